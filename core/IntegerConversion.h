@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavolix {
+
+// The conversion of a typed text to a signed 32-bit integer, shared by the
+// entry field and the start balance. Accepted: leading blanks (spaces only),
+// an optional "+" or "-", then either decimal digits whose signed value fits
+// in 32 bits, or one of the prefixes "$", "x", "X", "0x", "0X" followed by
+// hexadecimal digits with at most eight significant ones (taken as 32 bits,
+// signed, then negated for "-"). Nothing may follow the number.
+class IntegerConversion {
+public:
+    static std::optional<std::int32_t> parse(std::string_view text);
+
+    // "'<text>' ist kein gültiger Integerwert"
+    static std::string notAnIntegerMessage(std::string_view text);
+};
+
+}  // namespace tavolix

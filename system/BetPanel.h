@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "RunSignals.h"
+#include "permanence/Permanence.h"
+
+namespace tavolix {
+
+// The numbers to bet on the coming coup: the seven bet cells (Label17 to
+// Label23, hidden under the board) and the 37 board marks (Label40 to
+// Label76). A cell holds a number or KeineZahl ("--"); mark n is on when n
+// stands in a cell.
+class BetPanel {
+public:
+    static constexpr int Cells = 7;
+
+    BetPanel() { cells_.fill(KeineZahl); }
+
+    // Step 13 "Labels ausblenden": every cell "--", every mark off.
+    void labelsAusblenden()
+    {
+        cells_.fill(KeineZahl);
+        marks_ = 0;
+    }
+
+    // Start-up and "Reset" turn the marks off and leave the cells.
+    void clearMarks() { marks_ = 0; }
+
+    // Step 6 "7 er in Satzanzeige": fills five, six or seven cells from the
+    // history after the highest raised signal, then marks every number that
+    // stands in a cell.
+    void siebenerInSatzanzeige(const RunSignals& signals, const Permanence& permanenz);
+
+    Number cell(int i) const { return cells_[i]; }
+    bool marked(Number n) const { return isWheelNumber(n) && ((marks_ >> n) & 1U) != 0; }
+    // Bit n set for each marked number n.
+    std::uint64_t marks() const { return marks_; }
+    int markCount() const { return std::popcount(marks_); }
+
+    bool operator==(const BetPanel&) const = default;
+
+private:
+    std::array<Number, Cells> cells_{};
+    std::uint64_t marks_ = 0;
+};
+
+}  // namespace tavolix
