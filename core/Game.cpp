@@ -1,5 +1,7 @@
 #include "Game.h"
 
+#include <stdexcept>
+
 #include "IntegerConversion.h"
 #include "system/StopRules.h"
 
@@ -29,6 +31,9 @@ EntryResult Game::enter(std::string_view text)
 
 CoupOutcome Game::playNumber(Number number)
 {
+    if (!isWheelNumber(number)) {
+        throw std::out_of_range("not a roulette number: " + std::to_string(number));
+    }
     // The steps in their fixed order. Steps 17 (focus to the entry field) and
     // 23 (entry field emptied) belong to the window, which does them after an
     // accepted entry.

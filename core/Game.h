@@ -49,7 +49,8 @@ public:
     // nothing. Otherwise the coup is played.
     EntryResult enter(std::string_view text);
 
-    // The spin cycle for an accepted number (0 to 36).
+    // The spin cycle for an accepted number; throws std::out_of_range for a
+    // number outside 0 to 36.
     CoupOutcome playNumber(Number number);
 
     // "Reset": new series, standing bet dropped.

@@ -11,16 +11,21 @@ namespace tavolix {
 // result. An empty slot holds KeineZahl.
 //
 // The slots live in a ring so that the shift is a single index step instead
-// of fifty copies. Slots hold 0 to 36 or KeineZahl: the entry accepts nothing
-// else, and the run signals rely on it.
+// of fifty copies. The ring is stored twice in a row, so that the 51 slots
+// from any start are contiguous in memory and are read without wrapping.
+// Slots hold 0 to 36 or KeineZahl: the entry accepts nothing else, and the
+// run signals rely on it.
 class Permanence {
 public:
     static constexpr int Slots = 51;
 
     Permanence() { clear(); }
 
-    Number slot(int k) const { return ring_[(head_ + static_cast<unsigned>(k)) & Mask]; }
-    void setSlot(int k, Number value) { ring_[(head_ + static_cast<unsigned>(k)) & Mask] = value; }
+    Number slot(int k) const { return ring_[head_ + static_cast<unsigned>(k)]; }
+    void setSlot(int k, Number value) { write((head_ + static_cast<unsigned>(k)) & Mask, value); }
+
+    // The 51 slots in order, slot 0 first.
+    const Number* slots() const { return &ring_[head_]; }
 
     // Every slot becomes KeineZahl (start-up and "Reset").
     void clear();
@@ -31,7 +36,7 @@ public:
     {
         const Number newest = slot(0);
         head_ = (head_ - 1U) & Mask;
-        ring_[head_] = newest;
+        write(head_, newest);
     }
 
     // Equal when all 51 slots are equal, wherever the ring starts.
@@ -41,7 +46,13 @@ private:
     static constexpr unsigned RingSize = 64;  // a power of two above Slots
     static constexpr unsigned Mask = RingSize - 1;
 
-    std::array<Number, RingSize> ring_{};
+    void write(unsigned index, Number value)
+    {
+        ring_[index] = value;
+        ring_[index + RingSize] = value;
+    }
+
+    std::array<Number, 2 * RingSize> ring_{};
     unsigned head_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 
 #include "Permanence.h"
 #include "RouletteTable.h"
@@ -18,9 +19,11 @@ public:
     // Step 11 "Permanenzanzeige".
     void permanenzanzeige(const Permanence& permanenz)
     {
-        for (int i = 0; i < Cells; ++i) {
-            values_[i] = permanenz.slot(i + 1);
-        }
+        // Slot 1 was written a moment ago; read it on its own so that the
+        // block copy of the older slots does not wait for that store.
+        const Number* slot = permanenz.slots();
+        values_[0] = slot[1];
+        std::memcpy(values_.data() + 1, slot + 2, sizeof(Number) * (Cells - 1));
         drawn_ = true;
     }
 

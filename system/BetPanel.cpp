@@ -2,39 +2,52 @@
 
 namespace tavolix {
 
+namespace {
+
+// Number of set bits, without relying on a population-count instruction.
+int bitCount(std::uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+
+}  // namespace
+
 void BetPanel::siebenerInSatzanzeige(const RunSignals& signals, const Permanence& permanenz)
 {
     // Cell 1 gets slot 0, cell 2 slot 2, cell k (3 to 7) slot k. Cells 1 and
     // 2 are tested crosswise: cell 1 only when slot 2 holds a number, cell 2
     // only when slot 0 does; cells 3 to 7 when their own slot does.
-    const Number s0 = permanenz.slot(0);
-    const Number s2 = permanenz.slot(2);
-    const auto fillPass = [&](std::int32_t signal, int cellCount) {
-        if (signal == 0) {
-            return;
-        }
-        if (s2 < KeineZahl) {
-            cells_[0] = s0;
-        }
-        if (s0 < KeineZahl) {
-            cells_[1] = s2;
-        }
-        for (int cell = 3; cell <= cellCount; ++cell) {
-            const Number v = permanenz.slot(cell);
-            if (v < KeineZahl) {
-                cells_[cell - 1] = v;
-            }
-        }
+    //
+    // The passes for signals 7, 6 and 5 write cells 1 to 7, 1 to 6 and 1 to
+    // 5, each cell always from the same slot under the same test; together
+    // they write cells 1 to N for the highest raised signal N.
+    const int cellCount = signals.highest();
+    if (cellCount == 0) {
+        return;
+    }
+    const Number* slot = permanenz.slots();
+    std::uint64_t marks = marks_;
+    const auto write = [&](int cell, Number value) {
+        cells_[cell] = value;
+        marks |= std::uint64_t{1} << value;
     };
-    fillPass(signals.Satzsignal7, 7);
-    fillPass(signals.Satzsignal6, 6);
-    fillPass(signals.Satzsignal5, 5);
-
-    for (const Number v : cells_) {
-        if (isWheelNumber(v)) {
-            marks_ |= std::uint64_t{1} << v;
+    if (slot[2] < KeineZahl) {
+        write(0, slot[0]);
+    }
+    if (slot[0] < KeineZahl) {
+        write(1, slot[2]);
+    }
+    for (int cell = 3; cell <= cellCount; ++cell) {
+        if (slot[cell] < KeineZahl) {
+            write(cell - 1, slot[cell]);
         }
     }
+    // Every number standing in a cell is marked.
+    marks_ = marks;
+    markCount_ = bitCount(marks);
 }
 
 }  // namespace tavolix

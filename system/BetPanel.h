@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 #include "RunSignals.h"
@@ -17,17 +16,19 @@ class BetPanel {
 public:
     static constexpr int Cells = 7;
 
-    BetPanel() { cells_.fill(KeineZahl); }
-
     // Step 13 "Labels ausblenden": every cell "--", every mark off.
     void labelsAusblenden()
     {
-        cells_.fill(KeineZahl);
-        marks_ = 0;
+        cells_ = EmptyCells;
+        clearMarks();
     }
 
     // Start-up and "Reset" turn the marks off and leave the cells.
-    void clearMarks() { marks_ = 0; }
+    void clearMarks()
+    {
+        marks_ = 0;
+        markCount_ = 0;
+    }
 
     // Step 6 "7 er in Satzanzeige": fills five, six or seven cells from the
     // history after the highest raised signal, then marks every number that
@@ -38,13 +39,16 @@ public:
     bool marked(Number n) const { return isWheelNumber(n) && ((marks_ >> n) & 1U) != 0; }
     // Bit n set for each marked number n.
     std::uint64_t marks() const { return marks_; }
-    int markCount() const { return std::popcount(marks_); }
+    int markCount() const { return markCount_; }
 
     bool operator==(const BetPanel&) const = default;
 
 private:
-    std::array<Number, Cells> cells_{};
+    static constexpr std::array<Number, Cells> EmptyCells{KeineZahl, KeineZahl, KeineZahl, KeineZahl,
+                                                          KeineZahl, KeineZahl, KeineZahl};
+    std::array<Number, Cells> cells_ = EmptyCells;
     std::uint64_t marks_ = 0;
+    int markCount_ = 0;
 };
 
 }  // namespace tavolix

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "permanence/Number.h"
+
+namespace tavolix {
+
+// Reads a permanence: numbers from 0 to 36 separated by commas, semicolons,
+// blanks, tabs or line breaks; "#" starts a comment that runs to the end of
+// the line. Streams the file in blocks, so memory stays flat however long
+// the file or its lines are.
+class PermanenceReader {
+public:
+    struct BadToken {
+        std::uint64_t line = 0;
+        std::string text;  // printable form, shortened when very long
+    };
+
+    explicit PermanenceReader(std::FILE* file, std::size_t blockSize = 1 << 20);
+
+    // Reads up to out.size() numbers into out and returns how many. Returns
+    // 0 only at the end of the input or on an error: then badToken() or
+    // readError() tells which.
+    std::size_t read(std::span<Number> out);
+
+    const std::optional<BadToken>& badToken() const { return badToken_; }
+    // errno of a failed read, 0 when none.
+    int readError() const { return readError_; }
+
+    // How a token is shown in an error message: bytes that are not printable
+    // ASCII as \xNN, at most MaxShown characters followed by "...".
+    static constexpr std::size_t MaxShown = 40;
+
+private:
+    bool refill();
+    void beginToken();
+    // Ends the token under way: stores its value, or records the error and
+    // returns false when it is not a number from 0 to 36.
+    bool endToken(Number& value);
+    // The raw bytes of the token under way (at most MaxShown + 1 of them).
+    std::string tokenBytes() const;
+
+    std::FILE* file_;
+    std::vector<char> block_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool eof_ = false;
+
+    std::uint64_t line_ = 1;
+    bool inComment_ = false;
+    bool inToken_ = false;
+    bool tokenValid_ = false;
+    std::uint32_t tokenValue_ = 0;
+    std::uint64_t tokenLine_ = 0;
+    std::size_t tokenStart_ = 0;  // where the token begins in the current block
+    std::string carry_;           // its first bytes from earlier blocks
+
+    std::optional<BadToken> badToken_;
+    int readError_ = 0;
+};
+
+}  // namespace tavolix
