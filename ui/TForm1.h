@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+
+#include <QMainWindow>
+
+#include "core/Game.h"
+
+class QLabel;
+
+namespace tavolix {
+
+class BoardPanel;
+class EntryField;
+class PushButton;
+class TForm10;
+class TForm2;
+class TForm4;
+class ValueLabel;
+
+// The main window: the entry row, the permanence column, the board of the
+// numbers bet on the coming coup with the coup counter, the balance panel,
+// the stay-on-top buttons and the menu. It holds no game logic: every action
+// calls the game, and then redraw() shows the game's state in every label,
+// cell and board mark.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static inline const QString Caption = QStringLiteral("Tavolix Vers. 1.1 c");
+
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    const Game& game() const { return game_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The start-up initialisation, once, before the first entry can be made.
+    void FormActivate();
+    // "OK" and Enter in the entry field: the spin cycle for the entered text.
+    void Button1Click();
+    // "Vordergrund": the window stays above all others.
+    void Button2Click();
+    // "Hintergrund": an ordinary window again.
+    void Button3Click();
+    // "Reset": a new series.
+    void Button4Click();
+    // Step 17 "Focus in Eingabefeld".
+    void Button17Click();
+    // Step 23 "Edit 1 zurücksetzen".
+    void Button23Click();
+    // A click on the board's background.
+    void Panel4Click();
+    // "Datei" -> "1. Anfangssaldo eingeben".
+    void Anfangssaldoeingeben1Click();
+    // "Datei" -> "Beenden".
+    void Beenden1Click();
+    // "Info".
+    void Info1Click();
+
+    void redraw();
+    void setStaysOnTop(bool on);
+
+    void buildEntryRow(QWidget* client);
+    void buildPermanenceColumn(QWidget* client);
+    void buildBetPanel(QWidget* client);
+    void buildBoard(QWidget* client);
+    void buildCredit(QWidget* client);
+    void buildBalancePanel(QWidget* client);
+    void buildMenu();
+
+    Game game_;
+    bool startedUp_ = false;
+
+    EntryField* edit1_ = nullptr;
+    PushButton* button1_ = nullptr;
+    PushButton* button2_ = nullptr;
+    PushButton* button3_ = nullptr;
+    PushButton* button4_ = nullptr;
+    std::array<QLabel*, PermanenceColumn::Cells> column_{};
+    std::array<QLabel*, BetPanel::Cells> betCells_{};
+    std::array<QLabel*, WheelNumbers> board_{};
+    BoardPanel* panel4_ = nullptr;
+    QLabel* label99_ = nullptr;
+    ValueLabel* label30_ = nullptr;
+    ValueLabel* label32_ = nullptr;
+    ValueLabel* label39_ = nullptr;
+    ValueLabel* label36_ = nullptr;
+
+    TForm2* form2_ = nullptr;
+    TForm4* form4_ = nullptr;
+    TForm10* form10_ = nullptr;
+};
+
+}  // namespace tavolix

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ModalDialog.h"
+
+namespace tavolix {
+
+class EntryField;
+class Game;
+class PushButton;
+
+// The start-balance dialog "Anfangssaldo". Its field keeps its text from one
+// opening to the next and has it selected whenever the dialog is shown.
+// "OK" sets the start balance and closes the dialog; a text that is not an
+// integer is reported and the dialog stays open with nothing changed. Enter
+// in the field does not confirm.
+class TForm2 : public ModalDialog {
+    Q_OBJECT
+
+public:
+    TForm2(Game& game, QWidget* parent);
+
+    // The text of the start-balance field.
+    QString balanceText() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Each time the dialog is shown: the field gets the focus, text selected.
+    void FormActivate();
+    // "OK".
+    void Button1Click();
+
+    Game& game_;
+    EntryField* edit1_;
+    PushButton* button1_;
+};
+
+}  // namespace tavolix
