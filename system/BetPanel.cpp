@@ -2,19 +2,6 @@
 
 namespace tavolix {
 
-namespace {
-
-// Number of set bits, without relying on a population-count instruction.
-int bitCount(std::uint64_t x)
-{
-    x = x - ((x >> 1) & 0x5555555555555555ULL);
-    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
-}
-
-}  // namespace
-
 void BetPanel::siebenerInSatzanzeige(const RunSignals& signals, const Permanence& permanenz)
 {
     // Cell 1 gets slot 0, cell 2 slot 2, cell k (3 to 7) slot k. Cells 1 and
@@ -47,7 +34,6 @@ void BetPanel::siebenerInSatzanzeige(const RunSignals& signals, const Permanence
     }
     // Every number standing in a cell is marked.
     marks_ = marks;
-    markCount_ = bitCount(marks);
 }
 
 }  // namespace tavolix

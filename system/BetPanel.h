@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "BitCount.h"
 #include "RunSignals.h"
 #include "permanence/Permanence.h"
 
@@ -24,11 +25,7 @@ public:
     }
 
     // Start-up and "Reset" turn the marks off and leave the cells.
-    void clearMarks()
-    {
-        marks_ = 0;
-        markCount_ = 0;
-    }
+    void clearMarks() { marks_ = 0; }
 
     // Step 6 "7 er in Satzanzeige": fills five, six or seven cells from the
     // history after the highest raised signal, then marks every number that
@@ -39,7 +36,7 @@ public:
     bool marked(Number n) const { return isWheelNumber(n) && ((marks_ >> n) & 1U) != 0; }
     // Bit n set for each marked number n.
     std::uint64_t marks() const { return marks_; }
-    int markCount() const { return markCount_; }
+    int markCount() const { return bitCount(marks_); }
 
     bool operator==(const BetPanel&) const = default;
 
@@ -48,7 +45,6 @@ private:
                                                           KeineZahl, KeineZahl, KeineZahl};
     std::array<Number, Cells> cells_ = EmptyCells;
     std::uint64_t marks_ = 0;
-    int markCount_ = 0;
 };
 
 }  // namespace tavolix
