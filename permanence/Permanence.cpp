@@ -5,6 +5,7 @@ namespace tavolix {
 void Permanence::clear()
 {
     ring_.fill(KeineZahl);
+    bits_.fill(std::uint64_t{1} << KeineZahl);
     head_ = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "Number.h"
 
@@ -13,8 +14,9 @@ namespace tavolix {
 // The slots live in a ring so that the shift is a single index step instead
 // of fifty copies. The ring is stored twice in a row, so that the 51 slots
 // from any start are contiguous in memory and are read without wrapping.
-// Slots hold 0 to 36 or KeineZahl: the entry accepts nothing else, and the
-// run signals rely on it.
+// Slots hold 0 to 36 or KeineZahl: the entry accepts nothing else. Beside
+// each value the ring keeps its bit (1 << value), with which the 2/3-law
+// game compares whole sets of numbers at once.
 class Permanence {
 public:
     static constexpr int Slots = 51;
@@ -26,6 +28,8 @@ public:
 
     // The 51 slots in order, slot 0 first.
     const Number* slots() const { return &ring_[head_]; }
+    // The bit 1 << value of each slot, in the same order.
+    const std::uint64_t* slotBits() const { return &bits_[head_]; }
 
     // Every slot becomes KeineZahl (start-up and "Reset").
     void clear();
@@ -34,9 +38,9 @@ public:
     // 1; the old slot 50 is lost, slot 0 keeps its value.
     void permanenzverschiebung()
     {
-        const Number newest = slot(0);
+        const unsigned newest = head_;
         head_ = (head_ - 1U) & Mask;
-        write(head_, newest);
+        copy(newest, head_);
     }
 
     // Equal when all 51 slots are equal, wherever the ring starts.
@@ -48,11 +52,21 @@ private:
 
     void write(unsigned index, Number value)
     {
+        const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(value) & 63U);
         ring_[index] = value;
         ring_[index + RingSize] = value;
+        bits_[index] = bit;
+        bits_[index + RingSize] = bit;
+    }
+
+    void copy(unsigned from, unsigned to)
+    {
+        ring_[to] = ring_[to + RingSize] = ring_[from];
+        bits_[to] = bits_[to + RingSize] = bits_[from];
     }
 
     std::array<Number, 2 * RingSize> ring_{};
+    std::array<std::uint64_t, 2 * RingSize> bits_{};
     unsigned head_ = 0;
 };
 

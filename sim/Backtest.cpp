@@ -13,7 +13,8 @@ Backtest::Backtest(std::int32_t startBalance) : statistics_(startBalance)
     game_.startUp(startBalance);
 }
 
-bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* errors)
+bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* errors,
+                        std::atomic<std::uint64_t>* bytesDone, std::atomic<std::uint64_t>* coupsDone)
 {
     const bool standardInput = path == "-";
     const std::string shownName = standardInput ? "(standard input)" : path;
@@ -29,6 +30,7 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
     PermanenceReader reader(file);
     std::array<Number, 4096> batch;
     std::size_t count = 0;
+    std::uint64_t bytesCounted = 0;
     while ((count = reader.read(batch)) > 0) {
         for (std::size_t i = 0; i < count; ++i) {
             const CoupOutcome coup = game_.playNumber(batch[i]);
@@ -36,6 +38,13 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
             if (csv != nullptr) {
                 csv->row(game_, coup);
             }
+        }
+        if (coupsDone != nullptr) {
+            coupsDone->fetch_add(count, std::memory_order_relaxed);
+        }
+        if (bytesDone != nullptr) {
+            bytesDone->fetch_add(reader.bytesRead() - bytesCounted, std::memory_order_relaxed);
+            bytesCounted = reader.bytesRead();
         }
     }
     if (!standardInput) {

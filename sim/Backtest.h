@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -19,7 +20,9 @@ public:
     // Plays one file ("-" for standard input). On an unreadable file or a
     // token that is not a number from 0 to 36, writes one line to `errors`
     // and returns false; the coups before it stay played.
-    bool playFile(const std::string& path, CsvWriter* csv, std::FILE* errors);
+    // `bytesDone` and `coupsDone`, when given, are advanced as it goes.
+    bool playFile(const std::string& path, CsvWriter* csv, std::FILE* errors,
+                  std::atomic<std::uint64_t>* bytesDone = nullptr, std::atomic<std::uint64_t>* coupsDone = nullptr);
 
     const Game& game() const { return game_; }
     const SessionStatistics& statistics() const { return statistics_; }

@@ -70,6 +70,7 @@ bool PermanenceReader::refill()
         return false;
     }
     end_ = std::fread(block_.data(), 1, block_.size(), file_);
+    bytesRead_ += end_;
     if (end_ < block_.size()) {
         if (std::ferror(file_)) {
             readError_ = errno != 0 ? errno : EIO;

@@ -30,6 +30,8 @@ public:
     std::size_t read(std::span<Number> out);
 
     const std::optional<BadToken>& badToken() const { return badToken_; }
+    // Bytes taken from the file so far.
+    std::uint64_t bytesRead() const { return bytesRead_; }
     // errno of a failed read, 0 when none.
     int readError() const { return readError_; }
 
@@ -63,6 +65,7 @@ private:
 
     std::optional<BadToken> badToken_;
     int readError_ = 0;
+    std::uint64_t bytesRead_ = 0;
 };
 
 }  // namespace tavolix

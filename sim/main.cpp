@@ -1,45 +1,206 @@
-// tavolix-sim: plays the 2/3-law game over permanence files.
+// tavolix-sim: plays the 2/3-law game of Tavolix over permanence files or
+// over random sessions, and reports what it did to the bankroll.
 
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #include "Backtest.h"
 #include "CsvWriter.h"
 #include "OutputFile.h"
-#include "Summary.h"
+#include "ProgressBar.h"
+#include "RandomRun.h"
+#include "RunReport.h"
 #include "core/IntegerConversion.h"
 
 namespace {
 
+using namespace tavolix;
+
 constexpr int BadInput = 2;
 constexpr int OutputFailed = 1;
+
+struct Options {
+    std::string startBalanceText = "1000";
+    std::int32_t startBalance = 1000;
+    std::string csvPath;
+    std::vector<std::string> files;
+    std::uint64_t randomCoups = 0;
+    std::uint64_t sessions = 1;
+    std::uint64_t seed = 1;
+    unsigned threads = std::max(1U, std::thread::hardware_concurrency());
+    bool json = false;
+    bool quiet = false;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Total size of the input files, or 0 when one of them has no known size.
+std::uint64_t totalSize(const std::vector<std::string>& files)
+{
+    std::uint64_t total = 0;
+    for (const std::string& file : files) {
+        struct stat info {};
+        if (file == "-" || ::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            return 0;
+        }
+        total += static_cast<std::uint64_t>(info.st_size);
+    }
+    return total;
+}
+
+bool printReport(const RunReport& report, const Options& options)
+{
+    if (options.json) {
+        std::fprintf(stdout, "%s\n", report.json().c_str());
+    } else {
+        report.printText(stdout);
+    }
+    if (std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "tavolix-sim: cannot write the summary: %s\n", std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+int runRandom(const Options& options)
+{
+    RandomRun::Options run;
+    run.coups = options.randomCoups;
+    run.sessions = options.sessions;
+    run.seed = options.seed;
+    run.threads = options.threads;
+    run.startBalance = options.startBalance;
+
+    std::atomic<std::uint64_t> coupsDone{0};
+    const auto start = std::chrono::steady_clock::now();
+    RandomRun::Result result;
+    {
+        std::unique_ptr<ProgressBar> progress;
+        if (!options.quiet && ProgressBar::isTerminal(stderr)) {
+            progress = std::make_unique<ProgressBar>(stderr, run.coups * run.sessions, coupsDone, coupsDone);
+        }
+        result = RandomRun::run(run, &coupsDone);
+    }
+    RunReport report{result.totals, run.sessions, options.startBalance, {}, {}, secondsSince(start)};
+    if (run.sessions == 1) {
+        report.balance = result.firstSession.balance();
+    } else {
+        report.distribution = result.distribution;
+    }
+    return printReport(report, options) ? 0 : OutputFailed;
+}
+
+int runFiles(const Options& options)
+{
+    OutputFile csvFile;
+    std::unique_ptr<CsvWriter> csv;
+    if (!options.csvPath.empty()) {
+        std::FILE* out = stdout;
+        if (options.csvPath != "-") {
+            if (!csvFile.open(options.csvPath)) {
+                std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", options.csvPath.c_str(),
+                             std::strerror(errno));
+                return OutputFailed;
+            }
+            out = csvFile.stream();
+        }
+        csv = std::make_unique<CsvWriter>(out);
+        csv->header();
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    Backtest backtest(options.startBalance);
+    {
+        std::atomic<std::uint64_t> bytesDone{0};
+        std::atomic<std::uint64_t> coupsDone{0};
+        std::unique_ptr<ProgressBar> progress;
+        const std::uint64_t total = totalSize(options.files);
+        if (!options.quiet && total > 0 && ProgressBar::isTerminal(stderr)) {
+            progress = std::make_unique<ProgressBar>(stderr, total, bytesDone, coupsDone);
+        }
+        for (const std::string& file : options.files) {
+            if (!backtest.playFile(file, csv.get(), stderr, &bytesDone, &coupsDone)) {
+                return BadInput;  // csvFile removes its temporary file
+            }
+        }
+    }
+
+    if (csv) {
+        const bool written = csv->flush() && (options.csvPath == "-" || csvFile.commit());
+        if (!written) {
+            const int error = errno;
+            std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", options.csvPath.c_str(),
+                         std::strerror(error != 0 ? error : EIO));
+            return OutputFailed;
+        }
+        if (!options.json) {
+            return 0;  // the rows are the output
+        }
+    }
+    const RunReport report{backtest.statistics(), 1, options.startBalance, backtest.game().bank().SaldoNeu(), {},
+                           secondsSince(start)};
+    return printReport(report, options) ? 0 : OutputFailed;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    using namespace tavolix;
-
-    CLI::App app{"Plays the 2/3-law game of Tavolix over permanence files and reports the result.",
+    Options options;
+    CLI::App app{"Plays the 2/3-law game of Tavolix over permanence files or random sessions and reports\n"
+                 "what it did to the bankroll.",
                  "tavolix-sim"};
-    std::string startBalanceText = "1000";
-    std::string csvPath;
-    std::vector<std::string> files;
-    app.add_option("--start-balance", startBalanceText, "Start balance in pieces (default 1000)");
-    app.add_option("--csv", csvPath, "Write one row per coup to FILE ('-' for standard output)")
-        ->option_text("FILE");
-    app.add_option("files", files, "Permanence files: numbers 0-36 separated by commas, semicolons, "
-                                   "blanks or line breaks, '#' comments; '-' reads standard input")
-        ->required()
-        ->type_name("FILE");
-    app.footer("Example:\n  tavolix-sim ../shared/permanences/wiesbaden_t1.txt\n"
-               "  tavolix-sim --csv coups.csv --start-balance 500 day1.txt day2.txt");
+    app.add_option("--start-balance", options.startBalanceText, "Start balance in pieces (default 1000)")
+        ->option_text("B");
+    auto* csv = app.add_option("--csv", options.csvPath,
+                               "Write one row per coup of the files to FILE ('-' for standard output) "
+                               "instead of the summary")
+                    ->option_text("FILE");
+    auto* random = app.add_option("--random", options.randomCoups, "Play N random coups per session instead of files")
+                       ->option_text("N")
+                       ->check(CLI::PositiveNumber);
+    app.add_option("--sessions", options.sessions, "With --random: M independent sessions (default 1)")
+        ->option_text("M")
+        ->check(CLI::PositiveNumber)
+        ->needs(random);
+    app.add_option("--seed", options.seed, "With --random: seed of the random numbers (default 1)")
+        ->option_text("S")
+        ->needs(random);
+    app.add_option("--threads", options.threads, "With --random: threads to use (default: every core)")
+        ->option_text("T")
+        ->check(CLI::Range(1U, 1024U))
+        ->needs(random);
+    auto* json = app.add_flag("--json", options.json, "The summary as one JSON object");
+    app.add_flag("--quiet", options.quiet, "No progress bar");
+    auto* files = app.add_option("files", options.files,
+                                 "Permanence files: numbers 0-36 separated by commas, semicolons, blanks or line "
+                                 "breaks, '#' starts a comment; '-' reads standard input. Each file is a series "
+                                 "of its own.")
+                      ->type_name("FILE");
+    random->excludes(files)->excludes(csv);
+    app.footer("Examples:\n"
+               "  tavolix-sim ../shared/permanences/wiesbaden_t1.txt\n"
+               "      the game over a real permanence\n"
+               "  tavolix-sim --csv coups.csv --start-balance 500 day1.txt day2.txt\n"
+               "      every coup of two evenings, one after the other, into coups.csv\n"
+               "  tavolix-sim --random 300 --sessions 100000 --json\n"
+               "      100,000 evenings of 300 random coups: how often ahead, how deep down\n"
+               "  tavolix-sim --random 100000000 --seed 7 --threads 1\n"
+               "      one long random session, reproducible by its seed\n"
+               "\n"
+               "Exit status: 0 done, 1 output could not be written, 2 bad option or input.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -49,48 +210,22 @@ int main(int argc, char** argv)
         return BadInput;
     }
 
-    const std::optional<std::int32_t> startBalance = IntegerConversion::parse(startBalanceText);
-    if (!startBalance) {
-        std::fprintf(stderr, "tavolix-sim: --start-balance: '%s' is not an integer\n", startBalanceText.c_str());
+    if (options.files.empty() && options.randomCoups == 0) {
+        std::fprintf(stderr, "tavolix-sim: give permanence files or --random N (see --help)\n");
         return BadInput;
     }
-
-    OutputFile csvFile;
-    std::unique_ptr<CsvWriter> csv;
-    if (!csvPath.empty()) {
-        std::FILE* out = stdout;
-        if (csvPath != "-") {
-            if (!csvFile.open(csvPath)) {
-                std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", csvPath.c_str(), std::strerror(errno));
-                return OutputFailed;
-            }
-            out = csvFile.stream();
-        }
-        csv = std::make_unique<CsvWriter>(out);
-        csv->header();
+    if (options.json && options.csvPath == "-") {
+        std::fprintf(stderr, "tavolix-sim: --json and --csv - both want standard output (see --help)\n");
+        return BadInput;
     }
-
-    Backtest backtest(*startBalance);
-    for (const std::string& file : files) {
-        if (!backtest.playFile(file, csv.get(), stderr)) {
-            return BadInput;  // csvFile removes its temporary file
-        }
+    const std::optional<std::int32_t> startBalance = IntegerConversion::parse(options.startBalanceText);
+    if (!startBalance) {
+        std::fprintf(stderr, "tavolix-sim: --start-balance: '%s' is not an integer\n",
+                     options.startBalanceText.c_str());
+        return BadInput;
     }
+    options.startBalance = *startBalance;
+    (void)json;
 
-    if (csv) {
-        const bool written = csv->flush() && (csvPath == "-" || csvFile.commit());
-        if (!written) {
-            const int error = errno;
-            std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", csvPath.c_str(),
-                         std::strerror(error != 0 ? error : EIO));
-            return OutputFailed;
-        }
-    } else {
-        Summary::print(stdout, backtest.statistics());
-        if (std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "tavolix-sim: cannot write the summary: %s\n", std::strerror(errno));
-            return OutputFailed;
-        }
-    }
-    return 0;
+    return options.randomCoups > 0 ? runRandom(options) : runFiles(options);
 }

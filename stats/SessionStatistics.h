@@ -9,10 +9,12 @@
 namespace tavolix {
 
 // Figures of a series of coups, accumulated coup by coup: what was bet, hit,
-// staked and won, and how deep the balance fell below its best.
+// staked and won, and how deep the balance fell below its best. Figures of
+// several independent sessions add up with merge().
 class SessionStatistics {
 public:
     static constexpr double TheoreticalEdge = 1.0 / 37.0;
+    static constexpr int MaxBetSize = 7;
 
     struct BetSize {
         std::uint64_t bets = 0;
@@ -24,57 +26,84 @@ public:
     {
     }
 
-    // One settled coup and the balance after it.
+    // One settled coup and the balance after it. Runs once for every
+    // simulated coup, so it keeps only what cannot be derived: the counts of
+    // bets and hits by the number of pieces staked, the streak, the balance.
     void record(const CoupOutcome& coup, Pieces balance)
     {
-        ++coups_;
-        if (coup.stake > 0) {
-            ++bets_;
-            piecesStaked_ += coup.stake;
-            const bool hit = coup.win > 0;
-            if (static_cast<std::size_t>(coup.stake) < bySize_.size()) {
-                ++bySize_[coup.stake].bets;
-                bySize_[coup.stake].hits += hit ? 1 : 0;
-            }
-            if (hit) {
-                ++hits_;
-                currentLosingStreak_ = 0;
-            } else {
-                longestLosingStreak_ = std::max(longestLosingStreak_, ++currentLosingStreak_);
-            }
-        }
+        const std::uint64_t bet = coup.stake > 0 ? 1 : 0;
+        const std::uint64_t hit = coup.win > 0 ? 1 : 0;
+        BetSize& size = bySize_[static_cast<std::size_t>(coup.stake) & MaxBetSize];
+        size.bets += 1;
+        size.hits += hit;
         piecesWon_ += coup.win;
+        // A hit ends the losing streak; a bet without one lengthens it.
+        currentLosingStreak_ = (currentLosingStreak_ + bet) * (1 - hit);
+        longestLosingStreak_ = std::max(longestLosingStreak_, currentLosingStreak_);
         balance_ = balance;
         peak_ = std::max(peak_, balance);
         maxDrawdown_ = std::max(maxDrawdown_, peak_ - balance);
         lowest_ = std::min(lowest_, balance);
     }
 
-    std::uint64_t coups() const { return coups_; }
-    std::uint64_t bets() const { return bets_; }
-    std::uint64_t hits() const { return hits_; }
-    Pieces piecesStaked() const { return piecesStaked_; }
+    // Adds the figures of another, independent session: counts and amounts
+    // add up, the drawdown and the losing streak are the larger of the two.
+    void merge(const SessionStatistics& other)
+    {
+        piecesWon_ += other.piecesWon_;
+        for (std::size_t k = 0; k < bySize_.size(); ++k) {
+            bySize_[k].bets += other.bySize_[k].bets;
+            bySize_[k].hits += other.bySize_[k].hits;
+        }
+        longestLosingStreak_ = std::max(longestLosingStreak_, other.longestLosingStreak_);
+        maxDrawdown_ = std::max(maxDrawdown_, other.maxDrawdown_);
+        lowest_ = std::min(lowest_, other.lowest_);
+    }
+
+    std::uint64_t coups() const
+    {
+        std::uint64_t n = 0;
+        for (const BetSize& size : bySize_) {
+            n += size.bets;
+        }
+        return n;
+    }
+    std::uint64_t bets() const { return coups() - bySize_[0].bets; }
+    std::uint64_t hits() const
+    {
+        std::uint64_t n = 0;
+        for (const BetSize& size : bySize_) {
+            n += size.hits;
+        }
+        return n;
+    }
+    Pieces piecesStaked() const
+    {
+        Pieces n = 0;
+        for (std::size_t k = 1; k < bySize_.size(); ++k) {
+            n += static_cast<Pieces>(k * bySize_[k].bets);
+        }
+        return n;
+    }
     Pieces piecesWon() const { return piecesWon_; }
-    Pieces net() const { return piecesWon_ - piecesStaked_; }
+    Pieces net() const { return piecesWon_ - piecesStaked(); }
     Pieces startBalance() const { return startBalance_; }
     Pieces balance() const { return balance_; }
     Pieces maxDrawdown() const { return maxDrawdown_; }
+    // The lowest balance after any coup (the start balance before the first).
     Pieces lowestBalance() const { return lowest_; }
     std::uint64_t longestLosingStreak() const { return longestLosingStreak_; }
-    // Bets and hits for a stake of k pieces (k numbers), k = 0 to 7.
+    // Bets and hits with k numbers bet, k = 1 to 7.
     const BetSize& bySize(int k) const { return bySize_[static_cast<std::size_t>(k)]; }
 
     // Pieces lost per piece staked; 0 when nothing was staked.
     double edge() const
     {
-        return piecesStaked_ == 0 ? 0.0 : static_cast<double>(-net()) / static_cast<double>(piecesStaked_);
+        const Pieces staked = piecesStaked();
+        return staked == 0 ? 0.0 : static_cast<double>(-net()) / static_cast<double>(staked);
     }
 
 private:
-    std::uint64_t coups_ = 0;
-    std::uint64_t bets_ = 0;
-    std::uint64_t hits_ = 0;
-    Pieces piecesStaked_ = 0;
     Pieces piecesWon_ = 0;
     Pieces startBalance_ = 0;
     Pieces balance_ = 0;
@@ -83,7 +112,7 @@ private:
     Pieces lowest_ = 0;
     std::uint64_t currentLosingStreak_ = 0;
     std::uint64_t longestLosingStreak_ = 0;
-    std::array<BetSize, 8> bySize_{};
+    std::array<BetSize, MaxBetSize + 1> bySize_{};  // by stake; index 0: coups without a bet
 };
 
 }  // namespace tavolix

@@ -16,24 +16,28 @@ void BetPanel::siebenerInSatzanzeige(const RunSignals& signals, const Permanence
         return;
     }
     const Number* slot = permanenz.slots();
+    const std::uint64_t* bit = permanenz.slotBits();
     std::uint64_t marks = marks_;
-    const auto write = [&](int cell, Number value) {
-        cells_[cell] = value;
-        marks |= std::uint64_t{1} << value;
+    std::uint64_t count = markCount_;
+    const auto write = [&](int cell, int fromSlot) {
+        cells_[cell] = slot[fromSlot];
+        count += (marks & bit[fromSlot]) == 0 ? 1 : 0;
+        marks |= bit[fromSlot];
     };
     if (slot[2] < KeineZahl) {
-        write(0, slot[0]);
+        write(0, 0);
     }
     if (slot[0] < KeineZahl) {
-        write(1, slot[2]);
+        write(1, 2);
     }
     for (int cell = 3; cell <= cellCount; ++cell) {
         if (slot[cell] < KeineZahl) {
-            write(cell - 1, slot[cell]);
+            write(cell - 1, cell);
         }
     }
     // Every number standing in a cell is marked.
     marks_ = marks;
+    markCount_ = count;
 }
 
 }  // namespace tavolix

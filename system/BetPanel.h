@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 
-#include "BitCount.h"
 #include "RunSignals.h"
 #include "permanence/Permanence.h"
 
@@ -25,7 +24,11 @@ public:
     }
 
     // Start-up and "Reset" turn the marks off and leave the cells.
-    void clearMarks() { marks_ = 0; }
+    void clearMarks()
+    {
+        marks_ = 0;
+        markCount_ = 0;
+    }
 
     // Step 6 "7 er in Satzanzeige": fills five, six or seven cells from the
     // history after the highest raised signal, then marks every number that
@@ -36,7 +39,7 @@ public:
     bool marked(Number n) const { return isWheelNumber(n) && ((marks_ >> n) & 1U) != 0; }
     // Bit n set for each marked number n.
     std::uint64_t marks() const { return marks_; }
-    int markCount() const { return bitCount(marks_); }
+    int markCount() const { return static_cast<int>(markCount_); }
 
     bool operator==(const BetPanel&) const = default;
 
@@ -45,6 +48,7 @@ private:
                                                           KeineZahl, KeineZahl, KeineZahl};
     std::array<Number, Cells> cells_ = EmptyCells;
     std::uint64_t marks_ = 0;
+    std::uint64_t markCount_ = 0;  // as wide as marks_, read back right after it is written
 };
 
 }  // namespace tavolix

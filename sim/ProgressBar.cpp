@@ -1,0 +1,91 @@
+#include "ProgressBar.h"
+
+#include <algorithm>
+#include <string>
+#include <unistd.h>
+
+namespace tavolix {
+
+namespace {
+constexpr auto Delay = std::chrono::milliseconds(1000);
+constexpr auto Interval = std::chrono::milliseconds(250);
+constexpr int BarWidth = 30;
+
+std::string humanRate(double perSecond)
+{
+    char text[32];
+    if (perSecond >= 1e6) {
+        std::snprintf(text, sizeof text, "%.1fM", perSecond / 1e6);
+    } else if (perSecond >= 1e3) {
+        std::snprintf(text, sizeof text, "%.1fk", perSecond / 1e3);
+    } else {
+        std::snprintf(text, sizeof text, "%.0f", perSecond);
+    }
+    return text;
+}
+}  // namespace
+
+ProgressBar::ProgressBar(std::FILE* terminal, std::uint64_t total, const std::atomic<std::uint64_t>& done,
+                         const std::atomic<std::uint64_t>& coups)
+    : terminal_(terminal), total_(total), done_(done), coups_(coups), start_(std::chrono::steady_clock::now()),
+      thread_([this] { run(); })
+{
+}
+
+ProgressBar::~ProgressBar()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    if (drawn_) {
+        std::fprintf(terminal_, "\r\033[K");
+        std::fflush(terminal_);
+    }
+}
+
+bool ProgressBar::isTerminal(std::FILE* stream)
+{
+    return ::isatty(::fileno(stream)) == 1;
+}
+
+std::string ProgressBar::line(double shareDone, double coupsPerSecond, double secondsLeft)
+{
+    shareDone = std::clamp(shareDone, 0.0, 1.0);
+    const int filled = static_cast<int>(shareDone * BarWidth);
+    std::string bar = "[" + std::string(static_cast<std::size_t>(filled), '#') +
+                      std::string(static_cast<std::size_t>(BarWidth - filled), '.') + "]";
+    char text[128];
+    const long left = static_cast<long>(secondsLeft + 0.5);
+    std::snprintf(text, sizeof text, " %3.0f %%  %s coups/s  %ld:%02ld left", shareDone * 100.0,
+                  humanRate(coupsPerSecond).c_str(), left / 60, left % 60);
+    return bar + text;
+}
+
+void ProgressBar::draw(double seconds)
+{
+    const auto done = static_cast<double>(done_.load(std::memory_order_relaxed));
+    const auto coups = static_cast<double>(coups_.load(std::memory_order_relaxed));
+    const double share = total_ == 0 ? 0.0 : done / static_cast<double>(total_);
+    const double left = share > 0.0 ? seconds * (1.0 - share) / share : 0.0;
+    std::fprintf(terminal_, "\r%s\033[K", line(share, coups / seconds, left).c_str());
+    std::fflush(terminal_);
+    drawn_ = true;
+}
+
+void ProgressBar::run()
+{
+    std::unique_lock lock(mutex_);
+    if (wake_.wait_until(lock, start_ + Delay, [this] { return stop_; })) {
+        return;  // finished within a second: nothing drawn
+    }
+    while (!stop_) {
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
+        draw(elapsed.count());
+        wake_.wait_for(lock, Interval, [this] { return stop_; });
+    }
+}
+
+}  // namespace tavolix

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace tavolix {
+
+// A progress line on a terminal while a long run works: share done, coups
+// per second and the time left. It appears only once the run has taken more
+// than about a second, redraws a few times a second from a thread of its
+// own, and is wiped when the run ends.
+class ProgressBar {
+public:
+    // `done` counts towards `total` (coups, or bytes of input); `coups`
+    // counts the coups played, for the speed.
+    ProgressBar(std::FILE* terminal, std::uint64_t total, const std::atomic<std::uint64_t>& done,
+                const std::atomic<std::uint64_t>& coups);
+    ~ProgressBar();
+    ProgressBar(const ProgressBar&) = delete;
+    ProgressBar& operator=(const ProgressBar&) = delete;
+
+    // True when `stream` is a terminal: the only place a progress line goes.
+    static bool isTerminal(std::FILE* stream);
+
+    // The line as drawn, for a share done, a speed and a time left.
+    static std::string line(double shareDone, double coupsPerSecond, double secondsLeft);
+
+private:
+    void draw(double seconds);
+    void run();
+
+    std::FILE* terminal_;
+    std::uint64_t total_;
+    const std::atomic<std::uint64_t>& done_;
+    const std::atomic<std::uint64_t>& coups_;
+    std::chrono::steady_clock::time_point start_;
+    bool drawn_ = false;
+    bool stop_ = false;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+};
+
+}  // namespace tavolix
