@@ -1,6 +1,7 @@
 #include "ErrorBox.h"
 
 #include <QMessageBox>
+#include <QWidget>
 
 namespace tavolix {
 
@@ -16,6 +17,10 @@ void ErrorBox::show(QWidget* parent, const QString& message)
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    // Back to the window the error came from, on every platform.
+    if (parent && parent->window()->isVisible()) {
+        parent->window()->activateWindow();
+    }
 }
 
 }  // namespace tavolix

@@ -242,7 +242,7 @@ void TForm1::buildBalancePanel(QWidget* client)
         auto* value = new ValueLabel(QLatin1String(row.valueName), QStringLiteral("0"),
                                      {row.valueLeft, row.top, row.valueWidth, 13}, panel3);
         setTextColour(value, black);
-        value->setLeftLimit(caption->geometry().right() + 4);
+        value->setLeftLimit(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()) + 3);
         *values[i] = value;
         autoLabel(panel3, QLatin1String(row.unitName), QStringLiteral("Stücke"), font, black, {row.unitLeft, row.top});
     }
@@ -382,16 +382,28 @@ void TForm1::Anfangssaldoeingeben1Click()
 {
     form2_->exec();
     redraw();
+    backFromDialog();
 }
 
 void TForm1::Beenden1Click()
 {
     form4_->exec();
+    backFromDialog();
 }
 
 void TForm1::Info1Click()
 {
     form10_->exec();
+    backFromDialog();
+}
+
+void TForm1::backFromDialog()
+{
+    // The main window is the active window again, whatever the window system
+    // chooses to activate when a dialog closes.
+    if (isVisible()) {
+        activateWindow();
+    }
 }
 
 void TForm1::redraw()

@@ -63,6 +63,7 @@ private:
     void Info1Click();
 
     void redraw();
+    void backFromDialog();
     void setStaysOnTop(bool on);
 
     void buildEntryRow(QWidget* client);

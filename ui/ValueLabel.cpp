@@ -24,7 +24,7 @@ ValueLabel::ValueLabel(const QString& name, const QString& text, const QRect& de
 
 void ValueLabel::setLeftLimit(int x)
 {
-    leftLimit_ = std::min(x, designed_.left());
+    leftLimit_ = x;
     fit();
 }
 
@@ -39,14 +39,14 @@ void ValueLabel::setValue(const QString& text)
 void ValueLabel::fit()
 {
     QFont font = Appearance::windowFont();
-    const int widest = designed_.right() + 1 - leftLimit_;
+    const int room = designed_.right() + 1 - leftLimit_;
     int needed = QFontMetrics(font).horizontalAdvance(text()) + 1;
-    while (needed > widest && font.pixelSize() > SmallestPixelSize) {
+    while (needed > room && font.pixelSize() > SmallestPixelSize) {
         font.setPixelSize(font.pixelSize() - 1);
         needed = QFontMetrics(font).horizontalAdvance(text()) + 1;
     }
     setFont(font);
-    const int width = std::clamp(needed, designed_.width(), widest);
+    const int width = std::max(needed, designed_.width());
     setGeometry(designed_.right() + 1 - width, designed_.top(), width, designed_.height());
 }
 

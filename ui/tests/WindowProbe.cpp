@@ -1,0 +1,77 @@
+#include "WindowProbe.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace tavolix {
+
+void WindowProbe::missing(const QString& name)
+{
+    qFatal("no widget named %s", qPrintable(name));
+}
+
+QString WindowProbe::text(const QObject* root, const QString& labelName)
+{
+    return child<QLabel>(root, labelName)->text();
+}
+
+QColor WindowProbe::textColour(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::WindowText);
+}
+
+QStringList WindowProbe::column(const QObject* form)
+{
+    QStringList texts;
+    for (int i = 2; i <= 13; ++i) {
+        texts << text(form, QStringLiteral("Label%1").arg(i));
+    }
+    return texts;
+}
+
+QList<int> WindowProbe::marked(const QObject* form)
+{
+    QList<int> numbers;
+    for (int n = 0; n <= 36; ++n) {
+        if (!child<QLabel>(form, QStringLiteral("Label%1").arg(40 + n))->isHidden()) {
+            numbers << n;
+        }
+    }
+    return numbers;
+}
+
+QStringList WindowProbe::snapshot(const QWidget* form)
+{
+    QStringList lines;
+    const QList<QLabel*> labels = form->findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        lines << QStringLiteral("%1 '%2' %3 %4")
+                     .arg(label->objectName(), label->text(), label->isHidden() ? QStringLiteral("hidden")
+                                                                                : QStringLiteral("shown"),
+                          textColour(label).name());
+    }
+    lines << QStringLiteral("Edit1 '%1'").arg(child<QLineEdit>(form, QStringLiteral("Edit1"))->text());
+    return lines;
+}
+
+void WindowProbe::typeAndEnter(const QString& text)
+{
+    // After a dialog the window system gives the focus back a moment later.
+    QTRY_VERIFY2(QApplication::focusWidget(), "no widget has the focus");
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClicks(focus, text);
+    QTest::keyClick(focus, Qt::Key_Return);
+}
+
+void WindowProbe::clickAt(QWidget* widget, const QPoint& pos)
+{
+    QWidget* target = widget->childAt(pos);
+    if (!target) {
+        target = widget;
+    }
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, pos));
+}
+
+}  // namespace tavolix

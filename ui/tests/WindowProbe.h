@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+
+namespace tavolix {
+
+// Looks at the windows the way the tests need it: widgets by their names,
+// what the labels show, and the keyboard as the player uses it.
+class WindowProbe {
+public:
+    // The descendant of `root` named `name`; aborts the test program when
+    // there is none (a missing widget is a broken window, not a finding).
+    template <class T>
+    static T* child(const QObject* root, const QString& name)
+    {
+        T* found = root->findChild<T*>(name);
+        if (!found) {
+            missing(name);
+        }
+        return found;
+    }
+
+    static QString text(const QObject* root, const QString& labelName);
+    static QColor textColour(const QWidget* widget);
+
+    // The texts of the permanence column, top to bottom.
+    static QStringList column(const QObject* form);
+    // The numbers visible on the board, ascending.
+    static QList<int> marked(const QObject* form);
+
+    // Every label of the window with its text, visibility and colour, and the
+    // entry field's text: two equal snapshots mean nothing visible changed.
+    static QStringList snapshot(const QWidget* form);
+
+    // Types `text` into the widget that has the focus and presses Enter.
+    static void typeAndEnter(const QString& text);
+
+    // Sends a left click at `pos` of `widget` to whatever widget is there,
+    // as the window system would.
+    static void clickAt(QWidget* widget, const QPoint& pos);
+
+private:
+    [[noreturn]] static void missing(const QString& name);
+};
+
+}  // namespace tavolix
