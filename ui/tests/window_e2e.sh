@@ -1,0 +1,265 @@
+#!/usr/bin/env bash
+# The real program on a real X server: Xvfb with the openbox window manager,
+# driven with xdotool as a player would drive it.
+#
+# Usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR
+# Leaves OUTPUT_DIR/window.png, a screenshot of the window after the worked
+# example 1, 2, 3, 4, 5, 7, 3, 8. Starts its own X server and window manager
+# on a free display and stops them again on every way out.
+set -euo pipefail
+
+binary=${1:?usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR}
+outdir=${2:?usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR}
+caption='Tavolix Vers. 1.1 c'
+
+for tool in Xvfb openbox xdotool xprop xwininfo import convert; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "window_e2e: $tool is missing; tools/deps.sh test installs it" >&2
+    exit 1
+  fi
+done
+mkdir -p "$outdir"
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+# --- Without any display the program says so in one line. ---------------------
+set +e
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$binary" </dev/null 2>&1)
+status=$?
+set -e
+if [ "$status" -eq 1 ] && [ "$(printf '%s\n' "$message" | wc -l)" -eq 1 ] && [[ $message == *"no display"* ]]; then
+  pass "no display: $message"
+else
+  fail "without a display: status $status, output: $message"
+fi
+
+# --- X server and window manager. ------------------------------------------
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" </dev/null >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+if ! [ -s "$work/display" ]; then
+  echo "window_e2e: Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+openbox </dev/null >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+# Starts the program; sets $app (its pid) and $wid (its window).
+start_program() {
+  "$binary" </dev/null >>"$work/tavolix.log" 2>&1 &
+  app=$!
+  pids+=("$app")
+  wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  if [ -z "$wid" ]; then
+    echo "window_e2e: the window did not appear" >&2
+    cat "$work/tavolix.log" >&2
+    exit 1
+  fi
+  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+}
+
+# The window's frame: "x y width height" (frame included).
+frame_geometry() {
+  local x y w h extents left right top bottom
+  x=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
+  y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
+  w=$(xwininfo -id "$wid" | awk '/^ *Width:/ {print $2}')
+  h=$(xwininfo -id "$wid" | awk '/^ *Height:/ {print $2}')
+  extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+  echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+
+# Waits until process $1 has ended (at most 10 s); prints its exit status.
+exit_status() {
+  local pid=$1
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "running"
+    return
+  fi
+  set +e
+  wait "$pid"
+  echo $?
+  set -e
+}
+
+# Pure red pixels (the red numbers) in a part of the screen.
+red_pixels() {
+  convert "$1" -crop "$2" +repage -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+
+# --- The window as designed. --------------------------------------------------
+start_program
+geometry=""
+for _ in $(seq 50); do
+  geometry=$(frame_geometry)
+  [ "$geometry" = "383 29 208 616" ] && break
+  sleep 0.1
+done
+if [ "$geometry" = "383 29 208 616" ]; then
+  pass "outer frame 208 x 616 at 383, 29"
+else
+  fail "frame is at/size $geometry, designed 383 29 208 616"
+fi
+
+# Motif hints: the program asks for close, move and resize only.
+functions=$(xprop -id "$wid" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | cut -d, -f2 | tr -d ' ')
+if [ -n "$functions" ] && (( (functions & 0x20) != 0 && (functions & 0x18) == 0 )); then
+  pass "no minimise or maximise asked for (functions $functions)"
+else
+  fail "window manager functions asked for: '$functions'"
+fi
+
+# --- The worked example at the keyboard. ------------------------------------
+# Saves the window as it looks now to $1.
+screenshot() {
+  local fx fy fw fh
+  read -r fx fy fw fh <<<"$(frame_geometry)"
+  import -window root "$work/root.png"
+  convert "$work/root.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage "$1"
+  echo "screenshot: $1"
+}
+
+client_x=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
+client_y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
+# The client area starts with the menu bar; the bands below reach far enough
+# down for any menu bar height up to 36 pixels.
+column_band="49x245+$((client_x + 16))+$((client_y + 64))"
+board_band="105x381+$((client_x + 80))+$((client_y + 64))"
+
+for number in 1 2 3 4 5 7; do
+  xdotool type --delay 30 "$number"
+  xdotool key Return
+  sleep 0.15
+done
+sleep 0.5
+# Six numbers are bet now (1, 2, 3, 4, 5, 7), four of them red.
+screenshot "$outdir/window-bet.png"
+board_reds=$(red_pixels "$work/root.png" "$board_band")
+if [ "$board_reds" -gt 5 ]; then
+  pass "the bet on 1 to 5 and 7 shows on the board ($board_reds red px)"
+else
+  fail "no red number on the board after 1, 2, 3, 4, 5, 7"
+fi
+for number in 3 8; do
+  xdotool type --delay 30 "$number"
+  xdotool key Return
+  sleep 0.15
+done
+sleep 0.5
+screenshot "$outdir/window.png"
+
+# The permanence column now shows red numbers (3, 7, 5, 3, 1); after the 8
+# nothing is bet, so the board shows no number.
+column_reds=$(red_pixels "$work/root.png" "$column_band")
+board_reds=$(red_pixels "$work/root.png" "$board_band")
+if [ "$column_reds" -gt 5 ] && [ "$board_reds" -eq 0 ]; then
+  pass "worked example typed: red numbers in the column ($column_reds px), empty board"
+else
+  fail "after the worked example: $column_reds red pixels in the column, $board_reds on the board"
+fi
+
+# --- "Vordergrund" and "Hintergrund", pressed with Tab and Enter. --------------
+before=$(frame_geometry)
+xdotool key Tab Tab Return  # Edit1 -> OK -> Vordergrund
+sleep 0.5
+if xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
+  pass "Vordergrund sets _NET_WM_STATE_ABOVE"
+else
+  fail "Vordergrund: $(xprop -id "$wid" _NET_WM_STATE)"
+fi
+[ "$(frame_geometry)" = "$before" ] || fail "Vordergrund moved or resized the window: $(frame_geometry), was $before"
+xdotool key Tab Return  # -> Hintergrund
+sleep 0.5
+if xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
+  fail "Hintergrund left _NET_WM_STATE_ABOVE set"
+else
+  pass "Hintergrund removes _NET_WM_STATE_ABOVE"
+fi
+if [ "$(frame_geometry)" = "$before" ]; then
+  pass "position and size unchanged ($before)"
+else
+  fail "Hintergrund moved or resized the window: $(frame_geometry), was $before"
+fi
+[ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] || fail "the window is no longer the active window"
+
+# --- "Datei" -> "Beenden", then Enter. -----------------------------------
+xdotool mousemove --window "$wid" 14 9 click 1  # "Datei" in the menu bar
+sleep 0.4
+xdotool key Down Down Return  # "1. Anfangssaldo eingeben", "Beenden"
+sleep 0.6
+if xdotool search --onlyvisible --name '^Beenden\?$' >/dev/null 2>&1; then
+  pass "the quit confirmation is shown"
+else
+  fail "no quit confirmation after Datei -> Beenden"
+fi
+xdotool key Return
+status=$(exit_status "$app")
+if [ "$status" = 0 ]; then
+  pass "Datei -> Beenden, Enter: the program ended with status 0"
+else
+  fail "Datei -> Beenden, Enter: status $status"
+fi
+
+# --- The close box. ---------------------------------------------------------
+start_program
+read -r fx fy fw fh <<<"$(frame_geometry)"
+# openbox's close button is the rightmost in the title bar.
+xdotool mousemove $((fx + fw - 12)) $((fy + 10)) click 1
+status=$(exit_status "$app")
+if [ "$status" = 0 ]; then
+  pass "the close box ended the program with status 0"
+else
+  fail "close box: status $status"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "window_e2e: $failures check(s) failed; program output:" >&2
+  cat "$work/tavolix.log" >&2
+  exit 1
+fi
+echo "window_e2e: all checks passed"
