@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +41,24 @@ struct Options {
     bool json = false;
     bool quiet = false;
 };
+
+// Whole decimal numbers from `least` to `most`: CLI11's own conversion
+// would let a sign, a hexadecimal form or an out-of-range value through.
+CLI::Validator wholeNumber(std::uint64_t least, std::uint64_t most = UINT64_MAX)
+{
+    return CLI::Validator(
+        [least, most](std::string& text) -> std::string {
+            std::uint64_t value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < least ||
+                value > most) {
+                return "'" + text + "' is not a whole number from " + std::to_string(least) + " to " +
+                       std::to_string(most);
+            }
+            return {};
+        },
+        "", "WholeNumber");
+}
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -170,17 +189,18 @@ int main(int argc, char** argv)
                     ->option_text("FILE");
     auto* random = app.add_option("--random", options.randomCoups, "Play N random coups per session instead of files")
                        ->option_text("N")
-                       ->check(CLI::PositiveNumber);
+                       ->check(wholeNumber(1));
     app.add_option("--sessions", options.sessions, "With --random: M independent sessions (default 1)")
         ->option_text("M")
-        ->check(CLI::PositiveNumber)
+        ->check(wholeNumber(1))
         ->needs(random);
     app.add_option("--seed", options.seed, "With --random: seed of the random numbers (default 1)")
         ->option_text("S")
+        ->check(wholeNumber(0))
         ->needs(random);
     app.add_option("--threads", options.threads, "With --random: threads to use (default: every core)")
         ->option_text("T")
-        ->check(CLI::Range(1U, 1024U))
+        ->check(wholeNumber(1, 1024))
         ->needs(random);
     auto* json = app.add_flag("--json", options.json, "The summary as one JSON object");
     app.add_flag("--quiet", options.quiet, "No progress bar");
@@ -212,6 +232,10 @@ int main(int argc, char** argv)
 
     if (options.files.empty() && options.randomCoups == 0) {
         std::fprintf(stderr, "tavolix-sim: give permanence files or --random N (see --help)\n");
+        return BadInput;
+    }
+    if (options.sessions > UINT64_MAX / std::max<std::uint64_t>(options.randomCoups, 1)) {
+        std::fprintf(stderr, "tavolix-sim: --random N times --sessions M is more coups than can be counted\n");
         return BadInput;
     }
     if (options.json && options.csvPath == "-") {

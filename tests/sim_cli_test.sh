@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs tavolix-sim as a user would: outputs, exit statuses, error lines, and
 # that a failed run leaves no CSV file behind.
-# Usage: sim_cli_test.sh TAVOLIX_SIM DATA_DIR PERMANENCE_DIR
+# Usage: sim_cli_test.sh TAVOLIX_SIM DATA_DIR PERMANENCE_DIR LONG_RUN_COUPS
+# LONG_RUN_COUPS: random coups that take this build more than a second.
 set -u
-sim=$1 data=$2 permanences=$3
+sim=$1 data=$2 permanences=$3 long_run=${4:-150000000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0 passed=0
@@ -87,6 +88,49 @@ if [ -r "$real" ]; then
   check "real: summary balance" grep -Eq "Final balance: *$last_balance " <<<"$out"
 else
   echo "note: $real not found; real-permanence checks skipped"
+fi
+
+# Random sessions.
+without_timing() { sed -E 's/,"seconds":.*$//' <<<"$1"; }
+run --random 2000 --sessions 300 --seed 5 --json --threads 1
+one=$out
+check "random: status" [ "$status" -eq 0 ]
+for key in coups bets hits pieces_staked pieces_won net start_balance edge max_drawdown \
+           longest_losing_streak by_size sessions mean stdev min p5 p25 median p75 p95 max \
+           share_ahead share_ruined seconds coups_per_second; do
+  check "random json: $key" grep -q "\"$key\":" <<<"$one"
+done
+check "random json: one object" grep -Eq '^\{"coups":600000,.*\}$' <<<"$one"
+check "random json: no balance for many sessions" eval '! grep -q "\"balance\":" <<<"$one"'
+run --random 2000 --sessions 300 --seed 5 --json --threads 2
+check "random: same json on two threads" [ "$(without_timing "$out")" = "$(without_timing "$one")" ]
+run --random 2000 --sessions 300 --seed 6 --json
+check "random: another seed differs" [ "$(without_timing "$out")" != "$(without_timing "$one")" ]
+run --random 5000 --start-balance 200 --json
+check "random single: balance" grep -Eq '"start_balance":200,"balance":-?[0-9]+,' <<<"$out"
+run --random 1000 --sessions 50
+check "random text: sessions line" grep -Eq "^Sessions: +50 of 1000 coups each$" <<<"$out"
+check "random text: distribution" grep -q "median" <<<"$out"
+
+run --help
+check "help: status" [ "$status" -eq 0 ]
+check "help: examples" grep -q -- "--random 300 --sessions 100000 --json" <<<"$out"
+for bad in "--random abc" "--random 0" "--random -5" "--random 10 --threads 0" "--sessions 5 x.txt" \
+            "--random 10 $data/worked_example.txt" "--random 10 --csv out.csv" "--seed 1 x.txt" \
+            "--json --csv - $data/worked_example.txt" "--random 99999999999999999999999"; do
+  run $bad
+  check "bad call '$bad': status" [ "$status" -eq 2 ]
+  check "bad call '$bad': one line" [ "$(wc -l <"$work/err")" -eq 1 ] && [ -z "$out" ]
+done
+
+# The progress bar: only on a terminal, never in a pipe or a file.
+"$sim" --random "$long_run" --sessions 2 >"$work/out" 2>"$work/err"
+check "long run in a pipe: no progress" [ ! -s "$work/err" ]
+if command -v script >/dev/null; then
+  script -qefc "$sim --random $long_run --sessions 2" "$work/typescript" >/dev/null 2>&1
+  check "long run on a terminal: progress shown" grep -q "coups/s .* left" "$work/typescript"
+  script -qefc "$sim --quiet --random $long_run --sessions 2" "$work/typescript" >/dev/null 2>&1
+  check "--quiet: no progress" eval '! grep -q " left" "$work/typescript"'
 fi
 
 echo "$passed passed, $failures failed"

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Speed figures of tavolix-sim on this machine (a benchmark, not a test):
+#   bench/sim_speed.sh [path/to/tavolix-sim]
+# Prints the wall time of one long random session on one thread, the speed-up
+# of sessions mode on two threads over one, and the reading speed of a file
+# run over the real permanence. Each figure is the best of three runs.
+set -euo pipefail
+sim=${1:-build/sim/tavolix-sim}
+permanence=${PERMANENCE:-"$(dirname "$0")/../../shared/permanences/wiesbaden_t6.txt"}
+
+best_seconds() {  # best_seconds COMMAND...: the shortest wall time of three runs
+  local best=
+  for _ in 1 2 3; do
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null
+    end=$(date +%s.%N)
+    best=$(awk -v a="$start" -v b="$end" -v best="$best" 'BEGIN { t = b - a; if (best == "" || t < best) best = t; printf "%.3f", best }')
+  done
+  echo "$best"
+}
+
+t=$(best_seconds "$sim" --quiet --random 100000000 --threads 1)
+echo "one session of 100,000,000 random coups, 1 thread: $t s (goal: at most 1.5 s)"
+
+t1=$(best_seconds "$sim" --quiet --random 1000 --sessions 60000 --threads 1)
+t2=$(best_seconds "$sim" --quiet --random 1000 --sessions 60000 --threads 2)
+echo "60,000 sessions of 1,000 coups: 1 thread $t1 s, 2 threads $t2 s, speed-up $(awk -v a="$t1" -v b="$t2" 'BEGIN { printf "%.2f", a / b }') (goal: at least 1.8)"
+
+if [ -r "$permanence" ]; then
+  copies=20
+  list=()
+  for _ in $(seq $copies); do list+=("$permanence"); done
+  bytes=$(( $(stat -c %s "$permanence") * copies ))
+  t=$(best_seconds "$sim" --quiet "${list[@]}")
+  echo "file run over $copies copies of $(basename "$permanence") ($bytes bytes): $t s, $(awk -v b="$bytes" -v t="$t" 'BEGIN { printf "%.0f", b / t / 1e6 }') MB/s (goal: at least 100 MB/s)"
+  t=$(best_seconds "$sim" --quiet "$permanence")
+  echo "file run over $(basename "$permanence") alone, start-up included: $t s (goal: well under 0.5 s)"
+fi
