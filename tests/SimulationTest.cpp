@@ -6,6 +6,7 @@
 #include "sim/RandomRun.h"
 #include "sim/RunReport.h"
 #include "sim/WheelRandom.h"
+#include "stats/TwoThirdsFigure.h"
 
 namespace tavolix {
 namespace {
@@ -202,6 +203,34 @@ TEST(NetDistribution, BoundedAndIndependentOfHowItWasSplit)
     std::sort(values.begin(), values.end());
     const auto truth = values[values.size() / 2 - 1];
     EXPECT_LE(std::llabs(whole.percentile(50) - truth), static_cast<long long>(whole.bucketWidth()));
+}
+
+}  // namespace
+}  // namespace tavolix
+
+namespace tavolix {
+namespace {
+
+TEST(TwoThirdsFigure, CountsTheLast37Results)
+{
+    EXPECT_NEAR(TwoThirdsFigure::expectedDifferent(), 23.57, 0.01);
+
+    const TwoThirdsFigure none = TwoThirdsFigure::of({});
+    EXPECT_EQ(none.coups, 0U);
+    EXPECT_EQ(none.different, 0U);
+    EXPECT_EQ(none.missing.size(), 37U);
+
+    // 40 results: the first three fall out of the window.
+    std::vector<Number> results{36, 35, 34};
+    for (int i = 0; i < 37; ++i) {
+        results.push_back(i % 10);  // 0 to 9, repeated
+    }
+    const TwoThirdsFigure figure = TwoThirdsFigure::of(results);
+    EXPECT_EQ(figure.coups, 37U);
+    EXPECT_EQ(figure.different, 10U);
+    ASSERT_EQ(figure.missing.size(), 27U);
+    EXPECT_EQ(figure.missing.front(), 10);
+    EXPECT_EQ(figure.missing.back(), 36);
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/GameSession.h"
+
+namespace tavolix {
+namespace {
+
+// Random evenings of numbers, "Reset", start balances and typos; after each
+// undo the game must be exactly what it was before the action.
+TEST(GameSession, UndoRestoresEveryStateBackToTheStart)
+{
+    for (const unsigned seed : {1U, 2U, 3U}) {
+        std::mt19937 random(seed);
+        GameSession session;
+        std::vector<Game> states{session.game()};
+        std::vector<GameSession::ActionKind> kinds;
+        std::vector<Number> numbers;
+        for (int i = 0; i < 700; ++i) {
+            const unsigned pick = random() % 100;
+            if (pick < 3) {
+                session.reset();
+                kinds.push_back(GameSession::ActionKind::Reset);
+            } else if (pick < 6) {
+                const std::string text = " " + std::to_string(static_cast<int>(random() % 3000) - 500);
+                ASSERT_FALSE(session.setStartBalance(text).has_value());
+                kinds.push_back(GameSession::ActionKind::StartBalance);
+            } else if (pick < 9) {
+                const Game before = session.game();
+                EXPECT_TRUE(session.setStartBalance("abc").has_value());
+                EXPECT_FALSE(session.enter("40").accepted());
+                EXPECT_TRUE(session.game() == before);  // rejected: no action
+                continue;
+            } else {
+                const auto n = static_cast<Number>(random() % 37);
+                ASSERT_TRUE(session.enter(std::to_string(n)).accepted());
+                kinds.push_back(GameSession::ActionKind::Number);
+                numbers.push_back(n);
+            }
+            states.push_back(session.game());
+        }
+        ASSERT_EQ(session.coups().size(), numbers.size());
+
+        while (session.canUndo()) {
+            const std::optional<GameSession::Undone> undone = session.undo();
+            ASSERT_TRUE(undone.has_value());
+            states.pop_back();
+            ASSERT_EQ(undone->kind, kinds.back());
+            if (undone->kind == GameSession::ActionKind::Number) {
+                EXPECT_EQ(undone->number, numbers.back());
+                numbers.pop_back();
+            }
+            kinds.pop_back();
+            ASSERT_TRUE(session.game() == states.back()) << "after undo back to action " << states.size() - 1;
+            ASSERT_EQ(session.coups().size(), numbers.size());
+        }
+        EXPECT_EQ(states.size(), 1U);
+        EXPECT_FALSE(session.undo().has_value());
+    }
+}
+
+TEST(GameSession, UndoThenTheRightNumberIsAsIfTheTypoNeverHappened)
+{
+    GameSession typed;
+    GameSession right;
+    for (const char* n : {"1", "2", "3", "4", "5"}) {
+        typed.enter(n);
+        right.enter(n);
+    }
+    typed.enter("17");  // meant 7
+    const auto undone = typed.undo();
+    ASSERT_TRUE(undone.has_value());
+    EXPECT_EQ(undone->number, 17);
+    typed.enter("7");
+    right.enter("7");
+    EXPECT_TRUE(typed.game() == right.game());
+    EXPECT_EQ(typed.coups().back().balance, right.coups().back().balance);
+
+    ASSERT_FALSE(typed.setStartBalance("+2000").has_value());
+    const auto balance = typed.undo();
+    ASSERT_TRUE(balance.has_value());
+    EXPECT_EQ(balance->kind, GameSession::ActionKind::StartBalance);
+    EXPECT_EQ(balance->startBalance, "+2000");
+    EXPECT_TRUE(typed.game() == right.game());
+}
+
+// A full evening of 10,000 numbers keeps well under a megabyte for undo.
+TEST(GameSession, UndoHistoryOfAnEveningStaysSmall)
+{
+    GameSession session;
+    std::mt19937 random(11);
+    for (int i = 0; i < 10000; ++i) {
+        session.enter(std::to_string(random() % 37));
+    }
+    const std::size_t bytes = session.undoMemory();
+    RecordProperty("undo_bytes_for_10000_numbers", static_cast<int>(bytes));
+    std::printf("undo history for 10,000 numbers: %zu bytes\n", bytes);
+    EXPECT_LT(bytes, 512U * 1024U);
+}
+
+}  // namespace
+}  // namespace tavolix
