@@ -161,10 +161,7 @@ void TForm1::buildBetPanel(QWidget* client)
     auto* panel2 = new RaisedPanel(QStringLiteral("Panel2"), {80, 64, 105, 209}, client);
     const QFont bold = Appearance::boldFont();
     autoLabel(panel2, QStringLiteral("Label14"), QStringLiteral("Setze"), bold, windowText(), {35, 8});
-    auto* one = fixedLabel(panel2, QStringLiteral("Label31"), QStringLiteral("1"), bold, Appearance::Red,
-                           {29, 24, 13, 13}, Qt::AlignRight | Qt::AlignVCenter);
-    one->adjustSize();
-    one->move(42 - one->width(), 24);
+    autoLabel(panel2, QStringLiteral("Label31"), QStringLiteral("1"), bold, Appearance::Red, {29, 24});
     autoLabel(panel2, QStringLiteral("Label26"), QStringLiteral("Stück"), bold, windowText(), {43, 24});
     autoLabel(panel2, QStringLiteral("Label27"), QStringLiteral("auf"), bold, windowText(), {40, 40});
     for (int i = 0; i < BetPanel::Cells; ++i) {

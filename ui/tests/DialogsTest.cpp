@@ -3,6 +3,7 @@
 // shown modal.
 
 #include <memory>
+#include <tuple>
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +51,25 @@ private Q_SLOTS:
             QVERIFY(dialog->isWindow());
             QVERIFY(dialog->isHidden());
         }
+        // Every control at its designed place, every text within its window.
+        const QList<std::tuple<const char*, const char*, QRect>> places = {
+            {"Form2", "Edit1", {48, 24, 121, 21}},   {"Form2", "Button1", {72, 56, 75, 25}},
+            {"Form4", "Button1", {40, 24, 81, 25}},  {"Form4", "Button2", {40, 56, 81, 25}},
+            {"Form10", "Button1", {56, 80, 75, 25}},
+        };
+        for (const auto& [dialog, name, geometry] : places) {
+            QVERIFY2(WindowProbe::child<QWidget>(form_->findChild<QDialog*>(dialog), name)->geometry() == geometry,
+                     name);
+        }
+        for (const char* name : {"Form2", "Form4", "Form10"}) {
+            auto* dialog = WindowProbe::child<QDialog>(form_.get(), name);
+            for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                QVERIFY2(dialog->rect().contains(label->geometry()), qPrintable(label->text()));
+            }
+        }
+        QCOMPARE(WindowProbe::child<QWidget>(form_.get(), "Form2")->findChild<QLabel*>("Label1")->pos(), QPoint(8, 8));
+        QCOMPARE(WindowProbe::text(form_->findChild<QDialog*>("Form2"), "Label1"),
+                 QStringLiteral("Bitte geben Sie hier Ihren Anfangssaldo ein:"));
         QVERIFY(form_->findChild<QDialog*>("Form2")->inherits("tavolix::TForm2"));
         QVERIFY(form_->findChild<QDialog*>("Form4")->inherits("tavolix::TForm4"));
         QVERIFY(form_->findChild<QDialog*>("Form10")->inherits("tavolix::TForm10"));

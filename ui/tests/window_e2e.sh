@@ -109,20 +109,21 @@ frame_geometry() {
   echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
-# Waits until process $1 has ended (at most 10 s); prints its exit status.
-exit_status() {
+# Waits until process $1 has ended (at most 20 s); sets $status to its exit
+# status, or to "running".
+wait_for_exit() {
   local pid=$1
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   if kill -0 "$pid" 2>/dev/null; then
-    echo "running"
+    status=running
     return
   fi
   set +e
   wait "$pid"
-  echo $?
+  status=$?
   set -e
 }
 
@@ -132,14 +133,51 @@ red_pixels() {
     -format '%[fx:round(mean*w*h)]' info:
 }
 
+# A fingerprint of the screen, without the entry field, whose caret blinks.
+grab() {
+  import -window root png:- |
+    convert png:- -fill black -draw "rectangle $((client_x + 60)),$client_y $((client_x + 110)),$((client_y + 60))" \
+      rgb:- | md5sum
+}
+# Waits (at most 10 s) until the screen differs from fingerprint $1, then
+# until it stays the same: the program has handled what it was sent.
+wait_for_change() {
+  local before=$1 now previous
+  for _ in $(seq 100); do
+    [ "$(grab)" != "$before" ] && break
+    sleep 0.1
+  done
+  settle
+}
+settle() {
+  local now previous
+  previous=$(grab)
+  for _ in $(seq 50); do
+    sleep 0.2
+    now=$(grab)
+    [ "$now" = "$previous" ] && return
+    previous=$now
+  done
+}
+
+# Waits (at most 10 s) until the window manager has framed the window and
+# the program has fitted its outer size; prints the frame geometry.
+framed_geometry() {
+  local geometry=""
+  for _ in $(seq 100); do
+    geometry=$(frame_geometry)
+    [ "$geometry" = "383 29 208 616" ] && break
+    sleep 0.1
+  done
+  echo "$geometry"
+}
+
 # --- The window as designed. --------------------------------------------------
 start_program
-geometry=""
-for _ in $(seq 50); do
-  geometry=$(frame_geometry)
-  [ "$geometry" = "383 29 208 616" ] && break
-  sleep 0.1
-done
+geometry=$(framed_geometry)
+client_x=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
+client_y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
+settle
 if [ "$geometry" = "383 29 208 616" ]; then
   pass "outer frame 208 x 616 at 383, 29"
 else
@@ -164,19 +202,23 @@ screenshot() {
   echo "screenshot: $1"
 }
 
-client_x=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
-client_y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
 # The client area starts with the menu bar; the bands below reach far enough
 # down for any menu bar height up to 36 pixels.
 column_band="49x245+$((client_x + 16))+$((client_y + 64))"
 board_band="105x381+$((client_x + 80))+$((client_y + 64))"
 
-for number in 1 2 3 4 5 7; do
-  xdotool type --delay 30 "$number"
+# Types a number and Enter, and waits until the window shows the coup.
+play() {
+  local before
+  before=$(grab)
+  xdotool type --delay 30 "$1"
   xdotool key Return
-  sleep 0.15
+  wait_for_change "$before"
+}
+
+for number in 1 2 3 4 5 7; do
+  play "$number"
 done
-sleep 0.5
 # Six numbers are bet now (1, 2, 3, 4, 5, 7), four of them red.
 screenshot "$outdir/window-bet.png"
 board_reds=$(red_pixels "$work/root.png" "$board_band")
@@ -186,11 +228,8 @@ else
   fail "no red number on the board after 1, 2, 3, 4, 5, 7"
 fi
 for number in 3 8; do
-  xdotool type --delay 30 "$number"
-  xdotool key Return
-  sleep 0.15
+  play "$number"
 done
-sleep 0.5
 screenshot "$outdir/window.png"
 
 # The permanence column now shows red numbers (3, 7, 5, 3, 1); after the 8
@@ -205,8 +244,19 @@ fi
 
 # --- "Vordergrund" and "Hintergrund", pressed with Tab and Enter. --------------
 before=$(frame_geometry)
+# Waits (at most 10 s) until _NET_WM_STATE_ABOVE is set ($1 = yes) or not.
+wait_for_above() {
+  for _ in $(seq 100); do
+    if xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
+      [ "$1" = yes ] && return
+    else
+      [ "$1" = no ] && return
+    fi
+    sleep 0.1
+  done
+}
 xdotool key Tab Tab Return  # Edit1 -> OK -> Vordergrund
-sleep 0.5
+wait_for_above yes
 if xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
   pass "Vordergrund sets _NET_WM_STATE_ABOVE"
 else
@@ -214,7 +264,8 @@ else
 fi
 [ "$(frame_geometry)" = "$before" ] || fail "Vordergrund moved or resized the window: $(frame_geometry), was $before"
 xdotool key Tab Return  # -> Hintergrund
-sleep 0.5
+wait_for_above no
+settle
 if xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
   fail "Hintergrund left _NET_WM_STATE_ABOVE set"
 else
@@ -228,17 +279,22 @@ fi
 [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] || fail "the window is no longer the active window"
 
 # --- "Datei" -> "Beenden", then Enter. -----------------------------------
+before=$(grab)
 xdotool mousemove --window "$wid" 14 9 click 1  # "Datei" in the menu bar
-sleep 0.4
+wait_for_change "$before"
 xdotool key Down Down Return  # "1. Anfangssaldo eingeben", "Beenden"
-sleep 0.6
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name '^Beenden\?$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+settle
 if xdotool search --onlyvisible --name '^Beenden\?$' >/dev/null 2>&1; then
   pass "the quit confirmation is shown"
 else
   fail "no quit confirmation after Datei -> Beenden"
 fi
 xdotool key Return
-status=$(exit_status "$app")
+wait_for_exit "$app"
 if [ "$status" = 0 ]; then
   pass "Datei -> Beenden, Enter: the program ended with status 0"
 else
@@ -247,10 +303,11 @@ fi
 
 # --- The close box. ---------------------------------------------------------
 start_program
-read -r fx fy fw fh <<<"$(frame_geometry)"
+read -r fx fy fw fh <<<"$(framed_geometry)"
+settle
 # openbox's close button is the rightmost in the title bar.
 xdotool mousemove $((fx + fw - 12)) $((fy + 10)) click 1
-status=$(exit_status "$app")
+wait_for_exit "$app"
 if [ "$status" = 0 ]; then
   pass "the close box ended the program with status 0"
 else
