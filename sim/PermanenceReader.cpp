@@ -165,11 +165,11 @@ std::size_t PermanenceReader::read(std::span<Number> out)
             load();
             if (!more) {
                 if (readError_ != 0) {
-                    return 0;
+                    return count;
                 }
                 // End of input: a token running to the end is complete.
                 if (inToken && !finish()) {
-                    return 0;
+                    return count;
                 }
                 save();
                 return count;
@@ -207,7 +207,7 @@ std::size_t PermanenceReader::read(std::span<Number> out)
         case LineBreak:
         case Comment:
             if (inToken && !finish()) {
-                return 0;
+                return count;  // the numbers before the bad token; 0 from the next call on
             }
             if (c == '\n') {
                 ++line;

@@ -25,8 +25,9 @@ public:
     explicit PermanenceReader(std::FILE* file, std::size_t blockSize = 1 << 20);
 
     // Reads up to out.size() numbers into out and returns how many. Returns
-    // 0 only at the end of the input or on an error: then badToken() or
-    // readError() tells which.
+    // 0 only at the end of the input or after an error: then badToken() or
+    // readError() tells which. The numbers before a bad token are returned
+    // first.
     std::size_t read(std::span<Number> out);
 
     const std::optional<BadToken>& badToken() const { return badToken_; }

@@ -74,7 +74,7 @@ TEST(PermanenceReader, BadTokensWithTheirLine)
     };
     for (const Case& c : cases) {
         for (const std::size_t block : {1, 5, 4096}) {
-            const ReadResult r = readText(c.text, block, 1);
+            const ReadResult r = readText(c.text, block, 1 + block % 4);
             ASSERT_TRUE(r.bad.has_value()) << c.shown;
             EXPECT_EQ(r.bad->line, c.line) << c.shown;
             EXPECT_EQ(r.bad->text, c.shown) << "block " << block;

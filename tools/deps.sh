@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that Tavolix needs are installed.
-# Usage: tools/deps.sh build|test
+# Usage: tools/deps.sh build|test|fuzz
 #   build: what building and starting the program needs
-#   test:  that, plus what the tests, the end-to-end run and the benchmarks need
+#   test:  that, plus what the tests, the end-to-end run, the fuzzing and the
+#          benchmarks need
+#   fuzz:  what building the fuzz targets needs
 # As root, missing packages are installed with apt-get; otherwise they are
 # named and the script fails.
 set -euo pipefail
@@ -18,10 +20,13 @@ test_packages=(
   xvfb openbox xdotool x11-utils imagemagick
 )
 
+fuzz_packages=(clang libclang-rt-14-dev)
+
 case "${1:-test}" in
   build) wanted=("${build_packages[@]}") ;;
-  test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+  test) wanted=("${build_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}") ;;
+  fuzz) wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
+  *) echo "usage: $0 build|test|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()
