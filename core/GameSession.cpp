@@ -2,9 +2,14 @@
 
 namespace tavolix {
 
-GameSession::GameSession(std::int32_t startBalance) : firstStartBalance_(startBalance)
+void GameSession::startUp(std::int32_t startBalance)
 {
     game_.startUp(startBalance);
+    firstStartBalance_ = startBalance;
+    actions_.clear();
+    startBalances_.clear();
+    checkpoints_.clear();
+    coups_.clear();
 }
 
 void GameSession::record(std::uint8_t action, const Game& before)

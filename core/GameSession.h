@@ -40,8 +40,10 @@ public:
 
     static constexpr std::size_t CheckpointInterval = 128;
 
-    // The start-up initialisation; the run starts here.
-    explicit GameSession(std::int32_t startBalance = Bank::DefaultStartBalance);
+    // The game as at program start, before the start-up initialisation.
+    GameSession() = default;
+    // The start-up initialisation; the run, and its history, start here.
+    void startUp(std::int32_t startBalance = Bank::DefaultStartBalance);
 
     EntryResult enter(std::string_view text);
     void reset();
@@ -54,6 +56,7 @@ public:
     const Game& game() const { return game_; }
     // Every coup settled since the start of the run, in order.
     const std::vector<Coup>& coups() const { return coups_; }
+    // The start balance the run started with.
     Pieces firstStartBalance() const { return firstStartBalance_; }
 
     // Bytes held for taking actions back.
@@ -74,7 +77,7 @@ private:
     static constexpr std::uint8_t StartBalanceCode = 38;
 
     Game game_;
-    Pieces firstStartBalance_;
+    Pieces firstStartBalance_ = 0;
     std::vector<std::uint8_t> actions_;        // 0 to 36: a number; or one of the codes
     std::vector<std::string> startBalances_;   // texts of the start balances, in order
     std::vector<Checkpoint> checkpoints_;

@@ -47,6 +47,7 @@ void checkConsistent(const Game& game)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     GameSession session;
+    session.startUp();
     std::vector<Game> before;  // the game before each action still on the undo history
     std::size_t i = 0;
     const auto text = [&]() {

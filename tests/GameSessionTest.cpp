@@ -14,6 +14,7 @@ TEST(GameSession, UndoRestoresEveryStateBackToTheStart)
     for (const unsigned seed : {1U, 2U, 3U}) {
         std::mt19937 random(seed);
         GameSession session;
+        session.startUp();
         std::vector<Game> states{session.game()};
         std::vector<GameSession::ActionKind> kinds;
         std::vector<Number> numbers;
@@ -64,6 +65,8 @@ TEST(GameSession, UndoThenTheRightNumberIsAsIfTheTypoNeverHappened)
 {
     GameSession typed;
     GameSession right;
+    typed.startUp();
+    right.startUp();
     for (const char* n : {"1", "2", "3", "4", "5"}) {
         typed.enter(n);
         right.enter(n);
@@ -89,6 +92,7 @@ TEST(GameSession, UndoThenTheRightNumberIsAsIfTheTypoNeverHappened)
 TEST(GameSession, UndoHistoryOfAnEveningStaysSmall)
 {
     GameSession session;
+    session.startUp();
     std::mt19937 random(11);
     for (int i = 0; i < 10000; ++i) {
         session.enter(std::to_string(random() % 37));
@@ -97,6 +101,45 @@ TEST(GameSession, UndoHistoryOfAnEveningStaysSmall)
     RecordProperty("undo_bytes_for_10000_numbers", static_cast<int>(bytes));
     std::printf("undo history for 10,000 numbers: %zu bytes\n", bytes);
     EXPECT_LT(bytes, 512U * 1024U);
+}
+
+}  // namespace
+}  // namespace tavolix
+
+#include "stats/EveningStatistics.h"
+
+namespace tavolix {
+namespace {
+
+// The worked example of the accounting, as the statistics of the evening.
+TEST(EveningStatistics, WorkedExample)
+{
+    GameSession session;
+    session.startUp();
+    for (const char* n : {"1", "2", "3", "4", "5", "7", "3", "8"}) {
+        ASSERT_TRUE(session.enter(n).accepted());
+    }
+    const EveningStatistics evening = EveningStatistics::of(session);
+    EXPECT_EQ(evening.balances, (std::vector<Pieces>{1000, 1000, 1000, 1000, 1000, 1000, 995, 1025, 1025}));
+    EXPECT_EQ(evening.startBalance, 1000);
+    const SessionStatistics& f = evening.figures;
+    EXPECT_EQ(f.coups(), 8U);
+    EXPECT_EQ(f.bets(), 2U);
+    EXPECT_EQ(f.hits(), 1U);
+    EXPECT_EQ(f.bySize(5).bets, 1U);
+    EXPECT_EQ(f.bySize(5).hits, 0U);
+    EXPECT_EQ(f.bySize(6).bets, 1U);
+    EXPECT_EQ(f.bySize(6).hits, 1U);
+    EXPECT_EQ(f.piecesStaked(), 11);
+    EXPECT_EQ(f.piecesWon(), 36);
+    EXPECT_EQ(f.net(), 25);
+    EXPECT_EQ(f.maxDrawdown(), 5);
+    EXPECT_EQ(evening.lastCoups.coups, 8U);
+    EXPECT_EQ(evening.lastCoups.different, 7U);  // 1, 2, 3, 4, 5, 7, 8
+    EXPECT_EQ(evening.lastCoups.missing.size(), 30U);
+
+    session.undo();
+    EXPECT_EQ(EveningStatistics::of(session).balances.size(), 8U);
 }
 
 }  // namespace

@@ -74,6 +74,48 @@ check "unwritable csv: device kept" [ -c /dev/full ]
 run --csv "$work/no/such/folder/x.csv" "$data/worked_example.txt"
 check "csv in missing folder: status" [ "$status" -eq 1 ]
 
+# Hostile input: every case one clear line (or a plain result), never a crash.
+: >"$work/empty.txt"
+run --json "$work/empty.txt"
+check "empty file: status" [ "$status" -eq 0 ]
+check "empty file: no coups" grep -q '"coups":0,' <<<"$out"
+head -c 65536 /dev/urandom >"$work/garbage.bin"
+printf '\x00\xff\x01' >>"$work/garbage.bin"
+run --csv "$work/garbage.csv" "$work/garbage.bin"
+check "binary garbage: status" [ "$status" -eq 2 ]
+check "binary garbage: one printable line" [ "$(wc -l <"$work/err")" -eq 1 ] && ! grep -q '[^[:print:]]' "$work/err"
+check "binary garbage: no csv" [ ! -e "$work/garbage.csv" ]
+awk 'BEGIN { for (i = 0; i < 2000000; i++) printf "%d,", i % 37; printf "7\n" }' >"$work/long_line.txt"
+run --json "$work/long_line.txt"
+check "line of 5 MB: status" [ "$status" -eq 0 ]
+check "line of 5 MB: every number" grep -q '"coups":2000001,' <<<"$out"
+{ printf '1,2\n'; head -c 3000000 /dev/zero | tr '\0' '7'; printf '\n'; } >"$work/huge_number.txt"
+run "$work/huge_number.txt"
+check "number of 3 million digits: status" [ "$status" -eq 2 ]
+check "number of 3 million digits: short message" [ "$err" = "$work/huge_number.txt:2: '7777777777777777777777777777777777777777...' is not a roulette number (0-36)" ]
+{ printf '5,'; head -c 4000 /dev/zero | tr '\0' '0'; printf '36\n'; } >"$work/zeros.txt"
+run --json "$work/zeros.txt"
+check "leading zeros by the thousand: read as 36" [ "$status" -eq 0 ] && grep -q '"coups":2,' <<<"$out"
+run "$data/worked_example.txt/not_a_folder"
+check "path through a file: status" [ "$status" -eq 2 ]
+check "path through a file: one line" [ "$err" = "tavolix-sim: cannot open '$data/worked_example.txt/not_a_folder': Not a directory" ]
+
+# Ctrl+C while the CSV is being written: no temporary file, no CSV file.
+mkfifo "$work/slow_input"
+"$sim" --csv "$work/interrupted.csv" "$work/slow_input" 2>/dev/null &
+pid=$!
+exec 3>"$work/slow_input"
+printf '1,2,3,4,5,6,7\n' >&3
+for _ in $(seq 50); do [ -n "$(find "$work" -name '.interrupted.csv.tmp.*')" ] && break; sleep 0.1; done
+check "interrupt: temporary file while running" [ -n "$(find "$work" -name '.interrupted.csv.tmp.*')" ]
+kill -INT "$pid"
+wait "$pid"
+status=$?
+exec 3>&-
+check "interrupt: ended by the signal" [ "$status" -eq 130 ]
+check "interrupt: no temporary file" no_temp_files
+check "interrupt: no csv" [ ! -e "$work/interrupted.csv" ]
+
 # A real permanence: one row per result, and the last row agrees with the summary.
 real="$permanences/wiesbaden_t1.txt"
 if [ -r "$real" ]; then

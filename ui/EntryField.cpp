@@ -10,6 +10,17 @@ EntryField::EntryField(const QString& text, QWidget* parent)
 {
 }
 
+bool EntryField::event(QEvent* event)
+{
+    // A line edit claims Ctrl+Z for undoing its own typing; here it belongs
+    // to the window's "take back the last entry".
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo)) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void EntryField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);

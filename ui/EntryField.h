@@ -10,7 +10,8 @@ namespace tavolix {
 //   that typing replaces the text;
 // - Enter (Return or the keypad's Enter) with no Shift, Ctrl or Alt emits
 //   confirmed(); with one of them held Enter does nothing, and a held-down
-//   Enter confirms once.
+//   Enter confirms once;
+// - Ctrl+Z is left to the window, where it takes back the last entry.
 class EntryField : public QLineEdit {
     Q_OBJECT
 
@@ -21,6 +22,7 @@ Q_SIGNALS:
     void confirmed();
 
 protected:
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

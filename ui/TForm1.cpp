@@ -18,6 +18,7 @@
 #include "ErrorBox.h"
 #include "PushButton.h"
 #include "RaisedPanel.h"
+#include "StatisticsWindow.h"
 #include "TForm10.h"
 #include "TForm2.h"
 #include "TForm4.h"
@@ -115,7 +116,7 @@ TForm1::TForm1(QWidget* parent)
 
     // The dialogs, created once after the main window and hidden until the
     // menu opens them.
-    form2_ = new TForm2(game_, this);
+    form2_ = new TForm2(session_, this);
     form4_ = new TForm4(this);
     form10_ = new TForm10(this);
 
@@ -269,6 +270,18 @@ void TForm1::buildMenu()
     anfangssaldo->setObjectName(QStringLiteral("Anfangssaldoeingeben1"));
     connect(anfangssaldo, &QAction::triggered, this, &TForm1::Anfangssaldoeingeben1Click);
 
+    undo_ = datei->addAction(QStringLiteral("2. Letzte Eingabe zurücknehmen"));
+    undo_->setObjectName(QStringLiteral("LetzteEingabezuruecknehmen1"));
+    undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo_->setShortcutContext(Qt::WindowShortcut);
+    undo_->setEnabled(false);
+    connect(undo_, &QAction::triggered, this, &TForm1::LetzteEingabezuruecknehmen1Click);
+    addAction(undo_);  // the shortcut works while the menu is closed
+
+    QAction* statistik = datei->addAction(QStringLiteral("3. Statistik"));
+    statistik->setObjectName(QStringLiteral("Statistik1"));
+    connect(statistik, &QAction::triggered, this, &TForm1::Statistik1Click);
+
     QAction* beenden = datei->addAction(QStringLiteral("Beenden"));
     beenden->setObjectName(QStringLiteral("Beenden1"));
     connect(beenden, &QAction::triggered, this, &TForm1::Beenden1Click);
@@ -303,7 +316,7 @@ void TForm1::FormActivate()
     startedUp_ = true;
     // The start balance is read from the start-balance dialog's field.
     const std::optional<std::int32_t> startBalance = IntegerConversion::parse(form2_->balanceText().toStdString());
-    game_.startUp(startBalance.value_or(Bank::DefaultStartBalance));
+    session_.startUp(startBalance.value_or(Bank::DefaultStartBalance));
     redraw();
     edit1_->setFocus();
     edit1_->selectAll();
@@ -313,7 +326,7 @@ void TForm1::Button1Click()
 {
     const QString text = edit1_->text();
     Button17Click();
-    const EntryResult result = game_.enter(text.toStdString());
+    const EntryResult result = session_.enter(text.toStdString());
     redraw();
     if (!result.accepted()) {
         // Nothing has changed; the player corrects the entry and confirms again.
@@ -365,7 +378,7 @@ void TForm1::setStaysOnTop(bool on)
 
 void TForm1::Button4Click()
 {
-    game_.reset();
+    session_.reset();
     redraw();
     edit1_->setFocus();
 }
@@ -380,6 +393,33 @@ void TForm1::Anfangssaldoeingeben1Click()
     form2_->exec();
     redraw();
     backFromDialog();
+}
+
+void TForm1::LetzteEingabezuruecknehmen1Click()
+{
+    const std::optional<GameSession::Undone> undone = session_.undo();
+    if (!undone) {
+        return;
+    }
+    redraw();
+    edit1_->setFocus();
+    if (undone->kind == GameSession::ActionKind::Number) {
+        // The number taken back stands in the entry field, ready to be typed over.
+        edit1_->setText(QString::number(undone->number));
+    }
+    edit1_->selectAll();
+}
+
+void TForm1::Statistik1Click()
+{
+    if (statistics_ == nullptr) {
+        statistics_ = new StatisticsWindow(this);
+        // Beside the main window, where the screen has room for it.
+        statistics_->move(frameGeometry().topRight() + QPoint(8, 0));
+    }
+    statistics_->refresh(session_);
+    statistics_->show();
+    statistics_->raise();
 }
 
 void TForm1::Beenden1Click()
@@ -405,13 +445,19 @@ void TForm1::backFromDialog()
 
 void TForm1::redraw()
 {
-    const PermanenceColumn& column = game_.column();
+    const Game& game = session_.game();
+    undo_->setEnabled(session_.canUndo());
+    if (statistics_ != nullptr && statistics_->isVisible()) {
+        statistics_->refresh(session_);
+    }
+
+    const PermanenceColumn& column = game.column();
     for (int i = 0; i < PermanenceColumn::Cells; ++i) {
         column_[i]->setText(cellText(column.value(i)));
         setTextColour(column_[i], Appearance::colour(column.colour(i)));
     }
 
-    const BetPanel& panel = game_.betPanel();
+    const BetPanel& panel = game.betPanel();
     for (int i = 0; i < BetPanel::Cells; ++i) {
         betCells_[i]->setText(cellText(panel.cell(i)));
     }
@@ -419,13 +465,13 @@ void TForm1::redraw()
         board_[n]->setVisible(panel.marked(n));
     }
 
-    const std::optional<std::int64_t> counter = game_.counterDisplay();
+    const std::optional<std::int64_t> counter = game.counterDisplay();
     label99_->setText(counter ? number(*counter) : QStringLiteral("--"));
 
-    label30_->setValue(QString::fromStdString(game_.startBalanceText()));
-    label32_->setValue(number(game_.betTable().stakeDisplay()));
-    label39_->setValue(number(game_.bank().winDisplay()));
-    label36_->setValue(number(game_.bank().balanceDisplay()));
+    label30_->setValue(QString::fromStdString(game.startBalanceText()));
+    label32_->setValue(number(game.betTable().stakeDisplay()));
+    label39_->setValue(number(game.bank().winDisplay()));
+    label36_->setValue(number(game.bank().balanceDisplay()));
 }
 
 }  // namespace tavolix

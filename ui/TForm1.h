@@ -4,8 +4,9 @@
 
 #include <QMainWindow>
 
-#include "core/Game.h"
+#include "core/GameSession.h"
 
+class QAction;
 class QLabel;
 
 namespace tavolix {
@@ -13,6 +14,7 @@ namespace tavolix {
 class BoardPanel;
 class EntryField;
 class PushButton;
+class StatisticsWindow;
 class TForm10;
 class TForm2;
 class TForm4;
@@ -22,7 +24,7 @@ class ValueLabel;
 // numbers bet on the coming coup with the coup counter, the balance panel,
 // the stay-on-top buttons and the menu. It holds no game logic: every action
 // calls the game, and then redraw() shows the game's state in every label,
-// cell and board mark.
+// cell and board mark (and in the statistics window, when it is open).
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -32,7 +34,8 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    const Game& game() const { return game_; }
+    const Game& game() const { return session_.game(); }
+    const GameSession& session() const { return session_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -57,6 +60,11 @@ private:
     void Panel4Click();
     // "Datei" -> "1. Anfangssaldo eingeben".
     void Anfangssaldoeingeben1Click();
+    // "Datei" -> "2. Letzte Eingabe zurücknehmen" (Ctrl+Z): takes the last
+    // action that changed the game back.
+    void LetzteEingabezuruecknehmen1Click();
+    // "Datei" -> "3. Statistik": the statistics window beside this one.
+    void Statistik1Click();
     // "Datei" -> "Beenden".
     void Beenden1Click();
     // "Info".
@@ -74,7 +82,7 @@ private:
     void buildBalancePanel(QWidget* client);
     void buildMenu();
 
-    Game game_;
+    GameSession session_;
     bool startedUp_ = false;
 
     EntryField* edit1_ = nullptr;
@@ -91,6 +99,9 @@ private:
     ValueLabel* label32_ = nullptr;
     ValueLabel* label39_ = nullptr;
     ValueLabel* label36_ = nullptr;
+
+    QAction* undo_ = nullptr;
+    StatisticsWindow* statistics_ = nullptr;
 
     TForm2* form2_ = nullptr;
     TForm4* form4_ = nullptr;

@@ -5,13 +5,13 @@
 #include "EntryField.h"
 #include "ErrorBox.h"
 #include "PushButton.h"
-#include "core/Game.h"
+#include "core/GameSession.h"
 
 namespace tavolix {
 
-TForm2::TForm2(Game& game, QWidget* parent)
+TForm2::TForm2(GameSession& session, QWidget* parent)
     : ModalDialog(QStringLiteral("Form2"), QStringLiteral("Anfangssaldo"), {233, 128}, {679, 141}, parent)
-    , game_(game)
+    , session_(session)
 {
     auto* label1 = new QLabel(QStringLiteral("Bitte geben Sie hier Ihren Anfangssaldo ein:"), this);
     label1->setObjectName(QStringLiteral("Label1"));
@@ -49,7 +49,7 @@ void TForm2::FormActivate()
 
 void TForm2::Button1Click()
 {
-    const std::optional<std::string> error = game_.setStartBalance(edit1_->text().toStdString());
+    const std::optional<std::string> error = session_.setStartBalance(edit1_->text().toStdString());
     if (error) {
         ErrorBox::show(this, QString::fromStdString(*error));
         edit1_->setFocus();

@@ -5,7 +5,7 @@
 namespace tavolix {
 
 class EntryField;
-class Game;
+class GameSession;
 class PushButton;
 
 // The start-balance dialog "Anfangssaldo". Its field keeps its text from one
@@ -17,7 +17,7 @@ class TForm2 : public ModalDialog {
     Q_OBJECT
 
 public:
-    TForm2(Game& game, QWidget* parent);
+    TForm2(GameSession& session, QWidget* parent);
 
     // The text of the start-balance field.
     QString balanceText() const;
@@ -31,7 +31,7 @@ private:
     // "OK".
     void Button1Click();
 
-    Game& game_;
+    GameSession& session_;
     EntryField* edit1_;
     PushButton* button1_;
 };

@@ -454,7 +454,10 @@ private Q_SLOTS:
         for (const QAction* action : WindowProbe::child<QWidget>(form_.get(), "Datei1")->actions()) {
             items << action->text();
         }
-        QCOMPARE(items, QStringList({"1. Anfangssaldo eingeben", "Beenden"}));
+        QCOMPARE(items, QStringList({"1. Anfangssaldo eingeben", "2. Letzte Eingabe zurücknehmen", "3. Statistik",
+                                     "Beenden"}));
+        QCOMPARE(WindowProbe::child<QAction>(form_.get(), "LetzteEingabezuruecknehmen1")->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+Z")));
 
         // The blank item does nothing.
         const QStringList before = WindowProbe::snapshot(form_.get());

@@ -282,7 +282,7 @@ fi
 before=$(grab)
 xdotool mousemove --window "$wid" 14 9 click 1  # "Datei" in the menu bar
 wait_for_change "$before"
-xdotool key Down Down Return  # "1. Anfangssaldo eingeben", "Beenden"
+xdotool key Down Down Down Down Return  # "1. Anfangssaldo eingeben", "2. ...", "3. Statistik", "Beenden"
 for _ in $(seq 100); do
   xdotool search --onlyvisible --name '^Beenden\?$' >/dev/null 2>&1 && break
   sleep 0.1

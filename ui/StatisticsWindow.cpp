@@ -1,0 +1,175 @@
+#include "StatisticsWindow.h"
+
+#include <algorithm>
+
+#include <QChart>
+#include <QChartView>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPen>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include "Appearance.h"
+#include "stats/EveningStatistics.h"
+
+namespace tavolix {
+
+namespace {
+
+const QLocale German(QLocale::German, QLocale::Germany);
+
+QString whole(std::int64_t value)
+{
+    return German.toString(static_cast<qlonglong>(value));
+}
+
+QString signedWhole(std::int64_t value)
+{
+    return value > 0 ? QStringLiteral("+") + whole(value) : whole(value);
+}
+
+QString percent(double share)
+{
+    return German.toString(100.0 * share, 'f', 2) + QStringLiteral(" %");
+}
+
+QString share(std::uint64_t part, std::uint64_t of)
+{
+    return of == 0 ? QStringLiteral("–") : percent(static_cast<double>(part) / static_cast<double>(of));
+}
+
+}  // namespace
+
+StatisticsWindow::StatisticsWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("StatisticsWindow"));
+    setWindowTitle(QStringLiteral("Tavolix – Statistik"));
+    setFont(Appearance::windowFont());
+
+    balance_ = new QLineSeries;
+    balance_->setName(QStringLiteral("Saldo nach jedem Coup"));
+    balance_->setPen(QPen(Appearance::Green, 2));
+    reference_ = new QLineSeries;
+    reference_->setName(QStringLiteral("Anfangssaldo"));
+    reference_->setPen(QPen(Appearance::Red, 1, Qt::DashLine));
+
+    chart_ = new QChart;
+    chart_->addSeries(balance_);
+    chart_->addSeries(reference_);
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    chart_->legend()->setFont(Appearance::windowFont());
+    chart_->setMargins(QMargins(4, 4, 4, 4));
+    coupAxis_ = new QValueAxis;
+    coupAxis_->setTitleText(QStringLiteral("Coup"));
+    coupAxis_->setLabelFormat(QStringLiteral("%d"));
+    pieceAxis_ = new QValueAxis;
+    pieceAxis_->setTitleText(QStringLiteral("Stücke"));
+    pieceAxis_->setLabelFormat(QStringLiteral("%d"));
+    for (QValueAxis* axis : {coupAxis_, pieceAxis_}) {
+        axis->setLabelsFont(Appearance::windowFont());
+        axis->setTitleFont(Appearance::windowFont());
+    }
+    chart_->addAxis(coupAxis_, Qt::AlignBottom);
+    chart_->addAxis(pieceAxis_, Qt::AlignLeft);
+    for (QLineSeries* series : {balance_, reference_}) {
+        series->attachAxis(coupAxis_);
+        series->attachAxis(pieceAxis_);
+    }
+
+    chartView_ = new QChartView(chart_, this);
+    chartView_->setObjectName(QStringLiteral("BalanceChart"));
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setMinimumSize(420, 260);
+
+    figures_ = new QWidget(this);
+    auto* form = new QFormLayout(figures_);
+    form->setContentsMargins(8, 4, 8, 8);
+    form->setVerticalSpacing(2);
+    coups_ = addFigure(QStringLiteral("Coups"), QStringLiteral("Coups:"));
+    bets_ = addFigure(QStringLiteral("Bets"), QStringLiteral("Gesetzte Coups:"));
+    hits_ = addFigure(QStringLiteral("Hits"), QStringLiteral("Treffer:"));
+    for (int k = 5; k <= 7; ++k) {
+        hitRate_[k - 5] = addFigure(QStringLiteral("HitRate%1").arg(k), QStringLiteral("Trefferquote %1 Zahlen:").arg(k));
+    }
+    staked_ = addFigure(QStringLiteral("PiecesStaked"), QStringLiteral("Gesetzte Stücke:"));
+    won_ = addFigure(QStringLiteral("PiecesWon"), QStringLiteral("Gewonnene Stücke:"));
+    net_ = addFigure(QStringLiteral("Net"), QStringLiteral("Ergebnis:"));
+    edge_ = addFigure(QStringLiteral("HouseEdge"), QStringLiteral("Hausvorteil:"));
+    drawdown_ = addFigure(QStringLiteral("Drawdown"), QStringLiteral("Größter Rückgang:"));
+    different_ = addFigure(QStringLiteral("DifferentNumbers"), QStringLiteral("2/3-Gesetz:"));
+    missing_ = addFigure(QStringLiteral("MissingNumbers"), QStringLiteral("Nicht gekommen:"));
+    missing_->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(chartView_, 1);
+    layout->addWidget(figures_);
+    resize(480, 560);
+}
+
+QLabel* StatisticsWindow::addFigure(const QString& name, const QString& caption)
+{
+    auto* value = new QLabel(figures_);
+    value->setObjectName(name);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    static_cast<QFormLayout*>(figures_->layout())->addRow(caption, value);
+    return value;
+}
+
+void StatisticsWindow::refresh(const GameSession& session)
+{
+    const EveningStatistics evening = EveningStatistics::of(session);
+    const SessionStatistics& f = evening.figures;
+
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(evening.balances.size()));
+    Pieces low = evening.startBalance;
+    Pieces high = evening.startBalance;
+    for (std::size_t i = 0; i < evening.balances.size(); ++i) {
+        points.append(QPointF(static_cast<double>(i), static_cast<double>(evening.balances[i])));
+        low = std::min(low, evening.balances[i]);
+        high = std::max(high, evening.balances[i]);
+    }
+    balance_->replace(points);
+    const double lastCoup = std::max<double>(1.0, static_cast<double>(evening.balances.size() - 1));
+    reference_->replace({QPointF(0, static_cast<double>(evening.startBalance)),
+                         QPointF(lastCoup, static_cast<double>(evening.startBalance))});
+    coupAxis_->setRange(0, lastCoup);
+    const double margin = std::max<double>(10.0, 0.05 * static_cast<double>(high - low));
+    pieceAxis_->setRange(static_cast<double>(low) - margin, static_cast<double>(high) + margin);
+    coupAxis_->applyNiceNumbers();
+    pieceAxis_->applyNiceNumbers();
+
+    coups_->setText(whole(static_cast<std::int64_t>(f.coups())));
+    bets_->setText(whole(static_cast<std::int64_t>(f.bets())));
+    hits_->setText(whole(static_cast<std::int64_t>(f.hits())));
+    for (int k = 5; k <= 7; ++k) {
+        const SessionStatistics::BetSize& size = f.bySize(k);
+        hitRate_[k - 5]->setText(QStringLiteral("%1 bei %2 Sätzen (Theorie %3)")
+                                     .arg(share(size.hits, size.bets), whole(static_cast<std::int64_t>(size.bets)),
+                                          percent(k / 37.0)));
+    }
+    staked_->setText(whole(f.piecesStaked()));
+    won_->setText(whole(f.piecesWon()));
+    net_->setText(signedWhole(f.net()) + QStringLiteral(" Stücke"));
+    edge_->setText((f.piecesStaked() == 0 ? QStringLiteral("–") : percent(f.edge())) +
+                   QStringLiteral(" (Theorie %1)").arg(percent(SessionStatistics::TheoreticalEdge)));
+    drawdown_->setText(whole(f.maxDrawdown()) + QStringLiteral(" Stücke"));
+
+    const TwoThirdsFigure& last = evening.lastCoups;
+    different_->setText(QStringLiteral("%1 verschiedene Zahlen in den letzten %2 Coups (erwartet %3 in 37)")
+                            .arg(last.different)
+                            .arg(last.coups)
+                            .arg(German.toString(TwoThirdsFigure::expectedDifferent(), 'f', 1)));
+    QStringList missing;
+    for (const Number n : last.missing) {
+        missing << QString::number(n);
+    }
+    missing_->setText(missing.isEmpty() ? QStringLiteral("–") : missing.join(QStringLiteral(", ")));
+}
+
+}  // namespace tavolix

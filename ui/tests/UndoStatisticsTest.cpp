@@ -1,0 +1,235 @@
+// Taking entries back with Ctrl+Z, and the statistics window following the
+// evening, driven as a player uses them.
+
+#include <memory>
+
+#include <QApplication>
+#include <QChartView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTest>
+
+#include "Appearance.h"
+#include "ModalDriver.h"
+#include "StatisticsWindow.h"
+#include "TForm1.h"
+#include "WindowProbe.h"
+#include "sim/PermanenceReader.h"
+
+using namespace tavolix;
+
+class UndoStatisticsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Appearance::applyTo(*qApp);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void init()
+    {
+        form_ = std::make_unique<TForm1>();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        edit_ = WindowProbe::child<QLineEdit>(form_.get(), "Edit1");
+        undo_ = WindowProbe::child<QAction>(form_.get(), "LetzteEingabezuruecknehmen1");
+    }
+
+    void cleanup()
+    {
+        ModalDriver::closeAll();
+        form_.reset();
+    }
+
+    // After undo the window shows exactly what it showed before the action,
+    // whatever the action was.
+    void undoRestoresTheWindowAfterEachKindOfAction()
+    {
+        QVERIFY(!undo_->isEnabled());
+        for (const char* n : {"1", "2", "3", "4", "5"}) {
+            WindowProbe::typeAndEnter(QString::fromLatin1(n));
+        }
+
+        // A number: the field holds it again, selected, ready to be typed over.
+        QTest::keyClicks(edit_, QStringLiteral("7"));
+        const QStringList beforeNumber = WindowProbe::snapshot(form_.get());
+        QTest::keyClick(edit_, Qt::Key_Return);
+        QVERIFY(WindowProbe::snapshot(form_.get()) != beforeNumber);
+        QVERIFY(undo_->isEnabled());
+        pressUndo();
+        QCOMPARE(WindowProbe::snapshot(form_.get()), beforeNumber);
+        QCOMPARE(QApplication::focusWidget(), edit_);
+        QCOMPARE(edit_->selectedText(), QStringLiteral("7"));
+        QTest::keyClick(edit_, Qt::Key_Return);  // confirmed again: the same coup
+
+        // "Reset".
+        edit_->clear();
+        const QStringList beforeReset = WindowProbe::snapshot(form_.get());
+        QTest::mouseClick(WindowProbe::child<QPushButton>(form_.get(), "Button4"), Qt::LeftButton);
+        QVERIFY(WindowProbe::snapshot(form_.get()) != beforeReset);
+        pressUndo();
+        QCOMPARE(WindowProbe::snapshot(form_.get()), beforeReset);
+
+        // A start balance.
+        const QStringList beforeBalance = WindowProbe::snapshot(form_.get());
+        ModalDriver::onNext("tavolix::TForm2", [&](QWidget* dialog) {
+            QTest::keyClicks(WindowProbe::child<QLineEdit>(dialog, "Edit1"), QStringLiteral("+2500"));
+            QTest::mouseClick(WindowProbe::child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
+        });
+        WindowProbe::child<QAction>(form_.get(), "Anfangssaldoeingeben1")->trigger();
+        QCOMPARE(WindowProbe::text(form_.get(), "Label30"), QStringLiteral("+2500"));
+        pressUndo();
+        QCOMPARE(WindowProbe::snapshot(form_.get()), beforeBalance);
+        QCOMPARE(form_->game().bank().Anfangssaldo(), 1000);
+    }
+
+    // Ctrl+Z again and again, back to the start of the run, and no further.
+    void manyUndosBackToTheStart()
+    {
+        const QStringList atStart = withoutEntry(WindowProbe::snapshot(form_.get()));
+        const Game startGame = form_->game();
+        const char* numbers[] = {"17", "3", "0", "36", "12", "5", "8", "22", "3", "31", "9", "14", "2", "27"};
+        std::vector<QStringList> seen;
+        for (const char* n : numbers) {
+            seen.push_back(withoutEntry(WindowProbe::snapshot(form_.get())));
+            WindowProbe::typeAndEnter(QString::fromLatin1(n));
+        }
+        QTest::mouseClick(WindowProbe::child<QPushButton>(form_.get(), "Button4"), Qt::LeftButton);
+        edit_->setFocus();
+        pressUndo();  // the "Reset"
+        for (int i = static_cast<int>(std::size(numbers)) - 1; i >= 0; --i) {
+            pressUndo();
+            QCOMPARE(withoutEntry(WindowProbe::snapshot(form_.get())), seen[static_cast<std::size_t>(i)]);
+            QCOMPARE(edit_->text(), QString::fromLatin1(numbers[i]));
+        }
+        QCOMPARE(withoutEntry(WindowProbe::snapshot(form_.get())), atStart);
+        QVERIFY(form_->game() == startGame);
+        QVERIFY(!undo_->isEnabled());
+        pressUndo();  // nothing left: nothing happens
+        QVERIFY(form_->game() == startGame);
+        QCOMPARE(edit_->text(), QStringLiteral("17"));
+    }
+
+    void typoCorrectedAsIfItNeverHappened()
+    {
+        GameSession reference;  // the evening without the typo
+        reference.startUp();
+        for (const char* n : {"4", "19", "21", "2"}) {
+            reference.enter(n);
+            WindowProbe::typeAndEnter(QString::fromLatin1(n));
+        }
+        ModalDriver::onNext("QMessageBox", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+        WindowProbe::typeAndEnter(QStringLiteral("52"));  // rejected: nothing to take back
+        edit_->clear();
+        WindowProbe::typeAndEnter(QStringLiteral("35"));  // meant 25
+        pressUndo();
+        QCOMPARE(edit_->text(), QStringLiteral("35"));
+        QTest::keyClicks(edit_, QStringLiteral("25"));  // types over the selection
+        QTest::keyClick(edit_, Qt::Key_Return);
+        reference.enter("25");
+        QVERIFY(form_->game() == reference.game());
+        QCOMPARE(WindowProbe::marked(form_.get()), QList<int>({2, 4, 19, 21, 25}));
+    }
+
+    void statisticsFollowTheEvening()
+    {
+        WindowProbe::child<QAction>(form_.get(), "Statistik1")->trigger();
+        auto* statistics = form_->findChild<StatisticsWindow*>();
+        QVERIFY(statistics != nullptr);
+        QVERIFY(statistics->isVisible());
+        QVERIFY(!statistics->isModal());
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+
+        edit_->setFocus();
+        for (const char* n : {"1", "2", "3", "4", "5", "7", "3", "8"}) {
+            WindowProbe::typeAndEnter(QString::fromLatin1(n));  // the main window takes input as before
+        }
+        const auto figure = [&](const char* name) { return WindowProbe::text(statistics, name); };
+        QCOMPARE(figure("Coups"), QStringLiteral("8"));
+        QCOMPARE(figure("Bets"), QStringLiteral("2"));
+        QCOMPARE(figure("Hits"), QStringLiteral("1"));
+        QCOMPARE(figure("HitRate5"), QStringLiteral("0,00 % bei 1 Sätzen (Theorie 13,51 %)"));
+        QCOMPARE(figure("HitRate6"), QStringLiteral("100,00 % bei 1 Sätzen (Theorie 16,22 %)"));
+        QCOMPARE(figure("HitRate7"), QStringLiteral("– bei 0 Sätzen (Theorie 18,92 %)"));
+        QCOMPARE(figure("PiecesStaked"), QStringLiteral("11"));
+        QCOMPARE(figure("PiecesWon"), QStringLiteral("36"));
+        QCOMPARE(figure("Net"), QStringLiteral("+25 Stücke"));
+        QCOMPARE(figure("HouseEdge"), QStringLiteral("-227,27 % (Theorie 2,70 %)"));
+        QCOMPARE(figure("Drawdown"), QStringLiteral("5 Stücke"));
+        QCOMPARE(figure("DifferentNumbers"),
+                 QStringLiteral("7 verschiedene Zahlen in den letzten 8 Coups (erwartet 23,6 in 37)"));
+        QVERIFY(figure("MissingNumbers").startsWith(QStringLiteral("0, 6, 9, 10, 11")));
+
+        const QList<QPointF> expected = {{0, 1000}, {1, 1000}, {2, 1000}, {3, 1000}, {4, 1000},
+                                         {5, 1000}, {6, 995},  {7, 1025}, {8, 1025}};
+        QCOMPARE(balanceSeries(statistics)->points(), expected);
+
+        pressUndo();
+        QCOMPARE(figure("Coups"), QStringLiteral("7"));
+        QCOMPARE(balanceSeries(statistics)->points().size(), 8);
+        QTest::mouseClick(WindowProbe::child<QPushButton>(form_.get(), "Button4"), Qt::LeftButton);
+        QCOMPARE(figure("Coups"), QStringLiteral("7"));  // a new series, the same evening
+        QCOMPARE(figure("Net"), QStringLiteral("+25 Stücke"));
+    }
+
+    // A few hundred coups of a real permanence; the picture of the
+    // statistics window goes into the build tree for the README.
+    void statisticsOfARealEvening()
+    {
+        std::FILE* file = std::fopen(TAVOLIX_PERMANENCE_DIR "/wiesbaden_t1.txt", "rb");
+        if (file == nullptr) {
+            QSKIP("no real permanence beside the project");
+        }
+        PermanenceReader reader(file);
+        std::vector<Number> numbers(400);
+        numbers.resize(reader.read(numbers));
+        std::fclose(file);
+        QCOMPARE(numbers.size(), std::size_t{400});
+
+        WindowProbe::child<QAction>(form_.get(), "Statistik1")->trigger();
+        auto* statistics = form_->findChild<StatisticsWindow*>();
+        form_->activateWindow();
+        edit_->setFocus();
+        for (const Number n : numbers) {
+            WindowProbe::typeAndEnter(QString::number(n));
+        }
+        QCOMPARE(WindowProbe::text(statistics, "Coups"), QStringLiteral("400"));
+        QCOMPARE(balanceSeries(statistics)->points().size(), 401);
+        QCOMPARE(balanceSeries(statistics)->points().last().y(),
+                 static_cast<double>(form_->game().bank().SaldoNeu()));
+        const QImage picture = statistics->grab().toImage();
+        QVERIFY(picture.save(QStringLiteral(TAVOLIX_SCREENSHOT_DIR "/statistics.png")));
+    }
+
+private:
+    // Ctrl+Z wherever the focus is, as the player presses it.
+    void pressUndo()
+    {
+        QTRY_VERIFY2(QApplication::focusWidget(), "no widget has the focus");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    }
+
+    static QStringList withoutEntry(QStringList snapshot)
+    {
+        snapshot.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("Edit1")); });
+        return snapshot;
+    }
+
+    static QLineSeries* balanceSeries(QWidget* statistics)
+    {
+        auto* view = WindowProbe::child<QChartView>(statistics, "BalanceChart");
+        return qobject_cast<QLineSeries*>(view->chart()->series().first());
+    }
+
+    std::unique_ptr<TForm1> form_;
+    QLineEdit* edit_ = nullptr;
+    QAction* undo_ = nullptr;
+};
+
+QTEST_MAIN(UndoStatisticsTest)
+#include "UndoStatisticsTest.moc"
