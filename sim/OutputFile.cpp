@@ -1,12 +1,54 @@
 #include "OutputFile.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavolix {
+
+namespace {
+
+// The temporary file of the one OutputFile being written, for the signal
+// handler: it may only use async-signal-safe calls, so the path is a plain
+// array set before the handler is installed.
+char pendingPath[PATH_MAX + 1];
+volatile std::sig_atomic_t pending = 0;
+constexpr int CleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void removePendingAndDie(int signal)
+{
+    if (pending != 0) {
+        ::unlink(pendingPath);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void watchSignals(const std::string& path)
+{
+    if (path.size() > PATH_MAX) {
+        return;
+    }
+    std::memcpy(pendingPath, path.c_str(), path.size() + 1);
+    pending = 1;
+    for (const int s : CleanupSignals) {
+        std::signal(s, removePendingAndDie);
+    }
+}
+
+void unwatchSignals()
+{
+    for (const int s : CleanupSignals) {
+        std::signal(s, SIG_DFL);
+    }
+    pending = 0;
+}
+
+}  // namespace
 
 bool OutputFile::open(const std::string& target)
 {
@@ -37,11 +79,13 @@ bool OutputFile::open(const std::string& target)
         return false;
     }
     temporary_ = pattern;
+    watchSignals(temporary_);
     stream_ = ::fdopen(fd, "w");
     if (stream_ == nullptr) {
         const int saved = errno;
         ::close(fd);
         ::unlink(temporary_.c_str());
+        unwatchSignals();
         temporary_.clear();
         errno = saved;
         return false;
@@ -79,6 +123,7 @@ bool OutputFile::commit()
         if (!ok) {
             ::unlink(temporary_.c_str());
         }
+        unwatchSignals();
         temporary_.clear();
     }
     errno = saved;
@@ -93,6 +138,7 @@ void OutputFile::abandon()
     }
     if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
+        unwatchSignals();
         temporary_.clear();
     }
 }

@@ -7,7 +7,8 @@ namespace tavolix {
 
 // A file written in full or not at all: the text goes to a temporary file in
 // the target's folder, which replaces the target only on commit(). Anything
-// short of commit() removes the temporary file again.
+// short of commit() removes the temporary file again, an interrupt (Ctrl+C),
+// a hang-up or a termination signal included.
 class OutputFile {
 public:
     OutputFile() = default;
