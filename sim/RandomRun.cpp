@@ -1,7 +1,6 @@
 #include "RandomRun.h"
 
 #include <algorithm>
-#include <array>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,15 +17,12 @@ SessionStatistics RandomRun::playSession(const Options& options, std::uint64_t i
     SessionStatistics statistics(options.startBalance);
     WheelRandom wheel(options.seed, index);
 
-    std::array<Number, 4096> batch;
+    constexpr std::uint64_t Batch = 4096;  // coups between two progress counts
     std::uint64_t left = options.coups;
     while (left > 0) {
-        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, batch.size()));
-        for (std::size_t i = 0; i < count; ++i) {
-            batch[i] = wheel.next();
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            const CoupOutcome coup = game.playNumber(batch[i]);
+        const std::uint64_t count = std::min(left, Batch);
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const CoupOutcome coup = game.playNumber(wheel.next());
             statistics.record(coup, game.bank().SaldoNeu());
         }
         left -= count;

@@ -1,5 +1,8 @@
 #include "BetPanel.h"
 
+#include <bit>
+#include <cassert>
+
 namespace tavolix {
 
 void BetPanel::siebenerInSatzanzeige(const RunSignals& signals, const Permanence& permanenz)
@@ -18,11 +21,13 @@ void BetPanel::siebenerInSatzanzeige(const RunSignals& signals, const Permanence
     const Number* slot = permanenz.slots();
     const std::uint64_t* bit = permanenz.slotBits();
     std::uint64_t marks = marks_;
+    // A raised signal guarantees that its slots hold different numbers, so
+    // every cell written marks one more number.
     std::uint64_t count = markCount_;
     const auto write = [&](int cell, int fromSlot) {
         cells_[cell] = slot[fromSlot];
-        count += (marks & bit[fromSlot]) == 0 ? 1 : 0;
         marks |= bit[fromSlot];
+        ++count;
     };
     if (slot[2] < KeineZahl) {
         write(0, 0);
@@ -38,6 +43,7 @@ void BetPanel::siebenerInSatzanzeige(const RunSignals& signals, const Permanence
     // Every number standing in a cell is marked.
     marks_ = marks;
     markCount_ = count;
+    assert(std::popcount(marks_) == static_cast<int>(markCount_));
 }
 
 }  // namespace tavolix
