@@ -77,10 +77,7 @@ std::optional<std::string> Game::setStartBalance(std::string_view text)
 
 std::string Game::notARouletteNumberMessage(std::string_view text)
 {
-    std::string message = "'";
-    message += text;
-    message += "' ist keine gültige Roulettezahl (0 bis 36)";
-    return message;
+    return IntegerConversion::quoted(text, " ist keine gültige Roulettezahl (0 bis 36)");
 }
 
 }  // namespace tavolix

@@ -85,12 +85,18 @@ std::optional<std::int32_t> IntegerConversion::parse(std::string_view text)
     return static_cast<std::int32_t>(magnitude);
 }
 
-std::string IntegerConversion::notAnIntegerMessage(std::string_view text)
+std::string IntegerConversion::quoted(std::string_view text, std::string_view rest)
 {
     std::string message = "'";
     message += text;
-    message += "' ist kein gültiger Integerwert";
+    message += "'";
+    message += rest;
     return message;
+}
+
+std::string IntegerConversion::notAnIntegerMessage(std::string_view text)
+{
+    return quoted(text, " ist kein gültiger Integerwert");
 }
 
 }  // namespace tavolix

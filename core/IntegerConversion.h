@@ -19,6 +19,10 @@ public:
 
     // "'<text>' ist kein gültiger Integerwert"
     static std::string notAnIntegerMessage(std::string_view text);
+
+    // The text as typed, in apostrophes, followed by `rest`: how every
+    // message about a typed text begins.
+    static std::string quoted(std::string_view text, std::string_view rest);
 };
 
 }  // namespace tavolix

@@ -25,24 +25,15 @@ class DialogsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Appearance::applyTo(*qApp);
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
+    void initTestCase() { WindowProbe::prepareApplication(); }
 
     void init()
     {
-        form_ = std::make_unique<TForm1>();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        form_ = WindowProbe::openMainWindow();
+        QVERIFY(form_);
     }
 
-    void cleanup()
-    {
-        ModalDriver::closeAll();
-        form_.reset();
-    }
+    void cleanup() { WindowProbe::closeMainWindow(form_); }
 
     void dialogsExistHiddenFromTheStart()
     {

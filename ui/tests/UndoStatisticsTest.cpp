@@ -24,26 +24,17 @@ class UndoStatisticsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        Appearance::applyTo(*qApp);
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
+    void initTestCase() { WindowProbe::prepareApplication(); }
 
     void init()
     {
-        form_ = std::make_unique<TForm1>();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        form_ = WindowProbe::openMainWindow();
+        QVERIFY(form_);
         edit_ = WindowProbe::child<QLineEdit>(form_.get(), "Edit1");
         undo_ = WindowProbe::child<QAction>(form_.get(), "LetzteEingabezuruecknehmen1");
     }
 
-    void cleanup()
-    {
-        ModalDriver::closeAll();
-        form_.reset();
-    }
+    void cleanup() { WindowProbe::closeMainWindow(form_); }
 
     // After undo the window shows exactly what it showed before the action,
     // whatever the action was.

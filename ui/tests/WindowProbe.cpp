@@ -1,11 +1,37 @@
 #include "WindowProbe.h"
 
+#include "Appearance.h"
+#include "ModalDriver.h"
+#include "TForm1.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
 namespace tavolix {
+
+void WindowProbe::prepareApplication()
+{
+    Appearance::applyTo(*qApp);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+std::unique_ptr<TForm1> WindowProbe::openMainWindow()
+{
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    if (!QTest::qWaitForWindowActive(form.get())) {
+        form.reset();
+    }
+    return form;
+}
+
+void WindowProbe::closeMainWindow(std::unique_ptr<TForm1>& form)
+{
+    ModalDriver::closeAll();
+    form.reset();
+}
 
 void WindowProbe::missing(const QString& name)
 {

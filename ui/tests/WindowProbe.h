@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -10,10 +12,21 @@ class QLabel;
 
 namespace tavolix {
 
+class TForm1;
+
 // Looks at the windows the way the tests need it: widgets by their names,
 // what the labels show, and the keyboard as the player uses it.
 class WindowProbe {
 public:
+    // The application set up as the program sets it up (look, fonts), kept
+    // running when a test closes its last window.
+    static void prepareApplication();
+    // A fresh main window, shown and active; empty when it never became
+    // active.
+    static std::unique_ptr<TForm1> openMainWindow();
+    // Closes whatever modal window is still open, then the main window.
+    static void closeMainWindow(std::unique_ptr<TForm1>& form);
+
     // The descendant of `root` named `name`; aborts the test program when
     // there is none (a missing widget is a broken window, not a finding).
     template <class T>
