@@ -204,6 +204,7 @@ int main(int argc, char** argv)
         ->needs(random);
     auto* json = app.add_flag("--json", options.json, "The summary as one JSON object");
     app.add_flag("--quiet", options.quiet, "No progress bar");
+    app.set_version_flag("--version", "tavolix-sim " TAVOLIX_VERSION, "Print the version and exit");
     auto* files = app.add_option("files", options.files,
                                  "Permanence files: numbers 0-36 separated by commas, semicolons, blanks or line "
                                  "breaks, '#' starts a comment; '-' reads standard input. Each file is a series "
@@ -224,6 +225,8 @@ int main(int argc, char** argv)
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "tavolix-sim: %s (see --help)\n", e.what());

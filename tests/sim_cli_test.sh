@@ -157,6 +157,9 @@ check "random text: distribution" grep -q "median" <<<"$out"
 run --help
 check "help: status" [ "$status" -eq 0 ]
 check "help: examples" grep -q -- "--random 300 --sessions 100000 --json" <<<"$out"
+run --version
+check "version: status" [ "$status" -eq 0 ]
+check "version: 'tavolix-sim X.Y.Z'" grep -Eqx 'tavolix-sim [0-9]+\.[0-9]+\.[0-9]+' <<<"$out"
 for bad in "--random abc" "--random 0" "--random -5" "--random 10 --threads 0" "--sessions 5 x.txt" \
             "--random 10 $data/worked_example.txt" "--random 10 --csv out.csv" "--seed 1 x.txt" \
             "--json --csv - $data/worked_example.txt" "--random 99999999999999999999999"; do
