@@ -2,8 +2,8 @@
 # Makes sure the Debian packages that Tavolix needs are installed.
 # Usage: tools/deps.sh build|test|fuzz
 #   build: what building and starting the program needs
-#   test:  that, plus what the tests, the end-to-end run, the fuzzing and the
-#          benchmarks need
+#   test:  that, plus what the tests, the end-to-end run, the Debian package
+#          and its test, the fuzzing and the benchmarks need
 #   fuzz:  what building the fuzz targets needs
 # As root, missing packages are installed with apt-get; otherwise they are
 # named and the script fails.
@@ -18,6 +18,7 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool x11-utils imagemagick
+  dpkg-dev file desktop-file-utils appstream librsvg2-bin groff-base man-db
 )
 
 fuzz_packages=(clang libclang-rt-14-dev)

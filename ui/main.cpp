@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QIcon>
 
 #include "Appearance.h"
 #include "TForm1.h"
@@ -20,6 +21,16 @@ int main(int argc, char* argv[])
 #endif
     QApplication app(argc, argv);
     tavolix::Appearance::applyTo(app);
+
+    // The program's icon: the icon theme's, else the one built in. The
+    // desktop file name lets a Wayland desktop find the menu entry, and so
+    // the icon, for the window.
+    QIcon builtIn;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        builtIn.addFile(QStringLiteral(":/tavolix/icons/%1.png").arg(size), QSize(size, size));
+    }
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tavolix"), builtIn));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TAVOLIX_APP_ID));
 
     tavolix::TForm1 form1;
     form1.show();
