@@ -121,8 +121,31 @@ int runRandom(const Options& options)
     return printReport(report, options) ? 0 : OutputFailed;
 }
 
+// The input file that the CSV target is, if any: writing there would destroy
+// the permanence being read.
+std::optional<std::string> inputAtCsvTarget(const Options& options)
+{
+    struct stat target {};
+    if (options.csvPath.empty() || options.csvPath == "-" || ::stat(options.csvPath.c_str(), &target) != 0) {
+        return std::nullopt;
+    }
+    for (const std::string& file : options.files) {
+        struct stat input {};
+        if (file != "-" && ::stat(file.c_str(), &input) == 0 && input.st_dev == target.st_dev &&
+            input.st_ino == target.st_ino) {
+            return file;
+        }
+    }
+    return std::nullopt;
+}
+
 int runFiles(const Options& options)
 {
+    if (const std::optional<std::string> input = inputAtCsvTarget(options)) {
+        std::fprintf(stderr, "tavolix-sim: --csv '%s' would overwrite the input '%s'\n", options.csvPath.c_str(),
+                     input->c_str());
+        return BadInput;
+    }
     OutputFile csvFile;
     std::unique_ptr<CsvWriter> csv;
     if (!options.csvPath.empty()) {

@@ -53,6 +53,15 @@ check "bad second file: status" [ "$status" -eq 2 ]
 check "bad second file: old csv kept" [ "$(cat "$work/old.csv")" = "old content" ]
 check "bad second file: no temporary file" no_temp_files
 
+cp "$data/worked_example.txt" "$work/evening.txt"
+ln -s "$work/evening.txt" "$work/link.txt"
+for target in evening.txt link.txt; do
+  run --csv "$work/$target" "$work/evening.txt"
+  check "csv onto the input ($target): status" [ "$status" -eq 2 ]
+  check "csv onto the input ($target): one line" [ "$(wc -l <"$work/err")" -eq 1 ]
+  check "csv onto the input ($target): input kept" cmp -s "$work/evening.txt" "$data/worked_example.txt"
+done
+
 run "$work/missing.txt"
 check "missing file: status" [ "$status" -eq 2 ]
 check "missing file: one line" [ "$err" = "tavolix-sim: cannot open '$work/missing.txt': No such file or directory" ]
