@@ -92,7 +92,8 @@ head -c 65536 /dev/urandom >"$work/garbage.bin"
 printf '\x00\xff\x01' >>"$work/garbage.bin"
 run --csv "$work/garbage.csv" "$work/garbage.bin"
 check "binary garbage: status" [ "$status" -eq 2 ]
-check "binary garbage: one printable line" [ "$(wc -l <"$work/err")" -eq 1 ] && ! grep -q '[^[:print:]]' "$work/err"
+check "binary garbage: one line" [ "$(wc -l <"$work/err")" -eq 1 ]
+check "binary garbage: printable" eval '! grep -q "[^[:print:]]" "$work/err"'
 check "binary garbage: no csv" [ ! -e "$work/garbage.csv" ]
 awk 'BEGIN { for (i = 0; i < 2000000; i++) printf "%d,", i % 37; printf "7\n" }' >"$work/long_line.txt"
 run --json "$work/long_line.txt"
@@ -104,7 +105,8 @@ check "number of 3 million digits: status" [ "$status" -eq 2 ]
 check "number of 3 million digits: short message" [ "$err" = "$work/huge_number.txt:2: '7777777777777777777777777777777777777777...' is not a roulette number (0-36)" ]
 { printf '5,'; head -c 4000 /dev/zero | tr '\0' '0'; printf '36\n'; } >"$work/zeros.txt"
 run --json "$work/zeros.txt"
-check "leading zeros by the thousand: read as 36" [ "$status" -eq 0 ] && grep -q '"coups":2,' <<<"$out"
+check "leading zeros by the thousand: status" [ "$status" -eq 0 ]
+check "leading zeros by the thousand: read as 36" grep -q '"coups":2,' <<<"$out"
 run "$data/worked_example.txt/not_a_folder"
 check "path through a file: status" [ "$status" -eq 2 ]
 check "path through a file: one line" [ "$err" = "tavolix-sim: cannot open '$data/worked_example.txt/not_a_folder': Not a directory" ]
@@ -174,7 +176,8 @@ for bad in "--random abc" "--random 0" "--random -5" "--random 10 --threads 0" "
             "--json --csv - $data/worked_example.txt" "--random 99999999999999999999999"; do
   run $bad
   check "bad call '$bad': status" [ "$status" -eq 2 ]
-  check "bad call '$bad': one line" [ "$(wc -l <"$work/err")" -eq 1 ] && [ -z "$out" ]
+  check "bad call '$bad': one line" [ "$(wc -l <"$work/err")" -eq 1 ]
+  check "bad call '$bad': nothing on standard output" [ -z "$out" ]
 done
 
 # The progress bar: only on a terminal, never in a pipe or a file.
