@@ -17,7 +17,7 @@ build_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb openbox xdotool x11-utils imagemagick
+  xvfb openbox xdotool x11-utils imagemagick libxcb1-dev
   dpkg-dev file desktop-file-utils appstream librsvg2-bin groff-base man-db
 )
 
