@@ -255,9 +255,11 @@ public:
         QString text;      // a start balance as typed
     };
 
-    Observer(TForm1* form, std::function<void(const QString&)> fail)
+    // `fail` takes a violation, `onAction` each action that reached the game.
+    Observer(TForm1* form, std::function<void(const QString&)> fail, std::function<void(const QString&)> onAction)
         : form_(form)
         , fail_(std::move(fail))
+        , note_(std::move(onAction))
     {
         auto* client = WindowProbe::child<QWidget>(form, QStringLiteral("ClientArea"));
         edit1_ = WindowProbe::child<QLineEdit>(client, QStringLiteral("Edit1"));
@@ -279,6 +281,7 @@ public:
         connect(button4, &QPushButton::clicked, this, [this] {
             actions_.push_back({Action::Reset, 0, 0, 0, 0, {}});
             ++tally_.resets;
+            note(QStringLiteral("reset"));
         });
         connect(undo, &QAction::triggered, this, &Observer::undone);
         connect(form2Ok, &QPushButton::clicked, this, &Observer::startBalanceConfirmed);
@@ -290,7 +293,7 @@ public:
     // How often each kind of action reached the game.
     struct Tally {
         int accepted = 0;
-        int bets = 0;  // accepted numbers that settled a bet
+        int bets[3] = {};  // accepted numbers that settled a bet on 5, 6, 7 numbers
         int hits = 0;
         int rejected = 0;
         int undos = 0;
@@ -464,6 +467,8 @@ private:
         return e;
     }
 
+    void note(const QString& what) const { note_(what); }
+
     // Just before "OK" or Enter: the text to be confirmed and the bet the
     // player sees, which the coming coup must settle.
     void entryAboutToBeConfirmed()
@@ -495,6 +500,7 @@ private:
         }
         if (!accepted) {
             ++tally_.rejected;
+            note(QStringLiteral("rejected '%1'").arg(pending.text));
             if (errorBoxes_ == pending.errorBoxes) {
                 fail_(QStringLiteral("entry '%1' was rejected without an error box").arg(pending.text));
             }
@@ -519,7 +525,10 @@ private:
         }
         actions_.push_back({Action::Number, *value, stake, win, static_cast<int>(WindowProbe::marked(form_).size()), {}});
         ++tally_.accepted;
-        tally_.bets += stake > 0 ? 1 : 0;
+        note(QStringLiteral("accepted %1").arg(*value));
+        if (stake >= 5 && stake <= 7) {
+            ++tally_.bets[stake - 5];
+        }
         tally_.hits += win > 0 ? 1 : 0;
     }
 
@@ -532,6 +541,7 @@ private:
         const Action last = actions_.back();
         actions_.pop_back();
         ++tally_.undos;
+        note(QStringLiteral("undo"));
         if (last.kind == Action::Number) {
             const QString number = QString::number(last.number);
             if (edit1_->text() != number || edit1_->selectedText() != number) {
@@ -551,6 +561,7 @@ private:
         if (accepted) {
             actions_.push_back({Action::StartBalance, 0, 0, 0, 0, text});
             ++tally_.startBalances;
+            note(QStringLiteral("start balance '%1'").arg(text));
         }
     }
 
@@ -562,6 +573,7 @@ private:
 
     TForm1* form_;
     std::function<void(const QString&)> fail_;
+    std::function<void(const QString&)> note_;
     QLineEdit* edit1_;
     QDialog* form2_;
     QLineEdit* form2Edit_;
@@ -597,14 +609,23 @@ public:
     void attach(TForm1* form)
     {
         form_ = form;
-        observer_ = std::make_unique<Observer>(form, [this](const QString& what) { fail(what); });
+        observer_ = std::make_unique<Observer>(
+            form, [this](const QString& what) { fail(what); },
+            [this](const QString& what) {
+                fingerprint(what);
+                if (settings_.trace) {
+                    std::fprintf(stderr, "  -> %s\n", qPrintable(what));
+                }
+            });
         ++windows_;
     }
     void detach()
     {
         const Observer::Tally& t = observer_->tally();
         tally_.accepted += t.accepted;
-        tally_.bets += t.bets;
+        for (int k = 0; k < 3; ++k) {
+            tally_.bets[k] += t.bets[k];
+        }
         tally_.hits += t.hits;
         tally_.rejected += t.rejected;
         tally_.undos += t.undos;
@@ -634,14 +655,20 @@ public:
     // Sends one xdotool command and waits until Qt has taken its events.
     bool send(const QString& command)
     {
-        releasesBefore_ = command.contains(QLatin1String(" click ")) ? releases_ : -1;
+        const bool click = command.contains(QLatin1String(" click "));
+        pressesBefore_ = click ? presses_ : -1;
         QString error;
         if (!xdo_.run(command, &error)) {
             fail(error);
             return false;
         }
         mark_.send();
-        return QTest::qWaitFor([this] { return mark_.arrived() && clickArrived(); }, 20000);
+        if (!QTest::qWaitFor([this] { return mark_.arrived() && clickArrived(); }, 20000)) {
+            return false;
+        }
+        pressesBefore_ = -1;
+        mark_.send();  // the release, after the press
+        return QTest::qWaitFor([this] { return mark_.arrived(); }, 20000);
     }
 
     void fail(const QString& what)
@@ -658,7 +685,9 @@ public:
         Observer::Tally t = tally_;
         if (observer_) {
             t.accepted += observer_->tally().accepted;
-            t.bets += observer_->tally().bets;
+            for (int k = 0; k < 3; ++k) {
+                t.bets[k] += observer_->tally().bets[k];
+            }
             t.hits += observer_->tally().hits;
             t.rejected += observer_->tally().rejected;
             t.undos += observer_->tally().undos;
@@ -669,9 +698,9 @@ public:
         for (auto it = shown_.begin(); it != shown_.end(); ++it) {
             windows << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
         }
-        return QStringLiteral("seed %1: %2 events sent in %3 s, %4 checks; %5 numbers accepted (%14 on a bet, %15 hits), %6 entries "
+        return QStringLiteral("seed %1: %2 events sent in %3 s, %4 checks; %5 numbers accepted (bets on 5/6/7 numbers: %14, %15 hits), %6 entries "
                               "rejected, %7 undos, %8 resets, %9 start balances; shown: %10; %11 main window(s), "
-                              "%12 ended by \"Beenden\"; %13 waits for the window system cut short, %17 clicks lost; events fingerprint %16")
+                              "%12 ended by \"Beenden\"; %13 waits for the window system cut short, %17 clicks lost; fingerprint of the run %16")
             .arg(settings_.seed)
             .arg(sent_)
             .arg(clock_.elapsed() / 1000.0, 0, 'f', 1)
@@ -685,7 +714,7 @@ public:
             .arg(windows_)
             .arg(windowEnds_)
             .arg(settleTimeouts_)
-            .arg(t.bets)
+            .arg(QStringLiteral("%1/%2/%3").arg(t.bets[0]).arg(t.bets[1]).arg(t.bets[2]))
             .arg(t.hits)
             .arg(fingerprint_, 0, 16)
             .arg(lostClicks_);
@@ -707,13 +736,17 @@ Q_SIGNALS:
     void paused();
 
 protected:
-    // Counts the mouse buttons released on the program's windows, and the
+    // Counts the mouse buttons pressed on the program's windows, and the
     // windows and menus shown.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType()) {
-            ++releases_;
+        if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()) {
+            ++presses_;
         } else if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip) {
+                shownWindow_ = widget;
+            }
             const QString name = watched->objectName();
             if (qobject_cast<QMenu*>(watched)) {
                 ++shown_[name.isEmpty() ? QStringLiteral("context menu") : QStringLiteral("menu ") + name];
@@ -940,7 +973,7 @@ private:
             {6, [&] { return key(QStringLiteral("Return")); }},
             {4, [&] { return key(QStringLiteral("Tab")); }},
             {2, [&] { return key(QStringLiteral("shift+Tab")); }},
-            {4, [&] { return key(QStringLiteral("ctrl+z")); }},
+            {3, [&] { return key(QStringLiteral("ctrl+z")); }},
             {2, [&] { return key(QStringLiteral("Escape")); }},
             {4, [&] { return key(QStringLiteral("space")); }},
             {3, [&] {
@@ -948,8 +981,9 @@ private:
                  return key(QLatin1String(keys[below(8)]));
              }},
             {10, [&] {
-                 static const char* const buttons[] = {"Button1", "Button1", "Button1", "Button4", "Button2", "Button3"};
-                 const QString name = QLatin1String(buttons[below(6)]);
+                 static const char* const buttons[] = {"Button1", "Button1", "Button1", "Button1", "Button1",
+                                                       "Button1", "Button1", "Button4", "Button2", "Button3"};
+                 const QString name = QLatin1String(buttons[below(10)]);
                  return click(WindowProbe::child<QWidget>(client, name), name);
              }},
             {4, [&] {
@@ -1040,13 +1074,13 @@ private:
             // Mostly "Weiterspielen" or the close box: "Beenden" ends this
             // window's run.
             return pick({
-                {45, [&] { return button("Button2"); }},
+                {42, [&] { return button("Button2"); }},
                 {35, [&] { return closeBox(modal); }},
-                {6, [&] { return key(QStringLiteral("Escape")); }},
+                {5, [&] { return key(QStringLiteral("Escape")); }},
                 {4, [&] { return key(QStringLiteral("Tab")); }},
                 {6, inside},
-                {2, [&] { return key(QStringLiteral("Return")); }},
-                {2, [&] { return button("Button1"); }},
+                {3, [&] { return key(QStringLiteral("Return")); }},
+                {5, [&] { return button("Button1"); }},
             });
         }
         if (name == QLatin1String("Form10")) {
@@ -1080,9 +1114,10 @@ private:
     // The window system has done what the last event started: a popup or a
     // dialog that opened is on the screen, a dialog has the focus, and
     // otherwise the main window or the statistics window has it (after a
-    // dialog closes, the focus comes back a moment later). The focus must be
-    // there both for Qt and for the X server, so that the next key goes
-    // where the next choice expects it.
+    // dialog closes, the focus comes back a moment later), and the window
+    // the event opened, if any, when the window manager gives it the focus.
+    // The focus must be there both for Qt and for the X server, so that the
+    // next key goes where the next choice expects it.
     static QString inFront()
     {
         const QWidget* popup = QApplication::activePopupWidget();
@@ -1111,6 +1146,9 @@ private:
         }
         const QWidget* statistics = form_->findChild<QWidget*>(QStringLiteral("StatisticsWindow"));
         const WId x = mark_.inputFocus();
+        if (shownWindow_ && shownWindow_->isVisible()) {
+            return focus == shownWindow_->windowHandle() && x == shownWindow_->winId();
+        }
         return (focus == form_->windowHandle() && x == form_->winId()) ||
                (statistics && focus == statistics->windowHandle() && x == statistics->winId());
     }
@@ -1151,12 +1189,19 @@ private:
         switch (state_) {
         case State::WaitMark:
             if (mark_.arrived() && clickArrived()) {
+                if (pressesBefore_ >= 0) {
+                    // The release came right after the press: one more mark.
+                    pressesBefore_ = -1;
+                    mark_.send();
+                    break;
+                }
                 state_ = State::Settle;
                 deadline_.start();
             } else if (mark_.arrived() && deadline_.elapsed() > 5000) {
                 ++lostClicks_;
                 qInfo("window_monkey: the click of event %d (%s) did not reach the program within 5 s: %s", sent_,
                       qPrintable(last_), qPrintable(inFront()));
+                pressesBefore_ = -1;
                 state_ = State::Settle;
                 deadline_.start();
             } else if (deadline_.elapsed() > 20000) {
@@ -1209,9 +1254,7 @@ private:
         ++sent_;
         ++sinceCheck_;
         last_ = event.what;
-        for (const char byte : event.what.toUtf8()) {  // FNV-1a
-            fingerprint_ = (fingerprint_ ^ static_cast<unsigned char>(byte)) * 0x100000001b3ULL;
-        }
+        fingerprint(event.what);
         recent_.append(QStringLiteral("%1: %2").arg(sent_).arg(event.what));
         if (recent_.size() > 40) {
             recent_.removeFirst();
@@ -1220,7 +1263,8 @@ private:
             std::fprintf(stderr, "%d: %s [%s] %s\n", sent_, qPrintable(event.what), qPrintable(inFront()), qPrintable(event.command));
             std::fflush(stderr);
         }
-        releasesBefore_ = event.click ? releases_ : -1;
+        pressesBefore_ = event.click ? presses_ : -1;
+        shownWindow_ = nullptr;
         if (event.direct) {
             event.direct();
         } else if (!event.command.isEmpty()) {
@@ -1235,10 +1279,18 @@ private:
         deadline_.start();
     }
 
+    // FNV-1a over the events and what they did: equal runs, equal prints.
+    void fingerprint(const QString& text)
+    {
+        for (const char byte : text.toUtf8()) {
+            fingerprint_ = (fingerprint_ ^ static_cast<unsigned char>(byte)) * 0x100000001b3ULL;
+        }
+    }
+
     // The window manager holds a click on a client window until it has
     // focused and raised that window, and only then passes it on, so the mark
-    // can overtake it: after a click the monkey waits for its release as well.
-    bool clickArrived() const { return releasesBefore_ < 0 || releases_ > releasesBefore_; }
+    // can overtake it: after a click the monkey waits for its press as well.
+    bool clickArrived() const { return pressesBefore_ < 0 || presses_ > pressesBefore_; }
 
     static constexpr int CheckEvery = 20;
 
@@ -1261,13 +1313,14 @@ private:
     int windowEnds_ = 0;
     int settleTimeouts_ = 0;
     int lostClicks_ = 0;
-    int releases_ = 0;
-    int releasesBefore_ = -1;
+    int presses_ = 0;
+    int pressesBefore_ = -1;
+    QPointer<QWidget> shownWindow_;  // the window the last event opened
     QString last_;
     QStringList recent_;
     Observer::Tally tally_;
     QMap<QString, int> shown_;
-    quint64 fingerprint_ = 0xcbf29ce484222325ULL;  // of the events sent: equal runs send equal events
+    quint64 fingerprint_ = 0xcbf29ce484222325ULL;
     QString failure_;
 };
 
