@@ -152,28 +152,8 @@ out=$(printf '1, 2, 3, 4, 5, 7, 3, 8\n' | "$sim" - 2>&1)
 check "tavolix-sim plays from standard input" grep -Eq '^Net result: +\+25$' <<<"$out"
 
 # --- The window from the installed files. --------------------------------------
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" </dev/null >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if ! [ -s "$work/display" ]; then
-  echo "package_test: Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox </dev/null >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+. "$(dirname "$0")/../tools/x_session.sh"
+start_x_session package_test || exit 1
 
 # The 32 px image of window $1's _NET_WM_ICON as an image file $2 (empty when
 # the window has no icon of that size).

@@ -34,38 +34,8 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # --- X server and window manager. ------------------------------------------
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" </dev/null >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if ! [ -s "$work/display" ]; then
-  echo "window_monkey: Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-
-openbox </dev/null >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm=""
-for _ in $(seq 100); do
-  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    wm=yes
-    break
-  fi
-  sleep 0.1
-done
-if [ -z "$wm" ]; then
-  echo "window_monkey: openbox did not start:" >&2
-  cat "$work/openbox.log" >&2
-  exit 1
-fi
+. "$(dirname "$0")/../../tools/x_session.sh"
+start_x_session window_monkey || exit 1
 
 # --- The test. ----------------------------------------------------------------
 # In the background, so that an interrupt reaches the trap at once.
