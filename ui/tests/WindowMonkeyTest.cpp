@@ -15,11 +15,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include <QAbstractNativeEventFilter>
 #include <QAction>
@@ -137,10 +139,14 @@ private:
     QProcess process_;
 };
 
-// A mark in the stream of X events: a client message the test sends to a
-// window of its own through the X server. The server sends it after every
-// event of the input it processed before; once Qt has taken it from its
-// queue, Qt has taken that input as well.
+// A mark in the stream of X events that passes through the window manager:
+// the test asks it for the frame extents of a window of the test's own
+// (_NET_REQUEST_FRAME_EXTENTS), and it answers by setting a property on
+// that window. The window manager handles what reaches it in order, so by
+// its answer it has handled every input event before the request, passed
+// on the clicks it holds back to focus and raise a window, and moved the
+// focus; and Qt takes the answer only after all the events that came of
+// it.
 class XMark : public QAbstractNativeEventFilter {
 public:
     bool open(QString* error)
@@ -152,37 +158,45 @@ public:
             return false;
         }
         connection_ = x11->connection();
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        window_ = xcb_generate_id(connection_);
-        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        const char name[] = "_TAVOLIX_MONKEY_MARK";
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
-        if (!reply) {
-            *error = QStringLiteral("cannot intern an atom");
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        request_ = atom("_NET_REQUEST_FRAME_EXTENTS");
+        extents_ = atom("_NET_FRAME_EXTENTS");
+        if (request_ == XCB_ATOM_NONE || extents_ == XCB_ATOM_NONE) {
+            *error = QStringLiteral("cannot intern the atoms of the window manager protocol");
             return false;
         }
-        atom_ = reply->atom;
-        free(reply);
+        window_ = xcb_generate_id(connection_);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
         xcb_flush(connection_);
         qApp->installNativeEventFilter(this);
         return true;
     }
 
+    // Sets the property and deletes it again, then asks the window manager
+    // to set it: the answer is the first setting after the deletion.
     void send()
     {
+        ++sent_;
+        const uint32_t zero[4] = {};
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, extents_, XCB_ATOM_CARDINAL, 32, 4, zero);
+        xcb_delete_property(connection_, window_, extents_);
         xcb_client_message_event_t event{};
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
         event.window = window_;
-        event.type = atom_;
-        event.data.data32[0] = ++sent_;
-        xcb_send_event(connection_, 0, window_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        event.type = request_;
+        xcb_send_event(connection_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
         xcb_flush(connection_);
     }
 
-    bool arrived() const { return seen_ == sent_; }
+    bool arrived() const { return answered_ == sent_; }
+
+    // Called, from the event loop, when the answer has come.
+    void onArrival(std::function<void()> call) { onArrival_ = std::move(call); }
 
     // The window that has the keyboard focus on the X server, which is
     // where typed keys go.
@@ -201,23 +215,43 @@ public:
             return false;
         }
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) {
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
             return false;
         }
-        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
-        if (client->window != window_ || client->type != atom_) {
+        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+        if (notify->window != window_ || notify->atom != extents_) {
             return false;
         }
-        seen_ = client->data.data32[0];
+        if (notify->state == XCB_PROPERTY_DELETE) {
+            deleted_ = sent_;
+        } else if (deleted_ == sent_) {
+            answered_ = sent_;
+            if (onArrival_) {
+                QMetaObject::invokeMethod(qApp, onArrival_, Qt::QueuedConnection);
+            }
+        }
         return true;
     }
 
 private:
+    xcb_atom_t atom(const char* name) const
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        free(reply);
+        return result;
+    }
+
     xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
     xcb_window_t window_ = 0;
-    xcb_atom_t atom_ = 0;
+    xcb_atom_t request_ = XCB_ATOM_NONE;
+    xcb_atom_t extents_ = XCB_ATOM_NONE;
     quint32 sent_ = 0;
-    quint32 seen_ = 0;
+    quint32 deleted_ = 0;
+    quint32 answered_ = 0;
+    std::function<void()> onArrival_;
 };
 
 // The xdotool command for a click at `pos` of `widget`. The point is given
@@ -604,7 +638,9 @@ public:
         timer_.setInterval(2);
         connect(&timer_, &QTimer::timeout, this, &Monkey::tick);
         qApp->installEventFilter(this);
+        mark_.onArrival([this] { tick(); });
     }
+    ~Monkey() override { mark_.onArrival({}); }
 
     void attach(TForm1* form)
     {
@@ -655,19 +691,12 @@ public:
     // Sends one xdotool command and waits until Qt has taken its events.
     bool send(const QString& command)
     {
-        const bool click = command.contains(QLatin1String(" click "));
-        pressesBefore_ = click ? presses_ : -1;
         QString error;
         if (!xdo_.run(command, &error)) {
             fail(error);
             return false;
         }
         mark_.send();
-        if (!QTest::qWaitFor([this] { return mark_.arrived() && clickArrived(); }, 20000)) {
-            return false;
-        }
-        pressesBefore_ = -1;
-        mark_.send();  // the release, after the press
         return QTest::qWaitFor([this] { return mark_.arrived(); }, 20000);
     }
 
@@ -700,7 +729,7 @@ public:
         }
         return QStringLiteral("seed %1: %2 events sent in %3 s, %4 checks; %5 numbers accepted (bets on 5/6/7 numbers: %14, %15 hits), %6 entries "
                               "rejected, %7 undos, %8 resets, %9 start balances; shown: %10; %11 main window(s), "
-                              "%12 ended by \"Beenden\"; %13 waits for the window system cut short, %17 clicks lost; fingerprint of the run %16")
+                              "%12 ended by \"Beenden\"; %13 waits for the window system cut short; fingerprint of the run %16")
             .arg(settings_.seed)
             .arg(sent_)
             .arg(clock_.elapsed() / 1000.0, 0, 'f', 1)
@@ -716,8 +745,7 @@ public:
             .arg(settleTimeouts_)
             .arg(QStringLiteral("%1/%2/%3").arg(t.bets[0]).arg(t.bets[1]).arg(t.bets[2]))
             .arg(t.hits)
-            .arg(fingerprint_, 0, 16)
-            .arg(lostClicks_);
+            .arg(fingerprint_, 0, 16);
     }
     QString recentEvents() const { return recent_.join(QLatin1Char('\n')); }
 
@@ -736,13 +764,10 @@ Q_SIGNALS:
     void paused();
 
 protected:
-    // Counts the mouse buttons pressed on the program's windows, and the
-    // windows and menus shown.
+    // Notes the windows and menus shown.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()) {
-            ++presses_;
-        } else if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (widget->isWindow() && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip) {
                 shownWindow_ = widget;
@@ -758,7 +783,9 @@ protected:
     }
 
 private:
-    enum class State { Choose, WaitMark, Settle };
+    // Choose and send an event, wait for its mark, wait until the window
+    // system has settled, and confirm that with one more mark.
+    enum class State { Choose, WaitMark, Settle, Confirm };
 
     // An event: what it is, for the trace, and either an xdotool command or
     // a direct call (a dialog's close box).
@@ -766,7 +793,7 @@ private:
         QString what;
         QString command;
         std::function<void()> direct;
-        bool click = false;
+        int clicks = 0;  // 2: a double click
     };
 
     // The same numbers from the same seed with every standard library.
@@ -916,22 +943,23 @@ private:
 
     Event key(const QString& keys) { return {QStringLiteral("key ") + keys, QStringLiteral("key --delay 0 ") + keys, {}}; }
 
-    Event clickAt(const QWidget* widget, const QPoint& pos, int button, const QString& what)
+    Event clickAt(const QWidget* widget, const QPoint& pos, int button, const QString& what, int clicks = 1)
     {
-        return {QStringLiteral("%1 at %2,%3%4")
+        return {QStringLiteral("%1 at %2,%3%4%5")
                     .arg(what)
                     .arg(pos.x())
                     .arg(pos.y())
-                    .arg(button == 1 ? QString() : QStringLiteral(" (button %1)").arg(button)),
+                    .arg(button == 1 ? QString() : QStringLiteral(" (button %1)").arg(button))
+                    .arg(clicks == 1 ? QString() : QStringLiteral(" (%1 clicks)").arg(clicks)),
                 clickCommand(widget, pos, button),
                 {},
-                true};
+                clicks};
     }
     Event click(const QWidget* widget, const QString& what) { return clickAt(widget, widget->rect().center(), 1, what); }
-    Event clickSomewhere(const QWidget* widget, const QString& what, int button = 1)
+    Event clickSomewhere(const QWidget* widget, const QString& what, int button = 1, int clicks = 1)
     {
         const QPoint local(below(std::max(1, widget->width())), below(std::max(1, widget->height())));
-        return clickAt(widget, local, button, what);
+        return clickAt(widget, local, button, what, clicks);
     }
     Event closeBox(QWidget* window)
     {
@@ -974,6 +1002,10 @@ private:
             {4, [&] { return key(QStringLiteral("Tab")); }},
             {2, [&] { return key(QStringLiteral("shift+Tab")); }},
             {3, [&] { return key(QStringLiteral("ctrl+z")); }},
+            {1, [&] {  // back a long way
+                 const int times = between(2, 8);
+                 return key(QStringList(times, QStringLiteral("ctrl+z")).join(QLatin1Char(' ')));
+             }},
             {2, [&] { return key(QStringLiteral("Escape")); }},
             {4, [&] { return key(QStringLiteral("space")); }},
             {3, [&] {
@@ -995,7 +1027,8 @@ private:
                  return clickSomewhere(board, QStringLiteral("board"));
              }},
             {6, [&] { return clickSomewhere(form_, QStringLiteral("main window")); }},
-            {1, [&] { return clickSomewhere(client, QStringLiteral("main window"), 3); }},
+            {2, [&] { return clickSomewhere(form_, QStringLiteral("main window"), 1, 2); }},
+            {1, [&] { return clickSomewhere(client, QStringLiteral("main window"), chance(50) ? 2 : 3); }},
             {6, [&] { return menuItem("Datei1"); }},
             {3, [&] {
                  static const char* const keys[] = {"alt", "alt Down", "alt Return", "alt Right"};
@@ -1123,9 +1156,12 @@ private:
         const QWidget* popup = QApplication::activePopupWidget();
         const QWidget* modal = QApplication::activeModalWidget();
         const QWindow* focus = QGuiApplication::focusWindow();
-        return QStringLiteral("popup %1, modal %2, focus window %3")
+        const QWidget* widget = QApplication::focusWidget();
+        return QStringLiteral("popup %1, modal %2, focus window %3, focus %4")
             .arg(popup ? popup->objectName() : QStringLiteral("none"), modal ? modal->objectName() : QStringLiteral("none"),
-                 focus ? focus->objectName() : QStringLiteral("none"));
+                 focus ? focus->objectName() : QStringLiteral("none"),
+                 widget ? widget->objectName() + QLatin1Char(' ') + QLatin1String(widget->metaObject()->className())
+                        : QStringLiteral("none"));
     }
 
     bool settled() const
@@ -1180,7 +1216,13 @@ private:
             return;
         }
         busy_ = true;
-        step();
+        // Several steps at once where nothing needs to be waited for.
+        for (State before = state_;; before = state_) {
+            step();
+            if (state_ == before || state_ == State::WaitMark || !timer_.isActive()) {
+                break;
+            }
+        }
         busy_ = false;
     }
 
@@ -1188,29 +1230,43 @@ private:
     {
         switch (state_) {
         case State::WaitMark:
-            if (mark_.arrived() && clickArrived()) {
-                if (pressesBefore_ >= 0) {
-                    // The release came right after the press: one more mark.
-                    pressesBefore_ = -1;
+        case State::Confirm:
+            if (!mark_.arrived()) {
+                if (deadline_.elapsed() > 20000) {
+                    fail(QStringLiteral("the X events of '%1' did not reach the program within 20 s").arg(last_));
+                }
+                break;
+            }
+            if (state_ == State::Confirm) {
+                // Still settled once the window manager has done what it
+                // had to do about the last event.
+                state_ = settled() ? State::Choose : State::Settle;
+                break;
+            }
+            if (!secondClick_.isEmpty()) {
+                // The second click of a double click, unless the first one
+                // opened or closed something.
+                const QString command = std::exchange(secondClick_, QString());
+                if (QApplication::activePopupWidget() == popupBefore_ &&
+                    QApplication::activeModalWidget() == modalBefore_) {
+                    QString error;
+                    if (!xdo_.run(command, &error)) {
+                        fail(error);
+                        break;
+                    }
                     mark_.send();
+                    deadline_.start();
                     break;
                 }
-                state_ = State::Settle;
-                deadline_.start();
-            } else if (mark_.arrived() && deadline_.elapsed() > 5000) {
-                ++lostClicks_;
-                qInfo("window_monkey: the click of event %d (%s) did not reach the program within 5 s: %s", sent_,
-                      qPrintable(last_), qPrintable(inFront()));
-                pressesBefore_ = -1;
-                state_ = State::Settle;
-                deadline_.start();
-            } else if (deadline_.elapsed() > 20000) {
-                fail(QStringLiteral("the X events of '%1' did not reach the program within 20 s").arg(last_));
             }
+            state_ = State::Settle;
+            deadline_.start();
             break;
         case State::Settle:
             if (settled()) {
-                state_ = State::Choose;
+                state_ = State::Confirm;
+                mark_.send();
+                deadline_.start();
             } else if (deadline_.elapsed() > 3000) {
                 ++settleTimeouts_;
                 qInfo("window_monkey: after event %d (%s) the window system did not settle within 3 s: %s", sent_,
@@ -1263,7 +1319,9 @@ private:
             std::fprintf(stderr, "%d: %s [%s] %s\n", sent_, qPrintable(event.what), qPrintable(inFront()), qPrintable(event.command));
             std::fflush(stderr);
         }
-        pressesBefore_ = event.click ? presses_ : -1;
+        secondClick_ = event.clicks > 1 ? event.command : QString();
+        popupBefore_ = QApplication::activePopupWidget();
+        modalBefore_ = QApplication::activeModalWidget();
         shownWindow_ = nullptr;
         if (event.direct) {
             event.direct();
@@ -1287,11 +1345,6 @@ private:
         }
     }
 
-    // The window manager holds a click on a client window until it has
-    // focused and raised that window, and only then passes it on, so the mark
-    // can overtake it: after a click the monkey waits for its press as well.
-    bool clickArrived() const { return pressesBefore_ < 0 || presses_ > pressesBefore_; }
-
     static constexpr int CheckEvery = 20;
 
     Settings settings_;
@@ -1312,9 +1365,12 @@ private:
     int windows_ = 0;
     int windowEnds_ = 0;
     int settleTimeouts_ = 0;
-    int lostClicks_ = 0;
-    int presses_ = 0;
-    int pressesBefore_ = -1;
+    // A double click is sent as two clicks, the second once the first has
+    // arrived: the window manager may swallow a second press that comes
+    // while it still holds the first.
+    QString secondClick_;
+    const QWidget* popupBefore_ = nullptr;
+    const QWidget* modalBefore_ = nullptr;
     QPointer<QWidget> shownWindow_;  // the window the last event opened
     QString last_;
     QStringList recent_;
