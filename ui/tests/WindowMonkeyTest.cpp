@@ -86,7 +86,7 @@ class Xdotool {
 public:
     bool start(QString* error)
     {
-        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);  // its complaints into the log
         process_.setReadChannel(QProcess::StandardOutput);
         process_.start(QStringLiteral("xdotool"), {QStringLiteral("-")});
         if (!process_.waitForStarted(10000)) {
@@ -115,7 +115,7 @@ public:
                 }
             }
             if (process_.state() != QProcess::Running) {
-                *error = QStringLiteral("xdotool ended: ") + QString::fromLocal8Bit(process_.readAllStandardError());
+                *error = QStringLiteral("xdotool ended");
                 return false;
             }
             if (clock.elapsed() > 20000) {
@@ -333,6 +333,20 @@ public:
         int undos = 0;
         int resets = 0;
         int startBalances = 0;
+
+        Tally& operator+=(const Tally& other)
+        {
+            accepted += other.accepted;
+            for (int k = 0; k < 3; ++k) {
+                bets[k] += other.bets[k];
+            }
+            hits += other.hits;
+            rejected += other.rejected;
+            undos += other.undos;
+            resets += other.resets;
+            startBalances += other.startBalances;
+            return *this;
+        }
     };
     const Tally& tally() const { return tally_; }
     int coups() const
@@ -657,16 +671,7 @@ public:
     }
     void detach()
     {
-        const Observer::Tally& t = observer_->tally();
-        tally_.accepted += t.accepted;
-        for (int k = 0; k < 3; ++k) {
-            tally_.bets[k] += t.bets[k];
-        }
-        tally_.hits += t.hits;
-        tally_.rejected += t.rejected;
-        tally_.undos += t.undos;
-        tally_.resets += t.resets;
-        tally_.startBalances += t.startBalances;
+        tally_ += observer_->tally();
         observer_.reset();
         form_ = nullptr;
     }
@@ -713,39 +718,34 @@ public:
     {
         Observer::Tally t = tally_;
         if (observer_) {
-            t.accepted += observer_->tally().accepted;
-            for (int k = 0; k < 3; ++k) {
-                t.bets[k] += observer_->tally().bets[k];
-            }
-            t.hits += observer_->tally().hits;
-            t.rejected += observer_->tally().rejected;
-            t.undos += observer_->tally().undos;
-            t.resets += observer_->tally().resets;
-            t.startBalances += observer_->tally().startBalances;
+            t += observer_->tally();
         }
         QStringList windows;
         for (auto it = shown_.begin(); it != shown_.end(); ++it) {
             windows << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
         }
-        return QStringLiteral("seed %1: %2 events sent in %3 s, %4 checks; %5 numbers accepted (bets on 5/6/7 numbers: %14, %15 hits), %6 entries "
-                              "rejected, %7 undos, %8 resets, %9 start balances; shown: %10; %11 main window(s), "
-                              "%12 ended by \"Beenden\"; %13 waits for the window system cut short; fingerprint of the run %16")
-            .arg(settings_.seed)
-            .arg(sent_)
-            .arg(clock_.elapsed() / 1000.0, 0, 'f', 1)
-            .arg(checks_)
-            .arg(t.accepted)
-            .arg(t.rejected)
-            .arg(t.undos)
-            .arg(t.resets)
-            .arg(t.startBalances)
-            .arg(windows.join(QStringLiteral(", ")))
-            .arg(windows_)
-            .arg(windowEnds_)
-            .arg(settleTimeouts_)
-            .arg(QStringLiteral("%1/%2/%3").arg(t.bets[0]).arg(t.bets[1]).arg(t.bets[2]))
-            .arg(t.hits)
-            .arg(fingerprint_, 0, 16);
+        return QStringList{
+            QStringLiteral("seed %1: %2 events sent in %3 s, %4 checks")
+                .arg(settings_.seed)
+                .arg(sent_)
+                .arg(clock_.elapsed() / 1000.0, 0, 'f', 1)
+                .arg(checks_),
+            QStringLiteral("%1 numbers accepted (bets on 5/6/7 numbers: %2/%3/%4, %5 hits), %6 entries rejected, "
+                           "%7 undos, %8 resets, %9 start balances")
+                .arg(t.accepted)
+                .arg(t.bets[0])
+                .arg(t.bets[1])
+                .arg(t.bets[2])
+                .arg(t.hits)
+                .arg(t.rejected)
+                .arg(t.undos)
+                .arg(t.resets)
+                .arg(t.startBalances),
+            QStringLiteral("shown: ") + windows.join(QStringLiteral(", ")),
+            QStringLiteral("%1 main window(s), %2 ended by \"Beenden\"").arg(windows_).arg(windowEnds_),
+            QStringLiteral("%1 waits for the window system cut short").arg(settleTimeouts_),
+            QStringLiteral("fingerprint of the run %1").arg(fingerprint_, 16, 16, QLatin1Char('0')),
+        }.join(QStringLiteral("; "));
     }
     QString recentEvents() const { return recent_.join(QLatin1Char('\n')); }
 
@@ -1212,7 +1212,7 @@ private:
 
     void tick()
     {
-        if (busy_) {
+        if (busy_ || !timer_.isActive()) {
             return;
         }
         busy_ = true;
