@@ -1196,18 +1196,25 @@ private:
         Q_EMIT paused();
     }
 
-    // Closes the next popup or modal window; true when none is left.
-    static bool closeOne()
+    // Closes the next popup or modal window, or hides it when it is still
+    // there after closing (a window may refuse to close, but its modal loop
+    // must end); true when none is left.
+    bool closeOne()
     {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            popup->close();
-            return false;
+        QWidget* front = QApplication::activePopupWidget();
+        if (!front) {
+            front = QApplication::activeModalWidget();
         }
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->close();
-            return false;
+        if (!front) {
+            return true;
         }
-        return true;
+        if (front == closing_) {
+            front->hide();
+        } else {
+            closing_ = front;
+            front->close();
+        }
+        return false;
     }
 
     void tick()
@@ -1372,6 +1379,7 @@ private:
     const QWidget* popupBefore_ = nullptr;
     const QWidget* modalBefore_ = nullptr;
     QPointer<QWidget> shownWindow_;  // the window the last event opened
+    QPointer<QWidget> closing_;      // the window closeOne() closed last
     QString last_;
     QStringList recent_;
     Observer::Tally tally_;
@@ -1406,7 +1414,7 @@ private Q_SLOTS:
     {
         Monkey monkey(settings_, xdo_, mark_);
         const auto repeat = [&] {
-            return QStringLiteral("%1\nlast events:\n%2\nrepeat with TAVOLIX_MONKEY_SEED=%3 TAVOLIX_MONKEY_EVENTS=%4")
+            return QStringLiteral("%1\nlast events:\n%2\nrepeat with TAVOLIX_MONKEY_SEED=%3 TAVOLIX_MONKEY_EVENTS=%4 (and TAVOLIX_MONKEY_TRACE=1 to see every event)")
                 .arg(monkey.failure(), monkey.recentEvents())
                 .arg(settings_.seed)
                 .arg(settings_.events);
