@@ -9,9 +9,11 @@
 # named and the script fails.
 set -euo pipefail
 
+# Qt Charts' CMake files look for Qt6OpenGL, whose development files
+# (libqt6opengl6-dev) qt6-charts-dev does not pull in by itself.
 build_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-charts-dev libgl-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libcli11-dev
   fonts-liberation
 )
