@@ -11,6 +11,7 @@
 #include "system/BetPanel.h"
 #include "system/BetTable.h"
 #include "system/RunSignals.h"
+#include "system/StopRules.h"
 
 namespace tavolix {
 
@@ -80,6 +81,8 @@ public:
     static std::string notARouletteNumberMessage(std::string_view text);
 
 private:
+    [[noreturn, gnu::cold]] static void refuseNumber(Number number);
+
     // Step 16 "Zähler weiter".
     void zaehlerWeiter()
     {
@@ -101,5 +104,33 @@ private:
     std::optional<std::int64_t> counterDisplay_;
     std::string startBalanceText_ = "0";
 };
+
+// Defined here so that the simulators' coup loops inline it.
+inline CoupOutcome Game::playNumber(Number number)
+{
+    if (!isWheelNumber(number)) {
+        refuseNumber(number);
+    }
+    // The steps in their fixed order. Steps 17 (focus to the entry field) and
+    // 23 (entry field emptied) belong to the window, which does them after an
+    // accepted entry.
+    bank_.gewinnZuruecksetzen();                                           // 15
+    panel_.labelsAusblenden();                                             // 13
+    zaehlerWeiter();                                                       // 16
+    zahl1Ermitteln(number);                                                // 18
+    const std::int32_t stake = table_.EinsatzCoup();
+    bank_.gewinnermittlung(permanenz_.slot(0), table_, CoupZaehler_);      // 24
+    bank_.gesamteinsatzErrechnen(stake);                                   // 19
+    bank_.endsaldoErrechnen();                                             // 20
+    StopRules::beiGewinnZurueckAuf5(bank_.Gewinn(), permanenz_);           // 37
+    permanenz_.permanenzverschiebung();                                    // 8
+    column_.permanenzanzeige(permanenz_);                                  // 11
+    abfrageDerSpiele();                                                    // 35, 9
+    panel_.siebenerInSatzanzeige(signals_, permanenz_);                    // 6
+    table_.einsatzberechnung(panel_);                                      // 7
+    table_.gewinnvorermittlung(panel_);                                    // 14
+    StopRules::stopBei8Zahlen(table_.stakeDisplay(), permanenz_);          // 36
+    return {number, stake, bank_.Gewinn()};
+}
 
 }  // namespace tavolix

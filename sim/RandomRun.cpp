@@ -14,6 +14,8 @@ SessionStatistics RandomRun::playSession(const Options& options, std::uint64_t i
 {
     Game game;
     game.startUp(options.startBalance);
+    // Kept apart from the returned object, so that the compiler may hold
+    // the figures in registers through the coup loop.
     SessionStatistics statistics(options.startBalance);
     WheelRandom wheel(options.seed, index);
 
@@ -30,7 +32,8 @@ SessionStatistics RandomRun::playSession(const Options& options, std::uint64_t i
             coupsDone->fetch_add(count, std::memory_order_relaxed);
         }
     }
-    return statistics;
+    SessionStatistics result = statistics;
+    return result;
 }
 
 RandomRun::Result RandomRun::run(const Options& options, std::atomic<std::uint64_t>* coupsDone)

@@ -37,8 +37,9 @@ public:
         size.bets += 1;
         size.hits += hit;
         piecesWon_ += coup.win;
-        // A hit ends the losing streak; a bet without one lengthens it.
-        currentLosingStreak_ = (currentLosingStreak_ + bet) * (1 - hit);
+        // A hit ends the losing streak; a bet without one lengthens it
+        // (hit - 1 is all ones without a hit).
+        currentLosingStreak_ = (currentLosingStreak_ + bet) & (hit - 1);
         longestLosingStreak_ = std::max(longestLosingStreak_, currentLosingStreak_);
         balance_ = balance;
         peak_ = std::max(peak_, balance);

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cassert>
+#include <cstring>
 
 namespace tavolix {
 
@@ -14,35 +15,33 @@ void BetPanel::siebenerInSatzanzeige(const RunSignals& signals, const Permanence
     // The passes for signals 7, 6 and 5 write cells 1 to 7, 1 to 6 and 1 to
     // 5, each cell always from the same slot under the same test; together
     // they write cells 1 to N for the highest raised signal N.
+    //
+    // Signal N is raised only when slots 0 to N all hold numbers, so every
+    // test passes: the cells written are exactly cells 1 to N.
     const int cellCount = signals.highest();
     if (cellCount == 0) {
         return;
     }
     const Number* slot = permanenz.slots();
     const std::uint64_t* bit = permanenz.slotBits();
-    std::uint64_t marks = marks_;
+    assert(slot[0] < KeineZahl && slot[2] < KeineZahl && slot[cellCount] < KeineZahl);
+    cells_[0] = slot[0];
+    cells_[1] = slot[2];
+    std::memcpy(&cells_[2], slot + 3, 3 * sizeof(Number));
+    std::uint64_t marks = bit[0] | bit[2] | bit[3] | bit[4] | bit[5];
+    if (cellCount >= 6) {
+        cells_[5] = slot[6];
+        marks |= bit[6];
+    }
+    if (cellCount == 7) {
+        cells_[6] = slot[7];
+        marks |= bit[7];
+    }
     // A raised signal guarantees that its slots hold different numbers, so
     // every cell written marks one more number.
-    std::uint64_t count = markCount_;
-    const auto write = [&](int cell, int fromSlot) {
-        cells_[cell] = slot[fromSlot];
-        marks |= bit[fromSlot];
-        ++count;
-    };
-    if (slot[2] < KeineZahl) {
-        write(0, 0);
-    }
-    if (slot[0] < KeineZahl) {
-        write(1, 2);
-    }
-    for (int cell = 3; cell <= cellCount; ++cell) {
-        if (slot[cell] < KeineZahl) {
-            write(cell - 1, cell);
-        }
-    }
+    marks_ |= marks;
+    markCount_ += static_cast<std::uint64_t>(cellCount);
     // Every number standing in a cell is marked.
-    marks_ = marks;
-    markCount_ = count;
     assert(std::popcount(marks_) == static_cast<int>(markCount_));
 }
 
