@@ -3,6 +3,7 @@
 #include <random>
 
 #include "core/GameSession.h"
+#include "stats/EveningStatistics.h"
 
 namespace tavolix {
 namespace {
@@ -103,13 +104,6 @@ TEST(GameSession, UndoHistoryOfAnEveningStaysSmall)
     EXPECT_LT(bytes, 512U * 1024U);
 }
 
-}  // namespace
-}  // namespace tavolix
-
-#include "stats/EveningStatistics.h"
-
-namespace tavolix {
-namespace {
 
 // The worked example of the accounting, as the statistics of the evening.
 TEST(EveningStatistics, WorkedExample)
