@@ -3,14 +3,17 @@
 #   bench/sim_speed.sh [path/to/tavolix-sim]
 # Prints the wall time of one long random session on one thread, the speed-up
 # of sessions mode on two threads over one, and the reading speed of a file
-# run over the real permanence. Each figure is the best of three runs.
+# run over the real permanence. Each figure is the best of RUNS runs (default
+# 5): on a shared machine the other runs measure the neighbours, not the program.
 set -euo pipefail
 sim=${1:-build/sim/tavolix-sim}
 permanence=${PERMANENCE:-"$(dirname "$0")/../../shared/permanences/wiesbaden_t6.txt"}
 
-best_seconds() {  # best_seconds COMMAND...: the shortest wall time of three runs
+runs=${RUNS:-5}
+
+best_seconds() {  # best_seconds COMMAND...: the shortest wall time of $runs runs
   local best=
-  for _ in 1 2 3; do
+  for _ in $(seq "$runs"); do
     local start end
     start=$(date +%s.%N)
     "$@" >/dev/null
