@@ -84,10 +84,12 @@ private:
     [[noreturn, gnu::cold]] static void refuseNumber(Number number);
 
     // Step 16 "Zähler weiter".
-    void zaehlerWeiter()
+    // Returns the new count, so that step 24 need not read it back.
+    std::int64_t zaehlerWeiter()
     {
         ++CoupZaehler_;
         counterDisplay_ = CoupZaehler_;
+        return CoupZaehler_;
     }
     // Step 18 "Zahl 1 ermitteln", for a number already converted.
     void zahl1Ermitteln(Number number) { permanenz_.setSlot(0, number); }
@@ -116,10 +118,10 @@ inline CoupOutcome Game::playNumber(Number number)
     // accepted entry.
     bank_.gewinnZuruecksetzen();                                           // 15
     panel_.labelsAusblenden();                                             // 13
-    zaehlerWeiter();                                                       // 16
+    const std::int64_t coupZaehler = zaehlerWeiter();                      // 16
     zahl1Ermitteln(number);                                                // 18
     const std::int32_t stake = table_.EinsatzCoup();
-    bank_.gewinnermittlung(permanenz_.slot(0), table_, CoupZaehler_);      // 24
+    bank_.gewinnermittlung(permanenz_.slot(0), table_, coupZaehler);       // 24
     bank_.gesamteinsatzErrechnen(stake);                                   // 19
     bank_.endsaldoErrechnen();                                             // 20
     StopRules::beiGewinnZurueckAuf5(bank_.Gewinn(), permanenz_);           // 37
