@@ -1,24 +1,54 @@
 #include "EveningStatistics.h"
 
+#include <algorithm>
+
 namespace tavolix {
 
-EveningStatistics EveningStatistics::of(const GameSession& session)
+bool EveningStatistics::matches(const GameSession::Coup& coup, std::size_t index) const
 {
-    EveningStatistics evening;
-    evening.figures = SessionStatistics(session.firstStartBalance());
-    evening.startBalance = session.game().bank().Anfangssaldo();
+    const GameSession::Coup& seen = coups_[index];
+    return seen.number == coup.number && seen.stake == coup.stake && seen.win == coup.win
+           && seen.balance == coup.balance;
+}
+
+void EveningStatistics::follow(const GameSession& session)
+{
     const std::vector<GameSession::Coup>& coups = session.coups();
-    evening.balances.reserve(coups.size() + 1);
-    evening.balances.push_back(session.firstStartBalance());
-    std::vector<Number> numbers;
-    numbers.reserve(coups.size());
-    for (const GameSession::Coup& coup : coups) {
-        evening.figures.record({coup.number, coup.stake, coup.win}, coup.balance);
-        evening.balances.push_back(coup.balance);
-        numbers.push_back(coup.number);
+    if (points_.empty() || firstStartBalance_ != session.firstStartBalance()) {
+        // A new run: start again from its first start balance.
+        firstStartBalance_ = session.firstStartBalance();
+        points_.assign(1, {firstStartBalance_, firstStartBalance_});
+        figures_.assign(1, SessionStatistics(firstStartBalance_));
+        coups_.clear();
     }
-    evening.lastCoups = TwoThirdsFigure::of(numbers);
-    return evening;
+    // Coups taken back, and a last coup that is not the one followed.
+    std::size_t kept = std::min(coups_.size(), coups.size());
+    while (kept > 0 && !matches(coups[kept - 1], kept - 1)) {
+        --kept;
+    }
+    coups_.resize(kept);
+    points_.resize(kept + 1);
+    figures_.resize(kept + 1);
+
+    for (std::size_t i = kept; i < coups.size(); ++i) {
+        const GameSession::Coup& coup = coups[i];
+        SessionStatistics next = figures_.back();
+        // Measured on the net result: the balance as it would stand had the
+        // start balance never changed.
+        const Pieces net = next.net() + coup.win - coup.stake;
+        next.record({coup.number, coup.stake, coup.win}, firstStartBalance_ + net);
+        figures_.push_back(next);
+        points_.push_back({coup.balance, coup.balance - net});
+        coups_.push_back(coup);
+    }
+    startBalance_ = session.game().bank().Anfangssaldo();
+
+    std::vector<Number> last;
+    const std::size_t from = coups.size() - std::min(coups.size(), TwoThirdsFigure::Window);
+    for (std::size_t i = from; i < coups.size(); ++i) {
+        last.push_back(coups[i].number);
+    }
+    lastCoups_ = TwoThirdsFigure::of(last);
 }
 
 }  // namespace tavolix

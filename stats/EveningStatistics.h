@@ -8,18 +8,47 @@
 
 namespace tavolix {
 
-// The figures of the evening so far, from the game's own record of its coups:
-// what a statistics view draws.
-struct EveningStatistics {
-    SessionStatistics figures;
-    // How many different numbers came in the last 37 coups, and which did not.
-    TwoThirdsFigure lastCoups;
-    // The balance at the start of the run, then after every coup.
-    std::vector<Pieces> balances;
-    // The start balance now in force: the reference line of the balance.
-    Pieces startBalance = 0;
+// The figures of the evening so far, kept in step with the game's own record
+// of its coups: what a statistics view draws. follow() costs only the coups
+// added or taken back since its last call, so a view can follow every coup of
+// a long evening without the cost of a coup growing with it.
+//
+// Drawdown, lowest point and house edge are measured on the evening's net
+// result (pieces won - pieces staked), which a new start balance does not
+// move; the balance after each coup is kept beside it for the chart, with the
+// start balance in force at that coup.
+class EveningStatistics {
+public:
+    // The start (index 0), then every coup.
+    struct Point {
+        Pieces balance = 0;
+        Pieces startBalance = 0;  // the start balance in force: balance - net result
 
-    static EveningStatistics of(const GameSession& session);
+        bool operator==(const Point&) const = default;
+    };
+
+    // Brings the figures up to date with the session: coups taken back are
+    // dropped, new coups added. Expects to see every change of the session's
+    // coups (a call after each action), or a fresh object.
+    void follow(const GameSession& session);
+
+    // The figures after the last coup.
+    const SessionStatistics& figures() const { return figures_.back(); }
+    const std::vector<Point>& points() const { return points_; }
+    // How many different numbers came in the last 37 coups, and which did not.
+    const TwoThirdsFigure& lastCoups() const { return lastCoups_; }
+    // The start balance now in force (it may have changed after the last coup).
+    Pieces startBalance() const { return startBalance_; }
+
+private:
+    bool matches(const GameSession::Coup& coup, std::size_t index) const;
+
+    Pieces firstStartBalance_ = 0;
+    Pieces startBalance_ = 0;
+    std::vector<Point> points_;
+    std::vector<SessionStatistics> figures_;  // after the start, then after every coup
+    std::vector<GameSession::Coup> coups_;    // the coups followed so far
+    TwoThirdsFigure lastCoups_;
 };
 
 }  // namespace tavolix

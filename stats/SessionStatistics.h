@@ -26,7 +26,10 @@ public:
     {
     }
 
-    // One settled coup and the balance after it. Runs once for every
+    // One settled coup and the balance after it: the start balance plus the
+    // net result, so that drawdown and lowest point measure money won and
+    // lost (a view whose player changed the start balance passes the first
+    // one plus the net result). Runs once for every
     // simulated coup, so it keeps only what cannot be derived: the counts of
     // bets and hits by the number of pieces staked, the streak, the balance.
     void record(const CoupOutcome& coup, Pieces balance)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "core/GameSession.h"
 #include "stats/EveningStatistics.h"
@@ -113,10 +114,16 @@ TEST(EveningStatistics, WorkedExample)
     for (const char* n : {"1", "2", "3", "4", "5", "7", "3", "8"}) {
         ASSERT_TRUE(session.enter(n).accepted());
     }
-    const EveningStatistics evening = EveningStatistics::of(session);
-    EXPECT_EQ(evening.balances, (std::vector<Pieces>{1000, 1000, 1000, 1000, 1000, 1000, 995, 1025, 1025}));
-    EXPECT_EQ(evening.startBalance, 1000);
-    const SessionStatistics& f = evening.figures;
+    EveningStatistics evening;
+    evening.follow(session);
+    std::vector<Pieces> balances;
+    for (const EveningStatistics::Point& point : evening.points()) {
+        balances.push_back(point.balance);
+        EXPECT_EQ(point.startBalance, 1000);
+    }
+    EXPECT_EQ(balances, (std::vector<Pieces>{1000, 1000, 1000, 1000, 1000, 1000, 995, 1025, 1025}));
+    EXPECT_EQ(evening.startBalance(), 1000);
+    const SessionStatistics& f = evening.figures();
     EXPECT_EQ(f.coups(), 8U);
     EXPECT_EQ(f.bets(), 2U);
     EXPECT_EQ(f.hits(), 1U);
@@ -128,12 +135,64 @@ TEST(EveningStatistics, WorkedExample)
     EXPECT_EQ(f.piecesWon(), 36);
     EXPECT_EQ(f.net(), 25);
     EXPECT_EQ(f.maxDrawdown(), 5);
-    EXPECT_EQ(evening.lastCoups.coups, 8U);
-    EXPECT_EQ(evening.lastCoups.different, 7U);  // 1, 2, 3, 4, 5, 7, 8
-    EXPECT_EQ(evening.lastCoups.missing.size(), 30U);
+    EXPECT_EQ(evening.lastCoups().coups, 8U);
+    EXPECT_EQ(evening.lastCoups().different, 7U);  // 1, 2, 3, 4, 5, 7, 8
+    EXPECT_EQ(evening.lastCoups().missing.size(), 30U);
 
     session.undo();
-    EXPECT_EQ(EveningStatistics::of(session).balances.size(), 8U);
+    evening.follow(session);
+    session.undo();  // the hit
+    evening.follow(session);
+    EXPECT_EQ(evening.points().size(), 7U);
+    EXPECT_EQ(evening.figures().net(), -5);
+    EXPECT_EQ(evening.figures().maxDrawdown(), 5);
+}
+
+// A new start balance moves the balance, not the money: drawdown, lowest
+// point and house edge stay those of the same coups without it, and the
+// reference follows the start balance in force at each coup.
+TEST(EveningStatistics, StartBalanceChangeIsNoWinOrLoss)
+{
+    struct Case {
+        std::int32_t first;
+        const char* changed;
+    };
+    for (const Case c : {Case{1000, "100"}, Case{2000, "1000"}, Case{1000, "5000"}}) {
+        SCOPED_TRACE(c.changed);
+        GameSession plain;
+        GameSession changed;
+        plain.startUp(c.first);
+        changed.startUp(c.first);
+        EveningStatistics withChange;
+        const char* numbers[] = {"1", "2", "3", "4", "5", "7", "3", "8", "9", "10", "11"};
+        for (int i = 0; i < 11; ++i) {
+            if (i == 3) {
+                ASSERT_FALSE(changed.setStartBalance(c.changed));
+                withChange.follow(changed);
+            }
+            ASSERT_TRUE(plain.enter(numbers[i]).accepted());
+            ASSERT_TRUE(changed.enter(numbers[i]).accepted());
+            withChange.follow(changed);
+        }
+        EveningStatistics withoutChange;
+        withoutChange.follow(plain);
+        const SessionStatistics& a = withChange.figures();
+        const SessionStatistics& b = withoutChange.figures();
+        EXPECT_EQ(a.maxDrawdown(), b.maxDrawdown());
+        EXPECT_EQ(a.lowestBalance(), b.lowestBalance());
+        EXPECT_EQ(a.net(), b.net());
+        EXPECT_DOUBLE_EQ(a.edge(), b.edge());
+        EXPECT_LT(a.edge(), 0.0);  // the player is ahead: the house lost
+
+        const std::int32_t now = std::stoi(c.changed);
+        EXPECT_EQ(withChange.startBalance(), now);
+        const std::vector<EveningStatistics::Point>& points = withChange.points();
+        ASSERT_EQ(points.size(), 12U);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(points[i].startBalance, i <= 3 ? c.first : now) << "coup " << i;
+            EXPECT_EQ(points[i].balance - points[i].startBalance, withoutChange.points()[i].balance - c.first);
+        }
+    }
 }
 
 }  // namespace

@@ -120,30 +120,68 @@ QLabel* StatisticsWindow::addFigure(const QString& name, const QString& caption)
     return value;
 }
 
+void StatisticsWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    evening_ = EveningStatistics();
+    drawn_.clear();
+}
+
 void StatisticsWindow::refresh(const GameSession& session)
 {
-    const EveningStatistics evening = EveningStatistics::of(session);
-    const SessionStatistics& f = evening.figures;
+    evening_.follow(session);
+    followChart();
+    showFigures();
+}
 
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(evening.balances.size()));
-    Pieces low = evening.startBalance;
-    Pieces high = evening.startBalance;
-    for (std::size_t i = 0; i < evening.balances.size(); ++i) {
-        points.append(QPointF(static_cast<double>(i), static_cast<double>(evening.balances[i])));
-        low = std::min(low, evening.balances[i]);
-        high = std::max(high, evening.balances[i]);
+void StatisticsWindow::followChart()
+{
+    const std::vector<EveningStatistics::Point>& points = evening_.points();
+    // The points drawn that still stand: up to the last one that is the same.
+    std::size_t kept = std::min(drawn_.size(), points.size());
+    while (kept > 0 && drawn_[kept - 1] != points[kept - 1]) {
+        --kept;
     }
-    balance_->replace(points);
-    const double lastCoup = std::max<double>(1.0, static_cast<double>(evening.balances.size() - 1));
-    reference_->replace({QPointF(0, static_cast<double>(evening.startBalance)),
-                         QPointF(lastCoup, static_cast<double>(evening.startBalance))});
+    const auto keptPoints = static_cast<qsizetype>(kept);
+    balance_->removePoints(keptPoints, balance_->count() - keptPoints);
+    drawn_.resize(kept);
+    referenceEnds_.resize(kept);
+    ranges_.resize(kept);
+    // The reference line's last point stands at the last coup: it moves on
+    // with every new coup.
+    const qsizetype referenceKept = kept == 0 ? 0 : referenceEnds_.back();
+    reference_->removePoints(referenceKept, reference_->count() - referenceKept);
+
+    for (std::size_t i = kept; i < points.size(); ++i) {
+        const EveningStatistics::Point& point = points[i];
+        const auto x = static_cast<double>(i);
+        balance_->append(x, static_cast<double>(point.balance));
+        if (i == 0 || point.startBalance != points[i - 1].startBalance) {
+            if (i > 0) {
+                reference_->append(x, static_cast<double>(points[i - 1].startBalance));
+            }
+            reference_->append(x, static_cast<double>(point.startBalance));
+        }
+        referenceEnds_.push_back(reference_->count());
+        const std::pair<Pieces, Pieces> before = i == 0 ? std::pair(point.balance, point.balance) : ranges_.back();
+        ranges_.emplace_back(std::min({before.first, point.balance, point.startBalance}),
+                             std::max({before.second, point.balance, point.startBalance}));
+        drawn_.push_back(point);
+    }
+    const double lastCoup = std::max<double>(1.0, static_cast<double>(points.size() - 1));
+    reference_->append(lastCoup, static_cast<double>(points.back().startBalance));
+
     coupAxis_->setRange(0, lastCoup);
+    const auto [low, high] = ranges_.back();
     const double margin = std::max<double>(10.0, 0.05 * static_cast<double>(high - low));
     pieceAxis_->setRange(static_cast<double>(low) - margin, static_cast<double>(high) + margin);
     coupAxis_->applyNiceNumbers();
     pieceAxis_->applyNiceNumbers();
+}
 
+void StatisticsWindow::showFigures()
+{
+    const SessionStatistics& f = evening_.figures();
     coups_->setText(whole(static_cast<std::int64_t>(f.coups())));
     bets_->setText(whole(static_cast<std::int64_t>(f.bets())));
     hits_->setText(whole(static_cast<std::int64_t>(f.hits())));
@@ -160,7 +198,7 @@ void StatisticsWindow::refresh(const GameSession& session)
                    QStringLiteral(" (Theorie %1)").arg(percent(SessionStatistics::TheoreticalEdge)));
     drawdown_->setText(whole(f.maxDrawdown()) + QStringLiteral(" Stücke"));
 
-    const TwoThirdsFigure& last = evening.lastCoups;
+    const TwoThirdsFigure& last = evening_.lastCoups();
     different_->setText(QStringLiteral("%1 verschiedene Zahlen in den letzten %2 Coups (erwartet %3 in 37)")
                             .arg(last.different)
                             .arg(last.coups)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "stats/EveningStatistics.h"
+
 class QChart;
 class QChartView;
 class QLabel;
@@ -13,9 +15,11 @@ namespace tavolix {
 class GameSession;
 
 // The statistics of the evening, in a window of its own beside the main
-// window: the balance after every coup as a chart, with the start balance as
-// a reference line, and the figures of the evening. It draws what the
-// engine's statistics give; refresh() follows every coup, undo and "Reset".
+// window: the balance after every coup as a chart, with the start balance in
+// force at each coup as a reference line, and the figures of the evening. It
+// draws what the engine's statistics give; refresh() follows every coup,
+// undo and "Reset", and changes the chart only by the coups added or taken
+// back, so a coup costs the same at the end of a long evening as at its start.
 class StatisticsWindow : public QWidget {
     Q_OBJECT
 
@@ -24,8 +28,23 @@ public:
 
     void refresh(const GameSession& session);
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     QLabel* addFigure(const QString& name, const QString& caption);
+    void followChart();
+    void showFigures();
+
+    // What the window follows. Refreshes stop while it is hidden, so it
+    // starts afresh when it is shown again.
+    EveningStatistics evening_;
+    // What the chart shows, point by point: the points, the reference
+    // line's points up to each (a change of the start balance adds a step
+    // of two), and the lowest and highest value up to each.
+    std::vector<EveningStatistics::Point> drawn_;
+    std::vector<qsizetype> referenceEnds_;
+    std::vector<std::pair<Pieces, Pieces>> ranges_;
 
     QChart* chart_;
     QChartView* chartView_;
