@@ -87,8 +87,25 @@ std::optional<std::int32_t> IntegerConversion::parse(std::string_view text)
 
 std::string IntegerConversion::quoted(std::string_view text, std::string_view rest)
 {
+    // At most MaxQuoted characters (not bytes: a character of UTF-8 is never
+    // cut), so that a pasted page of text still gives a box that fits the
+    // screen.
+    std::size_t characters = 0;
+    std::size_t end = 0;
+    while (end < text.size() && characters < MaxQuoted) {
+        ++end;
+        // The continuation bytes of the character: three at most, even in a
+        // text that is not UTF-8.
+        for (int k = 0; k < 3 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++k) {
+            ++end;
+        }
+        ++characters;
+    }
     std::string message = "'";
-    message += text;
+    message += text.substr(0, end);
+    if (end < text.size()) {
+        message += "\u2026";
+    }
     message += "'";
     message += rest;
     return message;

@@ -20,8 +20,10 @@ public:
     // "'<text>' ist kein gültiger Integerwert"
     static std::string notAnIntegerMessage(std::string_view text);
 
-    // The text as typed, in apostrophes, followed by `rest`: how every
-    // message about a typed text begins.
+    // The text as typed (UTF-8), in apostrophes, followed by `rest`: how
+    // every message about a typed text begins. A text of more than MaxQuoted
+    // characters is cut there, marked with "…".
+    static constexpr std::size_t MaxQuoted = 40;
     static std::string quoted(std::string_view text, std::string_view rest);
 };
 

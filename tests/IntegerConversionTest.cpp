@@ -49,5 +49,27 @@ TEST(IntegerConversion, MessageQuotesTheTextAsTyped)
     EXPECT_EQ(IntegerConversion::notAnIntegerMessage("7 "), "'7 ' ist kein gültiger Integerwert");
 }
 
+// A pasted page of text is quoted by its first 40 characters only, never
+// cutting a character in two.
+TEST(IntegerConversion, MessageQuotesAtMostFortyCharacters)
+{
+    const std::string forty(40, 'x');
+    const std::string umlauts = "\u00e4\u00f6\u00fc";  // two bytes each
+    const struct {
+        std::string text;
+        std::string quoted;
+    } cases[] = {
+        {forty, forty},
+        {forty + "y", forty + "\u2026"},
+        {std::string(32000, '7'), std::string(40, '7') + "\u2026"},
+        {std::string(39, 'x') + umlauts, std::string(39, 'x') + "\u00e4\u2026"},
+        // Not UTF-8: a character takes four bytes at most.
+        {"x" + std::string(32000, '\x80'), "x\x80\x80\x80" + std::string(39 * 4, '\x80') + "\u2026"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IntegerConversion::notAnIntegerMessage(c.text), "'" + c.quoted + "' ist kein gültiger Integerwert");
+    }
+}
+
 }  // namespace
 }  // namespace tavolix
