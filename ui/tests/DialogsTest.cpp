@@ -15,26 +15,17 @@
 #include <QTest>
 
 #include "Appearance.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "TForm1.h"
 #include "WindowProbe.h"
 
 using namespace tavolix;
 
-class DialogsTest : public QObject {
+class DialogsTest : public MainWindowFixture {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { WindowProbe::prepareApplication(); }
-
-    void init()
-    {
-        form_ = WindowProbe::openMainWindow();
-        QVERIFY(form_);
-    }
-
-    void cleanup() { WindowProbe::closeMainWindow(form_); }
-
     void dialogsExistHiddenFromTheStart()
     {
         for (const char* name : {"Form2", "Form4", "Form10"}) {
@@ -289,15 +280,6 @@ private:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
     }
-
-    void play(std::initializer_list<const char*> numbers)
-    {
-        for (const char* n : numbers) {
-            WindowProbe::typeAndEnter(QString::fromLatin1(n));
-        }
-    }
-
-    std::unique_ptr<TForm1> form_;
 };
 
 QTEST_MAIN(DialogsTest)

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "Appearance.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "TForm1.h"
 #include "WindowProbe.h"
@@ -48,20 +49,10 @@ QStringList columnOf(std::initializer_list<const char*> newestFirst)
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public MainWindowFixture {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { WindowProbe::prepareApplication(); }
-
-    void init()
-    {
-        form_ = WindowProbe::openMainWindow();
-        QVERIFY(form_);
-    }
-
-    void cleanup() { WindowProbe::closeMainWindow(form_); }
-
     void startsReadyForTheFirstNumber()
     {
         QCOMPARE(form_->windowTitle(), QStringLiteral("Tavolix Vers. 1.1 c"));
@@ -273,9 +264,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        for (const char* n : {"1", "2", "3", "4", "5"}) {
-            WindowProbe::typeAndEnter(QString::fromLatin1(n));
-        }
+        play({"1", "2", "3", "4", "5"});
         const QStringList before = WindowProbe::snapshot(form_.get());
 
         bool boxSeen = false;
@@ -339,9 +328,7 @@ private Q_SLOTS:
     // old series until the next number, and the counter counts on.
     void resetStartsANewSeries()
     {
-        for (const char* n : {"1", "2", "3", "4", "5"}) {
-            WindowProbe::typeAndEnter(QString::fromLatin1(n));
-        }
+        play({"1", "2", "3", "4", "5"});
         QCOMPARE(WindowProbe::marked(form_.get()), QList<int>({1, 2, 3, 4, 5}));
         QTest::mouseClick(WindowProbe::child<QPushButton>(form_.get(), "Button4"), Qt::LeftButton);
 
@@ -363,9 +350,7 @@ private Q_SLOTS:
     // With the focus on a button, Enter presses that button.
     void enterPressesTheFocusedButton()
     {
-        for (const char* n : {"1", "2", "3", "4", "5"}) {
-            WindowProbe::typeAndEnter(QString::fromLatin1(n));
-        }
+        play({"1", "2", "3", "4", "5"});
         auto* edit1 = WindowProbe::child<QLineEdit>(form_.get(), "Edit1");
         QWindow* handle = form_->windowHandle();
         const QRect geometry = form_->geometry();
@@ -410,9 +395,7 @@ private Q_SLOTS:
     // a click on a visible number or on the counter does not.
     void boardClickFocusesTheEntry()
     {
-        for (const char* n : {"1", "2", "3", "4", "5"}) {
-            WindowProbe::typeAndEnter(QString::fromLatin1(n));
-        }
+        play({"1", "2", "3", "4", "5"});
         auto* board = WindowProbe::child<QWidget>(form_.get(), "Panel4");
         auto* reset = WindowProbe::child<QWidget>(form_.get(), "Button4");
         const QPoint visibleOne = WindowProbe::child<QWidget>(board, "Label41")->geometry().center();
@@ -456,9 +439,6 @@ private Q_SLOTS:
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(WindowProbe::snapshot(form_.get()), before);
     }
-
-private:
-    std::unique_ptr<TForm1> form_;
 };
 
 QTEST_MAIN(MainWindowTest)

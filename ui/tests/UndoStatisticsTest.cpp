@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QChartView>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include "Appearance.h"
+#include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "StatisticsWindow.h"
 #include "TForm1.h"
@@ -20,30 +22,16 @@
 
 using namespace tavolix;
 
-class UndoStatisticsTest : public QObject {
+class UndoStatisticsTest : public MainWindowFixture {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { WindowProbe::prepareApplication(); }
-
-    void init()
-    {
-        form_ = WindowProbe::openMainWindow();
-        QVERIFY(form_);
-        edit_ = WindowProbe::child<QLineEdit>(form_.get(), "Edit1");
-        undo_ = WindowProbe::child<QAction>(form_.get(), "LetzteEingabezuruecknehmen1");
-    }
-
-    void cleanup() { WindowProbe::closeMainWindow(form_); }
-
     // After undo the window shows exactly what it showed before the action,
     // whatever the action was.
     void undoRestoresTheWindowAfterEachKindOfAction()
     {
         QVERIFY(!undo_->isEnabled());
-        for (const char* n : {"1", "2", "3", "4", "5"}) {
-            WindowProbe::typeAndEnter(QString::fromLatin1(n));
-        }
+        play({"1", "2", "3", "4", "5"});
 
         // A number: the field holds it again, selected, ready to be typed over.
         QTest::keyClicks(edit_, QStringLiteral("7"));
@@ -137,9 +125,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 
         edit_->setFocus();
-        for (const char* n : {"1", "2", "3", "4", "5", "7", "3", "8"}) {
-            WindowProbe::typeAndEnter(QString::fromLatin1(n));  // the main window takes input as before
-        }
+        play({"1", "2", "3", "4", "5", "7", "3", "8"});  // the main window takes input as before
         const auto figure = [&](const char* name) { return WindowProbe::text(statistics, name); };
         QCOMPARE(figure("Coups"), QStringLiteral("8"));
         QCOMPARE(figure("Bets"), QStringLiteral("2"));
@@ -172,9 +158,13 @@ private Q_SLOTS:
     // statistics window goes into the build tree for the README.
     void statisticsOfARealEvening()
     {
-        std::FILE* file = std::fopen(TAVOLIX_PERMANENCE_DIR "/wiesbaden_t1.txt", "rb");
+        // TAVOLIX_PERMANENCE_DIR, when set, names another folder of real
+        // permanences than the one beside the project.
+        const QString dir = qEnvironmentVariable("TAVOLIX_PERMANENCE_DIR", QStringLiteral(TAVOLIX_PERMANENCE_DIR));
+        const QString path = dir + QStringLiteral("/wiesbaden_t1.txt");
+        std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
         if (file == nullptr) {
-            QSKIP("no real permanence beside the project");
+            QSKIP(qPrintable(QStringLiteral("no real permanence at %1").arg(path)));
         }
         PermanenceReader reader(file);
         std::vector<Number> numbers(400);
@@ -198,6 +188,12 @@ private Q_SLOTS:
     }
 
 private:
+    void windowOpened() override
+    {
+        edit_ = WindowProbe::child<QLineEdit>(form_.get(), "Edit1");
+        undo_ = WindowProbe::child<QAction>(form_.get(), "LetzteEingabezuruecknehmen1");
+    }
+
     // Ctrl+Z wherever the focus is, as the player presses it.
     void pressUndo()
     {
@@ -217,7 +213,6 @@ private:
         return qobject_cast<QLineSeries*>(view->chart()->series().first());
     }
 
-    std::unique_ptr<TForm1> form_;
     QLineEdit* edit_ = nullptr;
     QAction* undo_ = nullptr;
 };

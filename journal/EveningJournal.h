@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EveningLock.h"
+#include "JournalAction.h"
+#include "JournalError.h"
+#include "permanence/Number.h"
+
+struct sqlite3;
+
+namespace tavolix {
+
+// The limits an evening was started with; unset when none.
+struct EveningLimits {
+    std::optional<std::int64_t> lossLimit;
+    std::optional<std::int64_t> winTarget;
+    std::optional<std::int64_t> coupLimit;
+
+    bool operator==(const EveningLimits&) const = default;
+};
+
+enum class EveningStatus {
+    Open,      // being recorded by a running program (this one or another)
+    Ended,     // ended normally
+    NotEnded,  // its program died; offered for resuming, or declined
+};
+
+// One evening as the file holds it.
+struct EveningInfo {
+    std::int64_t id = 0;
+    std::int64_t startedAtMs = 0;
+    std::optional<std::int64_t> endedAtMs;
+    std::int32_t startBalance = 0;
+    EveningLimits limits;
+};
+
+// The figures of an evening, from playing its actions again.
+struct EveningFigures {
+    std::uint64_t coups = 0;
+    std::uint64_t bets = 0;
+    std::uint64_t hits = 0;
+    Pieces piecesStaked = 0;
+    Pieces piecesWon = 0;
+    Pieces net = 0;
+    Pieces finalBalance = 0;
+};
+
+struct EveningSummary {
+    EveningInfo info;
+    EveningStatus status = EveningStatus::NotEnded;
+    EveningFigures figures;
+    std::size_t skippedActions = 0;  // actions the replay could not play
+};
+
+// An evening whose program died, with what it recorded.
+struct UnfinishedEvening {
+    EveningInfo info;
+    std::vector<JournalAction> actions;
+};
+
+// The evenings of one folder, in the SQLite file evenings.sqlite3 there.
+//
+// An evening is one run of the window: its start, the actions the player did
+// (each committed to disk before append() returns) and its end. While an
+// evening is open here, a lock file beside the database (EveningLock) tells
+// other programs that it is alive.
+//
+// One object per thread. Unless said otherwise, every operation throws
+// JournalError when the file cannot be read or written.
+class EveningJournal {
+public:
+    static constexpr int SchemaVersion = 2;
+    static constexpr const char* FileName = "evenings.sqlite3";
+
+    enum class Mode {
+        ReadWrite,  // creates the folder and the file, migrates old files, sets aside damaged ones
+        ReadOnly,   // changes nothing on disk; a missing file holds no evenings
+    };
+
+    struct Opened {
+        std::unique_ptr<EveningJournal> journal;  // null when it could not be opened
+        std::string error;                         // why not, when null
+        // The file was damaged (not SQLite, or failing its quick check).
+        // ReadWrite: it was kept under `keptDamagedFile` and a new file
+        // started; ReadOnly: nothing opened, `error` says what is wrong.
+        bool damaged = false;
+        std::filesystem::path keptDamagedFile;
+    };
+
+    // Opens the journal of `folder` (DataDirectory::defaultFolder() for the
+    // player's). Never throws.
+    static Opened open(const std::filesystem::path& folder, Mode mode = Mode::ReadWrite);
+
+    EveningJournal(const EveningJournal&) = delete;
+    EveningJournal& operator=(const EveningJournal&) = delete;
+    // Closes the file and releases the locks of evenings still open: they
+    // are then unfinished, as after a crash.
+    ~EveningJournal();
+
+    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path file() const { return folder_ / FileName; }
+
+    // Starts an evening, open and locked here; returns its id (never reused).
+    std::int64_t begin(std::int32_t startBalance, const EveningLimits& limits = {},
+                       std::int64_t startedAtMs = JournalAction::nowMs());
+    // Records one action of an evening open here, in one committed
+    // transaction. Throws std::invalid_argument for a number outside 0 to 36
+    // or an evening not open here; nothing is written then.
+    void append(std::int64_t evening, const JournalAction& action);
+    // Ends an evening open here normally and releases it.
+    void end(std::int64_t evening, std::int64_t endedAtMs = JournalAction::nowMs());
+    bool isOpenHere(std::int64_t evening) const { return open_.contains(evening); }
+
+    // The newest evening that is neither ended, nor declined, nor open in a
+    // running program, with its actions.
+    std::optional<UnfinishedEvening> findUnfinished();
+    // Opens an evening that is not ended and not open in a running program
+    // here, to record on where it stopped. False when it is ended, missing
+    // or open elsewhere.
+    bool takeOver(std::int64_t evening);
+    // The player declined to resume it: it stays "not ended" and is not
+    // offered again. False when it is open in a running program.
+    bool markNotEnded(std::int64_t evening);
+
+    // Every evening, newest first, with its figures (each evening played
+    // again, so this costs about as much as the coups in the file).
+    std::vector<EveningSummary> list();
+    std::optional<EveningSummary> summary(std::int64_t evening);
+    std::optional<EveningInfo> info(std::int64_t evening);
+    std::vector<JournalAction> actions(std::int64_t evening);
+    // The id of the newest evening.
+    std::optional<std::int64_t> lastEvening();
+
+    enum class RemoveResult { Removed, NotFound, Open };
+    // Deletes an evening and its actions, unless a running program has it
+    // open.
+    RemoveResult remove(std::int64_t evening);
+
+    // The status an evening with this info has now.
+    EveningStatus statusOf(const EveningInfo& info);
+
+private:
+    struct OpenEvening {
+        EveningLock lock;
+        std::int64_t nextSeq = 0;
+    };
+
+    EveningJournal(std::filesystem::path folder, Mode mode, sqlite3* db, int schemaVersion);
+
+    std::optional<EveningInfo> readInfo(std::int64_t evening, bool* declined = nullptr);
+    EveningSummary summarize(const EveningInfo& info);
+    std::filesystem::path lockFile(std::int64_t evening) const;
+    void requireWritable() const;
+
+    std::filesystem::path folder_;
+    Mode mode_;
+    sqlite3* db_;        // null: read-only and no file yet
+    int schemaVersion_;  // of the file as opened (read-only mode does not migrate)
+    std::map<std::int64_t, OpenEvening> open_;
+};
+
+}  // namespace tavolix

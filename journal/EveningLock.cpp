@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EveningLock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "JournalError.h"
+
+namespace tavolix {
+
+std::filesystem::path EveningLock::pathFor(const std::filesystem::path& folder, std::int64_t evening)
+{
+    return folder / ("evening-" + std::to_string(evening) + ".lock");
+}
+
+std::optional<EveningLock> EveningLock::take(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        throw JournalError("cannot open " + file.string() + ": " + std::strerror(errno));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            return std::nullopt;
+        }
+        throw JournalError("cannot lock " + file.string() + ": " + std::strerror(error));
+    }
+    return EveningLock(fd, file);
+}
+
+bool EveningLock::isHeld(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    // A shared lock: two programs looking at the same time do not see each
+    // other as holders.
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+EveningLock::EveningLock(EveningLock&& other) noexcept : fd_(other.fd_), file_(std::move(other.file_))
+{
+    other.fd_ = -1;
+}
+
+EveningLock& EveningLock::operator=(EveningLock&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = other.fd_;
+        file_ = std::move(other.file_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+EveningLock::~EveningLock()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void EveningLock::releaseAndRemove()
+{
+    if (fd_ >= 0) {
+        ::unlink(file_.c_str());
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+}  // namespace tavolix

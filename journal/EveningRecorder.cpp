@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EveningRecorder.h"
+
+#include <exception>
+
+#include "core/Bank.h"
+
+namespace tavolix {
+
+EveningRecorder::EveningRecorder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+EveningRecorder::~EveningRecorder() = default;
+
+std::optional<EveningRecorder::Change> EveningRecorder::failed(const std::string& reason)
+{
+    reason_ = reason;
+    if (state_ == State::Failing) {
+        return std::nullopt;
+    }
+    state_ = State::Failing;
+    return Change{State::Failing, reason};
+}
+
+EveningRecorder::Opening EveningRecorder::open()
+{
+    Opening opening;
+    if (journal_) {
+        return opening;
+    }
+    EveningJournal::Opened opened = EveningJournal::open(folder_);
+    opening.keptDamagedFile = opened.keptDamagedFile;
+    if (!opened.journal) {
+        opening.change = failed(opened.error);
+        return opening;
+    }
+    journal_ = std::move(opened.journal);
+    return opening;
+}
+
+std::optional<UnfinishedEvening> EveningRecorder::findUnfinished()
+{
+    if (!journal_ || evening_) {
+        return std::nullopt;
+    }
+    try {
+        return journal_->findUnfinished();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool EveningRecorder::resume(std::int64_t evening)
+{
+    if (!journal_ || evening_ || startWanted_) {
+        return false;
+    }
+    try {
+        if (journal_->takeOver(evening)) {
+            evening_ = evening;
+            return true;
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+void EveningRecorder::decline(std::int64_t evening)
+{
+    if (!journal_) {
+        return;
+    }
+    try {
+        journal_->markNotEnded(evening);
+    } catch (const std::exception&) {
+        // It is offered again next time; nothing is lost.
+    }
+}
+
+std::optional<EveningRecorder::Change> EveningRecorder::start(std::int32_t startBalance, const EveningLimits& limits)
+{
+    if (evening_ || startWanted_) {
+        return std::nullopt;
+    }
+    startWanted_ = true;
+    startBalance_ = startBalance;
+    limits_ = limits;
+    startedAtMs_ = JournalAction::nowMs();
+    return flush();
+}
+
+std::optional<EveningRecorder::Change> EveningRecorder::record(const JournalAction& action)
+{
+    const bool known = action.kind == JournalAction::Kind::Reset || action.kind == JournalAction::Kind::StartBalance ||
+                       action.kind == JournalAction::Kind::Undo ||
+                       (action.kind == JournalAction::Kind::Number && isWheelNumber(action.number));
+    if (!known) {
+        return std::nullopt;  // the game accepts no such action, so it could never be played again
+    }
+    try {
+        pending_.push_back(action);
+    } catch (const std::exception& e) {
+        return failed(e.what());
+    }
+    if (!evening_ && !startWanted_) {
+        startWanted_ = true;
+        startBalance_ = Bank::DefaultStartBalance;
+        startedAtMs_ = action.timeMs;
+    }
+    return flush();
+}
+
+void EveningRecorder::writePending()
+{
+    if (!journal_) {
+        EveningJournal::Opened opened = EveningJournal::open(folder_);
+        if (!opened.journal) {
+            throw JournalError(opened.error);
+        }
+        journal_ = std::move(opened.journal);
+    }
+    if (!evening_ && startWanted_) {
+        evening_ = journal_->begin(startBalance_, limits_, startedAtMs_);
+    }
+    if (!evening_) {
+        return;
+    }
+    while (!pending_.empty()) {
+        journal_->append(*evening_, pending_.front());
+        pending_.pop_front();
+    }
+}
+
+std::optional<EveningRecorder::Change> EveningRecorder::flush()
+{
+    try {
+        writePending();
+    } catch (const std::exception& e) {
+        return failed(e.what());
+    }
+    if (state_ == State::Failing) {
+        state_ = State::Recording;
+        reason_.clear();
+        return Change{State::Recording, {}};
+    }
+    return std::nullopt;
+}
+
+bool EveningRecorder::close()
+{
+    flush();
+    if (!evening_ || !pending_.empty() || state_ == State::Failing) {
+        return false;
+    }
+    try {
+        journal_->end(*evening_);
+    } catch (const std::exception& e) {
+        failed(e.what());
+        return false;
+    }
+    evening_.reset();
+    startWanted_ = false;
+    return true;
+}
+
+}  // namespace tavolix

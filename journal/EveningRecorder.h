@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "EveningJournal.h"
+#include "JournalAction.h"
+
+namespace tavolix {
+
+// The window's side of the journal: records the evening action by action
+// and keeps the game going when the disk does not. An action that cannot be
+// written waits in memory; every later call writes the waiting ones first,
+// in order, so nothing is lost once the disk is back. The calls that write
+// report when recording stops ("failing", with the reason) and when it works
+// again, once each, for the window to tell the player.
+//
+// Never throws. One object per thread.
+class EveningRecorder {
+public:
+    enum class State { Recording, Failing };
+
+    struct Change {
+        State state = State::Recording;
+        std::string reason;  // why recording fails; empty when it works again
+
+        bool operator==(const Change&) const = default;
+    };
+
+    struct Opening {
+        // A damaged file was kept under this name and a new one started.
+        std::filesystem::path keptDamagedFile;
+        std::optional<Change> change;
+    };
+
+    explicit EveningRecorder(std::filesystem::path folder);
+    // Leaves an evening that was not closed unfinished, as a crash would.
+    ~EveningRecorder();
+
+    // Opens the journal. When this fails, the next write tries again.
+    Opening open();
+
+    // The evening a dead program left, to offer for resuming; nothing when
+    // there is none or the journal is not open.
+    std::optional<UnfinishedEvening> findUnfinished();
+    // Records on in an unfinished evening (the window has replayed it).
+    // False when another program took it first; then start a new one.
+    bool resume(std::int64_t evening);
+    // The player did not want it back: it is not offered again.
+    void decline(std::int64_t evening);
+
+    // Starts a new evening now. When it cannot be written, it starts with
+    // the first write that works, with this time and start balance.
+    std::optional<Change> start(std::int32_t startBalance, const EveningLimits& limits = {});
+
+    // Records an accepted action, after the ones still waiting. Without
+    // start() or resume() before, starts an evening with the default start
+    // balance first. A number outside 0 to 36 is no action of the game and
+    // is not recorded.
+    std::optional<Change> record(const JournalAction& action);
+
+    // Writes what waits and ends the evening normally. False when that
+    // failed: the evening then stays unfinished.
+    bool close();
+
+    State state() const { return state_; }
+    const std::string& reason() const { return reason_; }
+    std::size_t pendingActions() const { return pending_.size(); }
+    // The evening being recorded, once it is in the file.
+    std::optional<std::int64_t> evening() const { return evening_; }
+    // The open journal (for the list of evenings), or null.
+    EveningJournal* journal() { return journal_.get(); }
+
+private:
+    // Opens what is missing and writes what waits; the change it caused.
+    std::optional<Change> flush();
+    void writePending();
+    std::optional<Change> failed(const std::string& reason);
+
+    std::filesystem::path folder_;
+    std::unique_ptr<EveningJournal> journal_;
+    std::optional<std::int64_t> evening_;
+    bool startWanted_ = false;
+    std::int32_t startBalance_ = 0;
+    EveningLimits limits_;
+    std::int64_t startedAtMs_ = 0;
+    std::deque<JournalAction> pending_;
+    State state_ = State::Recording;
+    std::string reason_;
+};
+
+}  // namespace tavolix

@@ -1,0 +1,442 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <fstream>
+#include <regex>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "JournalTestSupport.h"
+#include "journal/DataDirectory.h"
+#include "journal/EveningJournal.h"
+#include "stats/SessionStatistics.h"
+
+namespace tavolix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::mixedEvening;
+
+class EveningJournalTest : public test::TempFolderTest {
+protected:
+    std::unique_ptr<EveningJournal> openJournal(EveningJournal::Mode mode = EveningJournal::Mode::ReadWrite)
+    {
+        EveningJournal::Opened opened = EveningJournal::open(folder(), mode);
+        EXPECT_TRUE(opened.journal) << opened.error;
+        EXPECT_FALSE(opened.damaged);
+        return std::move(opened.journal);
+    }
+
+    // Runs SQL on the file directly.
+    void sql(const std::string& statements)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    std::vector<std::string> filesInFolder() const
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(EveningJournalTest, RecordsEveningsThatReplayAsPlayed)
+{
+    const std::vector<JournalAction> first = mixedEvening(300);
+    const std::vector<JournalAction> second = {JournalAction::numberPlayed(5, 10), JournalAction::reset(11)};
+    std::int64_t firstId = 0;
+    std::int64_t secondId = 0;
+    {
+        std::unique_ptr<EveningJournal> journal = openJournal();
+        firstId = journal->begin(800, {}, 1000);
+        for (const JournalAction& action : first) {
+            journal->append(firstId, action);
+        }
+        journal->end(firstId, 2000);
+        secondId = journal->begin(1000, EveningLimits{-200, 300, 500}, 3000);
+        for (const JournalAction& action : second) {
+            journal->append(secondId, action);
+        }
+        EXPECT_THROW(journal->append(secondId, JournalAction::numberPlayed(37)), std::invalid_argument);
+        EXPECT_THROW(journal->append(firstId, JournalAction::reset()), std::invalid_argument);
+        // Left open: this journal's "program" ends without ending it.
+    }
+
+    std::unique_ptr<EveningJournal> journal = openJournal();
+    EXPECT_EQ(journal->actions(firstId), first);
+    EXPECT_EQ(journal->actions(secondId), second);
+    EXPECT_EQ(journal->lastEvening(), secondId);
+
+    const std::vector<EveningSummary> list = journal->list();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].info.id, secondId);  // newest first
+    EXPECT_EQ(list[0].status, EveningStatus::NotEnded);
+    EXPECT_EQ(list[0].info.limits, (EveningLimits{-200, 300, 500}));
+    EXPECT_FALSE(list[0].info.endedAtMs);
+    const EveningSummary& ended = list[1];
+    EXPECT_EQ(ended.status, EveningStatus::Ended);
+    EXPECT_EQ(ended.info.startedAtMs, 1000);
+    EXPECT_EQ(ended.info.endedAtMs, 2000);
+    EXPECT_EQ(ended.info.startBalance, 800);
+
+    // The figures are those of the evening played directly.
+    GameSession played;
+    played.startUp(800);
+    for (const JournalAction& action : first) {
+        test::play(played, action);
+    }
+    SessionStatistics statistics(800);
+    for (const GameSession::Coup& coup : played.coups()) {
+        statistics.record({coup.number, coup.stake, coup.win}, coup.balance);
+    }
+    EXPECT_GT(statistics.hits(), 0u);
+    EXPECT_EQ(ended.figures.coups, statistics.coups());
+    EXPECT_EQ(ended.figures.bets, statistics.bets());
+    EXPECT_EQ(ended.figures.hits, statistics.hits());
+    EXPECT_EQ(ended.figures.piecesStaked, statistics.piecesStaked());
+    EXPECT_EQ(ended.figures.piecesWon, statistics.piecesWon());
+    EXPECT_EQ(ended.figures.net, statistics.net());
+    EXPECT_EQ(ended.figures.finalBalance, played.game().bank().SaldoNeu());
+    EXPECT_EQ(ended.skippedActions, 0u);
+}
+
+TEST_F(EveningJournalTest, MigratesAVersion1File)
+{
+    fs::create_directories(folder());
+    sql(R"(
+        CREATE TABLE evenings (id INTEGER PRIMARY KEY AUTOINCREMENT, started_at INTEGER NOT NULL,
+          ended_at INTEGER, start_balance INTEGER NOT NULL, declined INTEGER NOT NULL DEFAULT 0);
+        CREATE TABLE actions (evening INTEGER NOT NULL, seq INTEGER NOT NULL, code INTEGER NOT NULL,
+          at INTEGER NOT NULL, text TEXT, PRIMARY KEY (evening, seq)) WITHOUT ROWID;
+        INSERT INTO evenings (started_at, ended_at, start_balance) VALUES (100, 200, 900);
+        INSERT INTO actions VALUES (1, 0, 7, 110, NULL), (1, 1, 37, 120, NULL), (1, 2, 38, 130, '$10'),
+                                   (1, 3, 39, 140, NULL), (1, 4, 99, 150, NULL);
+        PRAGMA user_version = 1;
+    )");
+
+    // Read-only mode reads the old file as it is.
+    {
+        std::unique_ptr<EveningJournal> reader = openJournal(EveningJournal::Mode::ReadOnly);
+        ASSERT_TRUE(reader);
+        ASSERT_EQ(reader->list().size(), 1u);
+        EXPECT_EQ(reader->list()[0].info.limits, EveningLimits{});
+    }
+
+    std::unique_ptr<EveningJournal> journal = openJournal();
+    const std::vector<JournalAction> expected = {
+        JournalAction::numberPlayed(7, 110), JournalAction::reset(120), JournalAction::startBalance("$10", 130),
+        JournalAction::undo(140), {JournalAction::Kind::Number, 99, {}, 150}};
+    EXPECT_EQ(journal->actions(1), expected);
+    const std::optional<EveningSummary> old = journal->summary(1);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->info.limits, EveningLimits{});
+    EXPECT_EQ(old->info.endedAtMs, 200);
+    EXPECT_EQ(old->figures.coups, 1u);
+    EXPECT_EQ(old->skippedActions, 1u);  // the unknown code 99
+
+    const std::int64_t id = journal->begin(1000, EveningLimits{std::nullopt, 250, 80});
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(journal->info(id)->limits, (EveningLimits{std::nullopt, 250, 80}));
+    journal.reset();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), EveningJournal::SchemaVersion);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+TEST_F(EveningJournalTest, RefusesAFileOfANewerVersionAndLeavesIt)
+{
+    fs::create_directories(folder());
+    sql("CREATE TABLE t (x); PRAGMA user_version = 3;");
+    for (const auto mode : {EveningJournal::Mode::ReadWrite, EveningJournal::Mode::ReadOnly}) {
+        const EveningJournal::Opened opened = EveningJournal::open(folder(), mode);
+        EXPECT_FALSE(opened.journal);
+        EXPECT_FALSE(opened.damaged);
+        EXPECT_NE(opened.error.find("newer"), std::string::npos) << opened.error;
+    }
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{EveningJournal::FileName});
+}
+
+// Damage of both kinds: bytes that are no SQLite file, and a SQLite file
+// with a page overwritten.
+TEST_F(EveningJournalTest, KeepsADamagedFileAndStartsANewOne)
+{
+    struct Damage {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Damage damages[] = {
+        {"garbage",
+         [this] {
+             fs::create_directories(folder());
+             std::ofstream(folder() / EveningJournal::FileName) << std::string(5000, 'x') << "not SQLite";
+             std::ofstream(folder() / "evenings.sqlite3-wal") << "old wal";
+         }},
+        {"overwritten page",
+         [this] {
+             {
+                 std::unique_ptr<EveningJournal> journal = openJournal();
+                 const std::int64_t id = journal->begin(1000);
+                 for (const JournalAction& action : mixedEvening(600)) {
+                     journal->append(id, action);
+                 }
+                 journal->end(id);
+             }
+             std::fstream file(folder() / EveningJournal::FileName, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(4096 * 2);
+             file << std::string(4096, '\xa5');
+         }},
+    };
+    const std::regex keptName(R"(evenings\.sqlite3\.damaged-\d{8}-\d{6})");
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        fs::remove_all(folder());
+        damage.make();
+        const std::vector<std::string> before = filesInFolder();
+        std::ifstream original(folder() / EveningJournal::FileName, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(original), {}};
+
+        // Read-only: damage reported, nothing renamed. (To look into a
+        // -wal left behind, SQLite may add a -shm beside it.)
+        const EveningJournal::Opened reading = EveningJournal::open(folder(), EveningJournal::Mode::ReadOnly);
+        EXPECT_FALSE(reading.journal);
+        EXPECT_TRUE(reading.damaged);
+        EXPECT_FALSE(reading.error.empty());
+        EXPECT_TRUE(reading.keptDamagedFile.empty());
+        std::vector<std::string> after = filesInFolder();
+        std::erase(after, "evenings.sqlite3-shm");
+        EXPECT_EQ(after, before);
+
+        EveningJournal::Opened opened = EveningJournal::open(folder());
+        ASSERT_TRUE(opened.journal) << opened.error;
+        EXPECT_TRUE(opened.damaged);
+        const fs::path kept = opened.keptDamagedFile;
+        EXPECT_EQ(kept.parent_path(), folder());
+        EXPECT_TRUE(std::regex_match(kept.filename().string(), keptName)) << kept;
+        std::ifstream keptFile(kept, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptFile), {}), bytes);
+        if (std::string(damage.name) == "garbage") {
+            EXPECT_TRUE(fs::exists(kept.string() + "-wal"));
+        }
+        // The new file works.
+        EXPECT_TRUE(opened.journal->list().empty());
+        const std::int64_t id = opened.journal->begin(1000);
+        opened.journal->append(id, JournalAction::numberPlayed(3));
+        EXPECT_EQ(opened.journal->actions(id).size(), 1u);
+    }
+}
+
+TEST_F(EveningJournalTest, ReadOnlyModeCreatesNothing)
+{
+    EveningJournal::Opened opened = EveningJournal::open(folder(), EveningJournal::Mode::ReadOnly);
+    ASSERT_TRUE(opened.journal) << opened.error;
+    EXPECT_TRUE(opened.journal->list().empty());
+    EXPECT_FALSE(opened.journal->lastEvening());
+    EXPECT_FALSE(opened.journal->findUnfinished());
+    EXPECT_THROW(opened.journal->begin(1000), JournalError);
+    EXPECT_FALSE(fs::exists(folder()));
+
+    // On an existing file: it reads, and leaves no lock or other file behind.
+    {
+        std::unique_ptr<EveningJournal> journal = openJournal();
+        journal->end(journal->begin(1000), 5);
+    }
+    const std::vector<std::string> before = filesInFolder();
+    std::unique_ptr<EveningJournal> reader = openJournal(EveningJournal::Mode::ReadOnly);
+    ASSERT_EQ(reader->list().size(), 1u);
+    EXPECT_EQ(reader->list()[0].status, EveningStatus::Ended);
+    EXPECT_THROW(reader->remove(1), JournalError);
+    reader.reset();
+    EXPECT_EQ(filesInFolder(), before);
+}
+
+TEST_F(EveningJournalTest, CreatesFolderAndFileForTheOwnerOnly)
+{
+    const mode_t previous = umask(022);
+    fs::create_directories(folder());
+    fs::permissions(folder(), fs::perms(0755));
+    std::unique_ptr<EveningJournal> journal = openJournal();
+    journal->append(journal->begin(1000), JournalAction::numberPlayed(1));
+    umask(previous);
+
+    const auto mode = [](const fs::path& path) {
+        struct stat st {};
+        EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode(folder()), 0700u);
+    EXPECT_EQ(mode(folder() / EveningJournal::FileName), 0600u);
+    EXPECT_EQ(mode(folder() / "evenings.sqlite3-wal"), 0600u);
+    EXPECT_EQ(mode(folder() / "evenings.sqlite3-shm"), 0600u);
+}
+
+TEST_F(EveningJournalTest, TwoJournalsInOneFolderRecordTheirOwnEvenings)
+{
+    std::unique_ptr<EveningJournal> a = openJournal();
+    std::unique_ptr<EveningJournal> b = openJournal();
+    const std::int64_t idA = a->begin(1000);
+    const std::int64_t idB = b->begin(500);
+    std::vector<JournalAction> playedA;
+    std::vector<JournalAction> playedB;
+    for (int i = 0; i < 50; ++i) {
+        playedA.push_back(JournalAction::numberPlayed(i % 37, i));
+        playedB.push_back(i % 10 == 9 ? JournalAction::undo(i) : JournalAction::numberPlayed((i * 7) % 37, i));
+        a->append(idA, playedA.back());
+        b->append(idB, playedB.back());
+    }
+    EXPECT_EQ(a->actions(idA), playedA);
+    EXPECT_EQ(a->actions(idB), playedB);
+
+    // Both are alive: neither evening is unfinished; each is open.
+    EXPECT_FALSE(a->findUnfinished());
+    EXPECT_FALSE(b->findUnfinished());
+    EXPECT_FALSE(a->takeOver(idB));
+    EXPECT_EQ(a->remove(idB), EveningJournal::RemoveResult::Open);
+    EXPECT_EQ(a->statusOf(*a->info(idB)), EveningStatus::Open);
+    EXPECT_FALSE(a->markNotEnded(idB));
+
+    // b's program goes away without ending its evening.
+    b.reset();
+    const std::optional<UnfinishedEvening> unfinished = a->findUnfinished();
+    ASSERT_TRUE(unfinished);
+    EXPECT_EQ(unfinished->info.id, idB);
+    EXPECT_EQ(unfinished->info.startBalance, 500);
+    EXPECT_EQ(unfinished->actions, playedB);
+    EXPECT_EQ(a->statusOf(unfinished->info), EveningStatus::NotEnded);
+}
+
+// A real second process records, then dies without ending its evening.
+TEST_F(EveningJournalTest, AnEveningOfADeadProgramIsUnfinishedAndCanBeResumed)
+{
+    int ready[2];
+    int finish[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(finish), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        EveningJournal::Opened opened = EveningJournal::open(folder());
+        std::int64_t id = 0;
+        if (opened.journal) {
+            id = opened.journal->begin(1000, {}, 42);
+            opened.journal->append(id, JournalAction::numberPlayed(8, 43));
+            opened.journal->append(id, JournalAction::numberPlayed(9, 44));
+        }
+        (void)!write(ready[1], &id, sizeof id);
+        char c;
+        (void)!read(finish[0], &c, 1);
+        _exit(0);  // dies: no end, no destructor
+    }
+    std::int64_t id = 0;
+    ASSERT_EQ(read(ready[0], &id, sizeof id), static_cast<ssize_t>(sizeof id));
+    ASSERT_GT(id, 0);
+
+    std::unique_ptr<EveningJournal> journal = openJournal();
+    EXPECT_FALSE(journal->findUnfinished());
+    EXPECT_EQ(journal->statusOf(*journal->info(id)), EveningStatus::Open);
+    EXPECT_FALSE(journal->takeOver(id));
+
+    (void)!write(finish[1], "x", 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    std::optional<UnfinishedEvening> unfinished = journal->findUnfinished();
+    ASSERT_TRUE(unfinished);
+    EXPECT_EQ(unfinished->info.id, id);
+    EXPECT_EQ(unfinished->actions,
+              (std::vector<JournalAction>{JournalAction::numberPlayed(8, 43), JournalAction::numberPlayed(9, 44)}));
+
+    // Resumed here: recorded on after the old actions; another journal can
+    // neither take it nor see it as unfinished.
+    ASSERT_TRUE(journal->takeOver(id));
+    journal->append(id, JournalAction::reset(45));
+    std::unique_ptr<EveningJournal> other = openJournal();
+    EXPECT_FALSE(other->findUnfinished());
+    EXPECT_FALSE(other->takeOver(id));
+    journal->end(id, 46);
+    EXPECT_EQ(journal->actions(id).size(), 3u);
+    EXPECT_FALSE(journal->takeOver(id));
+    EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"evenings.sqlite3", "evenings.sqlite3-shm",
+                                                          "evenings.sqlite3-wal"}));
+}
+
+TEST_F(EveningJournalTest, DeclinedEveningsAreNotOfferedAndRemovedOnesAreGone)
+{
+    std::unique_ptr<EveningJournal> journal = openJournal();
+    std::vector<std::int64_t> ids;
+    {
+        std::unique_ptr<EveningJournal> crashed = openJournal();
+        for (int i = 0; i < 3; ++i) {
+            ids.push_back(crashed->begin(1000));
+            crashed->append(ids.back(), JournalAction::numberPlayed(i));
+        }
+    }
+    ASSERT_EQ(journal->findUnfinished()->info.id, ids[2]);  // the newest first
+    EXPECT_TRUE(journal->markNotEnded(ids[2]));
+    ASSERT_EQ(journal->findUnfinished()->info.id, ids[1]);
+    EXPECT_EQ(journal->statusOf(*journal->info(ids[2])), EveningStatus::NotEnded);
+
+    EXPECT_EQ(journal->remove(ids[1]), EveningJournal::RemoveResult::Removed);
+    EXPECT_EQ(journal->remove(ids[1]), EveningJournal::RemoveResult::NotFound);
+    EXPECT_TRUE(journal->actions(ids[1]).empty());
+    EXPECT_FALSE(journal->info(ids[1]));
+    ASSERT_EQ(journal->findUnfinished()->info.id, ids[0]);
+
+    const std::int64_t mine = journal->begin(1000);
+    EXPECT_EQ(journal->remove(mine), EveningJournal::RemoveResult::Open);
+    EXPECT_EQ(journal->remove(ids[2]), EveningJournal::RemoveResult::Removed);
+    // Ids are never given again, so an old lock file or export name never
+    // means another evening.
+    EXPECT_EQ(journal->remove(mine), EveningJournal::RemoveResult::Open);
+    journal->end(mine);
+    EXPECT_EQ(journal->remove(mine), EveningJournal::RemoveResult::Removed);
+    EXPECT_GT(journal->begin(1000), mine);
+    EXPECT_EQ(journal->list().size(), 2u);
+}
+
+TEST(DataDirectory, FollowsXdgDataHomeThenHome)
+{
+    struct Case {
+        const char* xdg;  // null: unset
+        const char* home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/x/data", "/home/p", "/x/data/tavolix"},
+        {"", "/home/p", "/home/p/.local/share/tavolix"},
+        {nullptr, "/home/p", "/home/p/.local/share/tavolix"},
+        {"relative/data", "/home/p", "/home/p/.local/share/tavolix"},
+        {nullptr, nullptr, ""},
+    };
+    const std::string savedXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    const std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+    for (const Case& c : cases) {
+        c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        EXPECT_EQ(DataDirectory::defaultFolder(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace tavolix

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "JournalTestSupport.h"
+#include "journal/EveningRecorder.h"
+
+namespace tavolix {
+namespace {
+
+namespace fs = std::filesystem;
+using Change = EveningRecorder::Change;
+using State = EveningRecorder::State;
+
+class EveningRecorderTest : public test::TempFolderTest {
+protected:
+    // What the file holds for the only evening in it.
+    std::vector<JournalAction> recorded(std::int32_t* startBalance = nullptr)
+    {
+        EveningJournal::Opened opened = EveningJournal::open(folder(), EveningJournal::Mode::ReadOnly);
+        EXPECT_TRUE(opened.journal) << opened.error;
+        const std::optional<std::int64_t> id = opened.journal->lastEvening();
+        EXPECT_TRUE(id);
+        if (!id) {
+            return {};
+        }
+        if (startBalance != nullptr) {
+            *startBalance = opened.journal->info(*id)->startBalance;
+        }
+        return opened.journal->actions(*id);
+    }
+};
+
+TEST_F(EveningRecorderTest, RecordsAndClosesAnEvening)
+{
+    const std::vector<JournalAction> actions = test::mixedEvening(40);
+    EveningRecorder recorder(folder());
+    EXPECT_TRUE(recorder.open().keptDamagedFile.empty());
+    EXPECT_FALSE(recorder.findUnfinished());
+    EXPECT_FALSE(recorder.start(750));
+    for (const JournalAction& action : actions) {
+        EXPECT_FALSE(recorder.record(action));
+    }
+    EXPECT_FALSE(recorder.record(JournalAction::numberPlayed(37)));  // no action of the game
+    EXPECT_TRUE(recorder.close());
+    EXPECT_EQ(recorder.state(), State::Recording);
+
+    std::int32_t startBalance = 0;
+    EXPECT_EQ(recorded(&startBalance), actions);
+    EXPECT_EQ(startBalance, 750);
+    EveningJournal::Opened opened = EveningJournal::open(folder());
+    EXPECT_EQ(opened.journal->list().at(0).status, EveningStatus::Ended);
+}
+
+// The data folder cannot be created because a file stands where its parent
+// should be (a failure even root cannot write through); then the file is
+// replaced by a folder, as when a full or missing disk is back.
+TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteUntilTheFolderIsBack)
+{
+    fs::create_directories(root_ / "data");
+    std::ofstream(root_ / "data" / "tavolix") << "a file, not a folder";
+    const fs::path blocked = root_ / "data" / "tavolix" / "inner";
+
+    EveningRecorder recorder(blocked);
+    const EveningRecorder::Opening opening = recorder.open();
+    ASSERT_TRUE(opening.change);
+    EXPECT_EQ(opening.change->state, State::Failing);
+    EXPECT_NE(opening.change->reason.find("Not a directory"), std::string::npos) << opening.change->reason;
+
+    const std::vector<JournalAction> actions = test::mixedEvening(30);
+    EXPECT_FALSE(recorder.start(600));  // already reported
+    for (std::size_t i = 0; i + 1 < actions.size(); ++i) {
+        EXPECT_FALSE(recorder.record(actions[i]));
+    }
+    EXPECT_EQ(recorder.state(), State::Failing);
+    EXPECT_EQ(recorder.pendingActions(), actions.size() - 1);
+    EXPECT_FALSE(recorder.evening());
+    EXPECT_FALSE(recorder.close());
+
+    fs::remove(root_ / "data" / "tavolix");
+    fs::create_directories(blocked);
+    EXPECT_EQ(recorder.record(actions.back()), (Change{State::Recording, {}}));
+    EXPECT_EQ(recorder.pendingActions(), 0u);
+    EXPECT_TRUE(recorder.close());
+
+    std::int32_t startBalance = 0;
+    const std::vector<JournalAction> written = [&] {
+        EveningJournal::Opened opened = EveningJournal::open(blocked, EveningJournal::Mode::ReadOnly);
+        const std::int64_t id = *opened.journal->lastEvening();
+        startBalance = opened.journal->info(id)->startBalance;
+        return opened.journal->actions(id);
+    }();
+    EXPECT_EQ(written, actions);
+    EXPECT_EQ(startBalance, 600);
+}
+
+// Another program holds the write lock of the file longer than a coup may
+// wait: recording fails with SQLite's reason, and resumes without a gap
+// once the lock is gone.
+TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteWhileTheFileIsLocked)
+{
+    EveningRecorder recorder(folder());
+    recorder.open();
+    EXPECT_FALSE(recorder.start(1000));
+    EXPECT_FALSE(recorder.record(JournalAction::numberPlayed(1, 1)));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const std::optional<Change> failing = recorder.record(JournalAction::numberPlayed(2, 2));
+    ASSERT_TRUE(failing);
+    EXPECT_EQ(failing->state, State::Failing);
+    EXPECT_NE(failing->reason.find("locked"), std::string::npos) << failing->reason;
+    EXPECT_FALSE(recorder.record(JournalAction::undo(3)));  // reported once
+    EXPECT_EQ(recorder.pendingActions(), 2u);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(recorder.record(JournalAction::reset(4)), (Change{State::Recording, {}}));
+    EXPECT_EQ(recorded(), (std::vector<JournalAction>{JournalAction::numberPlayed(1, 1),
+                                                      JournalAction::numberPlayed(2, 2), JournalAction::undo(3),
+                                                      JournalAction::reset(4)}));
+}
+
+// A folder without write permission. Root writes through permissions, so
+// there this proves nothing and is skipped.
+TEST_F(EveningRecorderTest, ReportsAReadOnlyFolder)
+{
+    fs::create_directories(folder());
+    fs::permissions(folder(), fs::perms(0500));
+    if (access(folder().c_str(), W_OK) == 0) {
+        GTEST_SKIP() << "permissions do not stop this user from writing (root)";
+    }
+    EveningRecorder recorder(folder());
+    const std::optional<Change> change = recorder.open().change;
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->state, State::Failing);
+    EXPECT_FALSE(change->reason.empty());
+    EXPECT_FALSE(recorder.record(JournalAction::numberPlayed(4)));
+    EXPECT_EQ(recorder.pendingActions(), 1u);
+}
+
+TEST_F(EveningRecorderTest, ResumesAnEveningOfADeadProgram)
+{
+    {
+        EveningRecorder crashed(folder());
+        crashed.open();
+        crashed.start(900);
+        crashed.record(JournalAction::numberPlayed(11, 1));
+        crashed.record(JournalAction::numberPlayed(12, 2));
+    }  // never closed
+    EveningRecorder recorder(folder());
+    recorder.open();
+    const std::optional<UnfinishedEvening> unfinished = recorder.findUnfinished();
+    ASSERT_TRUE(unfinished);
+    EXPECT_EQ(unfinished->info.startBalance, 900);
+    ASSERT_TRUE(recorder.resume(unfinished->info.id));
+    EXPECT_EQ(recorder.evening(), unfinished->info.id);
+    recorder.record(JournalAction::undo(3));
+    EXPECT_TRUE(recorder.close());
+    EXPECT_EQ(recorded(), (std::vector<JournalAction>{JournalAction::numberPlayed(11, 1),
+                                                      JournalAction::numberPlayed(12, 2), JournalAction::undo(3)}));
+
+    // Declined: stays unfinished, never offered again.
+    {
+        EveningRecorder crashed(folder());
+        crashed.open();
+        crashed.record(JournalAction::numberPlayed(5));
+    }
+    EveningRecorder next(folder());
+    next.open();
+    const std::optional<UnfinishedEvening> offered = next.findUnfinished();
+    ASSERT_TRUE(offered);
+    next.decline(offered->info.id);
+    EXPECT_FALSE(next.findUnfinished());
+    EXPECT_EQ(next.journal()->statusOf(offered->info), EveningStatus::NotEnded);
+}
+
+}  // namespace
+}  // namespace tavolix

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include "JournalTestSupport.h"
+#include "journal/EveningReplay.h"
+#include "journal/PermanenceExport.h"
+
+namespace tavolix {
+namespace {
+
+using test::mixedEvening;
+using test::play;
+
+void expectSameSession(const GameSession& replayed, const GameSession& played)
+{
+    EXPECT_TRUE(replayed.game() == played.game());
+    ASSERT_EQ(replayed.coups().size(), played.coups().size());
+    for (std::size_t i = 0; i < played.coups().size(); ++i) {
+        const GameSession::Coup& a = replayed.coups()[i];
+        const GameSession::Coup& b = played.coups()[i];
+        ASSERT_TRUE(a.number == b.number && a.stake == b.stake && a.win == b.win && a.balance == b.balance)
+            << "coup " << i;
+    }
+    EXPECT_EQ(replayed.canUndo(), played.canUndo());
+    EXPECT_EQ(replayed.firstStartBalance(), played.firstStartBalance());
+}
+
+TEST(EveningReplay, GivesTheSessionAsPlayedWithItsUndoHistory)
+{
+    const std::vector<JournalAction> actions = mixedEvening();
+    GameSession played;
+    played.startUp(750);
+    for (const JournalAction& action : actions) {
+        ASSERT_TRUE(play(played, action));
+    }
+    ReplayResult replayed = replayEvening(actions, 750);
+    EXPECT_EQ(replayed.skipped, 0u);
+    expectSameSession(replayed.session, played);
+
+    // The undo history goes back to the start of the evening: taking every
+    // action back on both sides keeps them equal step by step.
+    while (played.canUndo()) {
+        ASSERT_EQ(played.undo().has_value(), replayed.session.undo().has_value());
+        ASSERT_TRUE(replayed.session.game() == played.game());
+    }
+    EXPECT_FALSE(replayed.session.canUndo());
+}
+
+TEST(EveningReplay, SkipsAndCountsWhatCannotBePlayed)
+{
+    using Kind = JournalAction::Kind;
+    const JournalAction bad[] = {
+        {Kind::Number, 37, {}, 0},
+        {Kind::Number, -1, {}, 0},
+        {Kind::Number, 1LL << 40, {}, 0},
+        {static_cast<Kind>(9), 5, {}, 0},
+        JournalAction::startBalance("zwölf"),
+        JournalAction::startBalance(""),
+    };
+    const std::vector<JournalAction> good = {JournalAction::numberPlayed(17), JournalAction::reset(),
+                                             JournalAction::numberPlayed(4), JournalAction::startBalance("20"),
+                                             JournalAction::numberPlayed(0)};
+    // An undo at the start has nothing to take back; then the good actions
+    // with a bad one after each.
+    std::vector<JournalAction> mixed = {JournalAction::undo()};
+    for (std::size_t i = 0; i < good.size(); ++i) {
+        mixed.push_back(good[i]);
+        mixed.push_back(bad[i % std::size(bad)]);
+    }
+    mixed.push_back(bad[5]);
+
+    const ReplayResult clean = replayEvening(good, 1000);
+    const ReplayResult replayed = replayEvening(mixed, 1000);
+    EXPECT_EQ(replayed.skipped, 1 + good.size() + 1);
+    expectSameSession(replayed.session, clean.session);
+    EXPECT_EQ(replayed.standing, good);
+}
+
+TEST(EveningReplay, StandingActionsLeaveOutWhatWasTakenBack)
+{
+    const std::vector<JournalAction> actions = {
+        JournalAction::numberPlayed(1, 1), JournalAction::numberPlayed(2, 2), JournalAction::undo(3),
+        JournalAction::reset(4),           JournalAction::undo(5),            JournalAction::numberPlayed(3, 6),
+        JournalAction::reset(7),           JournalAction::numberPlayed(4, 8),
+    };
+    const std::vector<JournalAction> standing = {JournalAction::numberPlayed(1, 1), JournalAction::numberPlayed(3, 6),
+                                                 JournalAction::reset(7), JournalAction::numberPlayed(4, 8)};
+    EXPECT_EQ(replayEvening(actions, 1000).standing, standing);
+
+    EveningInfo info;
+    info.id = 12;
+    info.startedAtMs = 1'765'000'000'000;
+    info.startBalance = 1000;
+    const std::string text = PermanenceExport::text(info, actions);
+    ASSERT_EQ(text.rfind("# Tavolix evening 12, ", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.find('\n') + 1), "1 3\nR\n4\n");
+}
+
+}  // namespace
+}  // namespace tavolix
