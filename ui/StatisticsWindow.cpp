@@ -125,6 +125,7 @@ void StatisticsWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     evening_ = EveningStatistics();
     drawn_.clear();
+    bucketEnds_.clear();
 }
 
 void StatisticsWindow::refresh(const GameSession& session)
@@ -137,26 +138,24 @@ void StatisticsWindow::refresh(const GameSession& session)
 void StatisticsWindow::followChart()
 {
     const std::vector<EveningStatistics::Point>& points = evening_.points();
+    const std::size_t count = points.size();
     // The points drawn that still stand: up to the last one that is the same.
-    std::size_t kept = std::min(drawn_.size(), points.size());
+    std::size_t kept = std::min(drawn_.size(), count);
     while (kept > 0 && drawn_[kept - 1] != points[kept - 1]) {
         --kept;
     }
-    const auto keptPoints = static_cast<qsizetype>(kept);
-    balance_->removePoints(keptPoints, balance_->count() - keptPoints);
     drawn_.resize(kept);
     referenceEnds_.resize(kept);
     ranges_.resize(kept);
-    // The reference line's last point stands at the last coup: it moves on
-    // with every new coup.
+
+    // The reference line: its last point stands at the last coup and moves
+    // on with every new coup.
     const qsizetype referenceKept = kept == 0 ? 0 : referenceEnds_.back();
     reference_->removePoints(referenceKept, reference_->count() - referenceKept);
-
-    for (std::size_t i = kept; i < points.size(); ++i) {
+    for (std::size_t i = kept; i < count; ++i) {
         const EveningStatistics::Point& point = points[i];
-        const auto x = static_cast<double>(i);
-        balance_->append(x, static_cast<double>(point.balance));
         if (i == 0 || point.startBalance != points[i - 1].startBalance) {
+            const auto x = static_cast<double>(i);
             if (i > 0) {
                 reference_->append(x, static_cast<double>(points[i - 1].startBalance));
             }
@@ -168,8 +167,46 @@ void StatisticsWindow::followChart()
                              std::max({before.second, point.balance, point.startBalance}));
         drawn_.push_back(point);
     }
-    const double lastCoup = std::max<double>(1.0, static_cast<double>(points.size() - 1));
+    const double lastCoup = std::max<double>(1.0, static_cast<double>(count - 1));
     reference_->append(lastCoup, static_cast<double>(points.back().startBalance));
+
+    // The balance line, bucket by bucket from the first that changed.
+    std::size_t stride = 1;
+    while ((count + stride - 1) / stride > MaxBuckets) {
+        stride *= 2;
+    }
+    std::size_t firstBucket = kept / stride_;
+    if (stride != stride_) {
+        stride_ = stride;
+        firstBucket = 0;
+    }
+    firstBucket = std::min(firstBucket, bucketEnds_.size());
+    const qsizetype from = firstBucket == 0 ? 0 : bucketEnds_[firstBucket - 1];
+    bucketEnds_.resize(firstBucket);
+    QList<QPointF> added;
+    for (std::size_t first = firstBucket * stride_; first < count; first += stride_) {
+        const std::size_t end = std::min(first + stride_, count);
+        std::size_t low = first;
+        std::size_t high = first;
+        for (std::size_t i = first + 1; i < end; ++i) {
+            low = points[i].balance < points[low].balance ? i : low;
+            high = points[i].balance > points[high].balance ? i : high;
+        }
+        const auto add = [&](std::size_t i) {
+            added.append(QPointF(static_cast<double>(i), static_cast<double>(points[i].balance)));
+        };
+        add(std::min(low, high));
+        if (low != high) {
+            add(std::max(low, high));
+        }
+        bucketEnds_.push_back(from + added.size());
+    }
+    if (from == 0) {
+        balance_->replace(added);
+    } else {
+        balance_->removePoints(from, balance_->count() - from);
+        balance_->append(added);
+    }
 
     coupAxis_->setRange(0, lastCoup);
     const auto [low, high] = ranges_.back();

@@ -39,6 +39,14 @@ private:
     // What the window follows. Refreshes stop while it is hidden, so it
     // starts afresh when it is shown again.
     EveningStatistics evening_;
+    // A chart is a few hundred pixels wide: past MaxBuckets coups the balance
+    // line shows buckets of `stride_` coups, each by its lowest and highest
+    // balance, so that its points (and the cost of drawing them) stay
+    // bounded however long the evening.
+    static constexpr std::size_t MaxBuckets = 512;
+    std::size_t stride_ = 1;
+    std::vector<qsizetype> bucketEnds_;  // points of the balance line up to each bucket
+
     // What the chart shows, point by point: the points, the reference
     // line's points up to each (a change of the start balance adds a step
     // of two), and the lowest and highest value up to each.

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The cost of a coup at the table with the statistics window open, early in
+// the evening and after a long one: plays 10,000 coups through the main
+// window as a player would (number, "OK"), lets the windows paint after each,
+// and prints the mean time per coup around coup 100 and around coup 10,000.
+// The two should be of the same order: the chart follows the evening point
+// by point instead of being drawn anew.
+//
+// Usage: QT_QPA_PLATFORM=offscreen tavolix-statistics-bench [COUPS]
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "StatisticsWindow.h"
+#include "TForm1.h"
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const int coups = argc > 1 ? std::atoi(argv[1]) : 10000;
+    if (coups < 200) {
+        std::fprintf(stderr, "usage: %s [COUPS >= 200]\n", argv[0]);
+        return 2;
+    }
+
+    tavolix::TForm1 form;
+    form.show();
+    QApplication::processEvents();
+    form.findChild<QAction*>(QStringLiteral("Statistik1"))->trigger();
+    QApplication::processEvents();
+    auto* entry = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    auto* ok = form.findChild<QPushButton*>(QStringLiteral("Button1"));
+
+    std::mt19937 wheel(20261216);
+    std::uniform_int_distribution<int> number(0, 36);
+    std::vector<double> seconds(static_cast<std::size_t>(coups));
+    for (int i = 0; i < coups; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        entry->setText(QString::number(number(wheel)));
+        ok->click();
+        QApplication::processEvents();  // the windows paint
+        seconds[static_cast<std::size_t>(i)] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    // The mean over the 50 coups up to coup n.
+    const auto around = [&](int n) {
+        double sum = 0;
+        for (int i = n - 50; i < n; ++i) {
+            sum += seconds[static_cast<std::size_t>(i)];
+        }
+        return sum / 50 * 1e3;
+    };
+    const double early = around(100);
+    const double late = around(coups);
+    std::printf("time per coup with the statistics window open (mean of 50 coups)\n");
+    std::printf("  at coup %6d: %.3f ms\n", 100, early);
+    std::printf("  at coup %6d: %.3f ms\n", coups, late);
+    std::printf("  ratio: %.2f\n", late / early);
+    return 0;
+}
