@@ -7,10 +7,6 @@
 #include <QMenuBar>
 #include <QWindow>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 #include "Appearance.h"
 #include "BoardPanel.h"
 #include "DesignedGeometry.h"
@@ -360,19 +356,12 @@ void TForm1::Button3Click()
 
 void TForm1::setStaysOnTop(bool on)
 {
-#ifdef Q_OS_WIN
-    // Changes only the z-order: the window is neither moved, resized nor
-    // activated.
-    const QRect frame = frameGeometry();
-    SetWindowPos(reinterpret_cast<HWND>(winId()), on ? HWND_TOPMOST : HWND_NOTOPMOST, frame.x(), frame.y(),
-                 frame.width(), frame.height(), SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-#else
-    // Only the window manager's state changes. QWidget::setWindowFlag would
-    // re-create the native window, which moves and activates it.
+    // Only the window manager's state changes: the window is neither moved,
+    // resized nor activated. QWidget::setWindowFlag would re-create the native
+    // window, which moves and activates it.
     if (QWindow* handle = windowHandle()) {
         handle->setFlag(Qt::WindowStaysOnTopHint, on);
     }
-#endif
     overrideWindowFlags(on ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint);
 }
 
@@ -414,12 +403,16 @@ void TForm1::Statistik1Click()
 {
     if (statistics_ == nullptr) {
         statistics_ = new StatisticsWindow(this);
+        // The player may be at the table: the window opens beside this one
+        // and the next number typed still goes into the entry field.
+        statistics_->setAttribute(Qt::WA_ShowWithoutActivating);
         // Beside the main window, where the screen has room for it.
         statistics_->move(frameGeometry().topRight() + QPoint(8, 0));
     }
     statistics_->refresh(session_);
     statistics_->show();
     statistics_->raise();
+    backFromDialog();
 }
 
 void TForm1::Beenden1Click()
