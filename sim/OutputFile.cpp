@@ -5,6 +5,8 @@
 #include <cstring>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,14 +20,37 @@ namespace {
 char pendingPath[PATH_MAX + 1];
 volatile std::sig_atomic_t pending = 0;
 constexpr int CleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::size_t CleanupSignalCount = std::size(CleanupSignals);
 
-extern "C" void removePendingAndDie(int signal)
+// What each signal did before the handler took it over. A signal that was
+// ignored (as nohup leaves SIGHUP) is not taken over: it stays ignored.
+struct sigaction previousActions[CleanupSignalCount];
+bool takenOver[CleanupSignalCount];
+
+sigset_t cleanupSignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int s : CleanupSignals) {
+        sigaddset(&set, s);
+    }
+    return set;
+}
+
+extern "C" void removePendingAndResignal(int signal)
 {
     if (pending != 0) {
         ::unlink(pendingPath);
+        pending = 0;
     }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    // Hand the signal on to what was there before, which for this program
+    // is the default: it ends the process once this handler returns.
+    for (std::size_t i = 0; i < CleanupSignalCount; ++i) {
+        if (CleanupSignals[i] == signal) {
+            ::sigaction(signal, &previousActions[i], nullptr);
+        }
+    }
+    ::raise(signal);
 }
 
 void watchSignals(const std::string& path)
@@ -35,18 +60,45 @@ void watchSignals(const std::string& path)
     }
     std::memcpy(pendingPath, path.c_str(), path.size() + 1);
     pending = 1;
-    for (const int s : CleanupSignals) {
-        std::signal(s, removePendingAndDie);
+    struct sigaction action {};
+    action.sa_handler = removePendingAndResignal;
+    action.sa_mask = cleanupSignalSet();
+    for (std::size_t i = 0; i < CleanupSignalCount; ++i) {
+        ::sigaction(CleanupSignals[i], nullptr, &previousActions[i]);
+        takenOver[i] = previousActions[i].sa_handler != SIG_IGN;
+        if (takenOver[i]) {
+            ::sigaction(CleanupSignals[i], &action, nullptr);
+        }
     }
 }
 
 void unwatchSignals()
 {
-    for (const int s : CleanupSignals) {
-        std::signal(s, SIG_DFL);
-    }
     pending = 0;
+    for (std::size_t i = 0; i < CleanupSignalCount; ++i) {
+        if (takenOver[i]) {
+            ::sigaction(CleanupSignals[i], &previousActions[i], nullptr);
+            takenOver[i] = false;
+        }
+    }
 }
+
+// Holds the cleanup signals back while it lives, so that none arrives
+// between creating the temporary file and watching for it.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        const sigset_t set = cleanupSignalSet();
+        ::pthread_sigmask(SIG_BLOCK, &set, &saved_);
+    }
+    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t saved_;
+};
 
 }  // namespace
 
@@ -74,6 +126,7 @@ bool OutputFile::open(const std::string& target)
     const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     std::string pattern = folder + "." + name + ".tmp.XXXXXX";
+    const SignalsHeld held;
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return false;

@@ -8,7 +8,9 @@ namespace tavolix {
 // A file written in full or not at all: the text goes to a temporary file in
 // the target's folder, which replaces the target only on commit(). Anything
 // short of commit() removes the temporary file again, an interrupt (Ctrl+C),
-// a hang-up or a termination signal included.
+// a hang-up or a termination signal included. A signal that was ignored when
+// the file was opened stays ignored (nohup), and the signals' handling from
+// before comes back once the file is committed or abandoned.
 class OutputFile {
 public:
     OutputFile() = default;

@@ -111,14 +111,25 @@ run "$data/worked_example.txt/not_a_folder"
 check "path through a file: status" [ "$status" -eq 2 ]
 check "path through a file: one line" [ "$err" = "tavolix-sim: cannot open '$data/worked_example.txt/not_a_folder': Not a directory" ]
 
+# start_on_fifo NAME LAUNCHER...: a --csv run into $work/NAME.csv in the
+# background, started through LAUNCHER, reading numbers that this shell
+# writes to descriptor 3; returns once the temporary file is there. Sets pid.
+start_on_fifo() {
+  local name=$1; shift
+  rm -f "$work/slow_input"
+  mkfifo "$work/slow_input"
+  "$@" "$sim" --csv "$work/$name.csv" "$work/slow_input" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  exec 3>"$work/slow_input"
+  printf '1,2,3,4,5,6,7\n' >&3
+  for _ in $(seq 50); do [ -n "$(find "$work" -name ".$name.csv.tmp.*")" ] && break; sleep 0.1; done
+  check "$name: temporary file while running" [ -n "$(find "$work" -name ".$name.csv.tmp.*")" ]
+}
+
 # Ctrl+C while the CSV is being written: no temporary file, no CSV file.
-mkfifo "$work/slow_input"
-"$sim" --csv "$work/interrupted.csv" "$work/slow_input" 2>/dev/null &
-pid=$!
-exec 3>"$work/slow_input"
-printf '1,2,3,4,5,6,7\n' >&3
-for _ in $(seq 50); do [ -n "$(find "$work" -name '.interrupted.csv.tmp.*')" ] && break; sleep 0.1; done
-check "interrupt: temporary file while running" [ -n "$(find "$work" -name '.interrupted.csv.tmp.*')" ]
+# (A background job of a script starts with SIGINT ignored; at a prompt
+# Ctrl+C meets the default handling.)
+start_on_fifo interrupted env --default-signal=INT
 kill -INT "$pid"
 wait "$pid"
 status=$?
@@ -126,6 +137,17 @@ exec 3>&-
 check "interrupt: ended by the signal" [ "$status" -eq 130 ]
 check "interrupt: no temporary file" no_temp_files
 check "interrupt: no csv" [ ! -e "$work/interrupted.csv" ]
+
+# Under nohup a hang-up stays ignored: the run goes on to a complete CSV.
+start_on_fifo hangup nohup
+kill -HUP "$pid"
+printf '8,9\n' >&3
+exec 3>&-
+wait "$pid"
+status=$?
+check "hang-up under nohup: status" [ "$status" -eq 0 ]
+check "hang-up under nohup: every row" [ "$(tail -n +2 "$work/hangup.csv" | cut -d, -f2 | tr '\n' ,)" = "1,2,3,4,5,6,7,8,9," ]
+check "hang-up under nohup: no temporary file" no_temp_files
 
 # A real permanence: one row per result, and the last row agrees with the summary.
 real="$permanences/wiesbaden_t1.txt"
