@@ -81,13 +81,18 @@ std::uint64_t totalSize(const std::vector<std::string>& files)
 
 bool printReport(const RunReport& report, const Options& options)
 {
+    errno = 0;
     if (options.json) {
         std::fprintf(stdout, "%s\n", report.json().c_str());
     } else {
         report.printText(stdout);
     }
-    if (std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "tavolix-sim: cannot write the summary: %s\n", std::strerror(errno));
+    // A write that failed before the flush (a line-buffered or unbuffered
+    // standard output writes as it goes) leaves only the error flag behind.
+    const bool flushed = std::fflush(stdout) == 0;
+    if (!flushed || std::ferror(stdout) != 0) {
+        const int error = errno;
+        std::fprintf(stderr, "tavolix-sim: cannot write the summary: %s\n", std::strerror(error != 0 ? error : EIO));
         return false;
     }
     return true;

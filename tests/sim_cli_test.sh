@@ -83,6 +83,25 @@ check "unwritable csv: device kept" [ -c /dev/full ]
 run --csv "$work/no/such/folder/x.csv" "$data/worked_example.txt"
 check "csv in missing folder: status" [ "$status" -eq 1 ]
 
+# A summary that cannot be written, whether standard output is buffered in
+# blocks (a file) or in lines (a terminal): status 1 and one line.
+if command -v stdbuf >/dev/null; then
+  for buffering in "" "stdbuf -oL"; do
+    for call in "$data/worked_example.txt" "--json $data/worked_example.txt" "--random 1000 --sessions 3"; do
+      # stdbuf preloads a library, which a sanitized build must tolerate.
+      ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
+        $buffering "$sim" $call >/dev/full 2>"$work/err"
+      status=$?
+      name="summary to a full device ($buffering $call)"
+      check "$name: status" [ "$status" -eq 1 ]
+      check "$name: one line" [ "$(cat "$work/err")" = "tavolix-sim: cannot write the summary: No space left on device" ]
+    done
+  done
+else
+  echo "SKIPPED: stdbuf not found; no checks of an unwritable summary"
+  skipped=1
+fi
+
 # Hostile input: every case one clear line (or a plain result), never a crash.
 : >"$work/empty.txt"
 run --json "$work/empty.txt"
