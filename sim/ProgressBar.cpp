@@ -1,7 +1,10 @@
 #include "ProgressBar.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace tavolix {
@@ -28,7 +31,7 @@ std::string humanRate(double perSecond)
 ProgressBar::ProgressBar(std::FILE* terminal, std::uint64_t total, const std::atomic<std::uint64_t>& done,
                          const std::atomic<std::uint64_t>& coups)
     : terminal_(terminal), total_(total), done_(done), coups_(coups), start_(std::chrono::steady_clock::now()),
-      thread_([this] { run(); })
+      messages_(::open_memstream(&heldText_, &heldSize_)), thread_([this] { run(); })
 {
 }
 
@@ -42,13 +45,31 @@ ProgressBar::~ProgressBar()
     thread_.join();
     if (drawn_) {
         std::fprintf(terminal_, "\r\033[K");
-        std::fflush(terminal_);
     }
+    if (messages_ != nullptr) {
+        std::fclose(messages_);
+        std::fwrite(heldText_, 1, heldSize_, terminal_);
+        std::free(heldText_);
+    }
+    std::fflush(terminal_);
 }
 
 bool ProgressBar::isTerminal(std::FILE* stream)
 {
     return ::isatty(::fileno(stream)) == 1;
+}
+
+bool ProgressBar::sameTerminal(std::FILE* a, std::FILE* b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (!isTerminal(a) || !isTerminal(b) || ::fstat(::fileno(a), &first) != 0 ||
+        ::fstat(::fileno(b), &second) != 0) {
+        return false;
+    }
+    const dev_t controllingTerminal = makedev(5, 0);
+    return first.st_rdev == second.st_rdev || first.st_rdev == controllingTerminal ||
+           second.st_rdev == controllingTerminal;
 }
 
 std::string ProgressBar::line(double shareDone, double coupsPerSecond, double secondsLeft)

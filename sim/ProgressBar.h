@@ -27,6 +27,14 @@ public:
 
     // True when `stream` is a terminal: the only place a progress line goes.
     static bool isTerminal(std::FILE* stream);
+    // True when both streams are terminals and the same one (/dev/tty counts
+    // as the same as any): output written there while the run works would
+    // be cut into by the progress line.
+    static bool sameTerminal(std::FILE* a, std::FILE* b);
+
+    // A stream for lines that must not be glued to the progress line: they
+    // are held while the bar runs and reach the terminal once it is wiped.
+    std::FILE* messages() const { return messages_ != nullptr ? messages_ : terminal_; }
 
     // The line as drawn, for a share done, a speed and a time left.
     static std::string line(double shareDone, double coupsPerSecond, double secondsLeft);
@@ -40,6 +48,9 @@ private:
     const std::atomic<std::uint64_t>& done_;
     const std::atomic<std::uint64_t>& coups_;
     std::chrono::steady_clock::time_point start_;
+    char* heldText_ = nullptr;
+    std::size_t heldSize_ = 0;
+    std::FILE* messages_;  // null when no memory stream could be made
     bool drawn_ = false;
     bool stop_ = false;
     std::mutex mutex_;

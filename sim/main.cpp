@@ -153,6 +153,7 @@ int runFiles(const Options& options)
     }
     OutputFile csvFile;
     std::unique_ptr<CsvWriter> csv;
+    bool rowsOnProgressTerminal = false;
     if (!options.csvPath.empty()) {
         std::FILE* out = stdout;
         if (options.csvPath != "-") {
@@ -163,6 +164,7 @@ int runFiles(const Options& options)
             }
             out = csvFile.stream();
         }
+        rowsOnProgressTerminal = ProgressBar::sameTerminal(out, stderr);
         csv = std::make_unique<CsvWriter>(out);
         csv->header();
     }
@@ -174,11 +176,13 @@ int runFiles(const Options& options)
         std::atomic<std::uint64_t> coupsDone{0};
         std::unique_ptr<ProgressBar> progress;
         const std::uint64_t total = totalSize(options.files);
-        if (!options.quiet && total > 0 && ProgressBar::isTerminal(stderr)) {
+        if (!options.quiet && total > 0 && ProgressBar::isTerminal(stderr) && !rowsOnProgressTerminal) {
             progress = std::make_unique<ProgressBar>(stderr, total, bytesDone, coupsDone);
         }
+        // An error line waits until the progress line is wiped.
+        std::FILE* errors = progress ? progress->messages() : stderr;
         for (const std::string& file : options.files) {
-            if (!backtest.playFile(file, csv.get(), stderr, &bytesDone, &coupsDone)) {
+            if (!backtest.playFile(file, csv.get(), errors, &bytesDone, &coupsDone)) {
                 return BadInput;  // csvFile removes its temporary file
             }
         }

@@ -224,11 +224,37 @@ done
 # The progress bar: only on a terminal, never in a pipe or a file.
 "$sim" --random "$long_run" --sessions 2 >"$work/out" 2>"$work/err"
 check "long run in a pipe: no progress" [ ! -s "$work/err" ]
+# On the terminal the progress line is wiped before anything else is written
+# there, and it stays away while the rows go to the same terminal.
+# line_after_wipe TEXT: TEXT stands at the start of its line in the
+# typescript, or right after the progress line was wiped.
+line_after_wipe() {
+  local line
+  line=$(grep -a -F -- "$1" "$work/typescript")
+  [ "${line##*$'\r\e[K'}" = "$1"$'\r' ]
+}
 if command -v script >/dev/null; then
   script -qefc "$sim --random $long_run --sessions 2" "$work/typescript" >/dev/null 2>&1
   check "long run on a terminal: progress shown" grep -q "coups/s .* left" "$work/typescript"
+  check "long run on a terminal: summary after the wipe" line_after_wipe "Sessions:          2 of $long_run coups each"
   script -qefc "$sim --quiet --random $long_run --sessions 2" "$work/typescript" >/dev/null 2>&1
   check "--quiet: no progress" eval '! grep -q " left" "$work/typescript"'
+
+  # Input that needs seconds: its rows wait for a reader that sleeps first.
+  awk 'BEGIN { for (i = 0; i < 200000; i++) printf "%d\n", (i * 7) % 37 }' >"$work/big.txt"
+  script -qefc "$sim --csv - $work/big.txt" "$work/typescript" 2>/dev/null | { sleep 2; cat >/dev/null; }
+  check "rows on the terminal: every row" [ "$(grep -ac '^[0-9]*,' "$work/typescript")" -eq 200000 ]
+  check "rows on the terminal: no progress" eval '! grep -aq " left" "$work/typescript"'
+  rm -f "$work/slow_rows"
+  mkfifo "$work/slow_rows"
+  { sleep 2; cat >/dev/null; } <"$work/slow_rows" &
+  script -qefc "$sim --csv $work/slow_rows $work/big.txt $work/bad.txt" "$work/typescript" >/dev/null 2>&1
+  wait $!
+  check "error during a long run: progress shown" grep -aq " left" "$work/typescript"
+  check "error during a long run: line after the wipe" line_after_wipe "$work/bad.txt:2: '40' is not a roulette number (0-36)"
+else
+  echo "SKIPPED: script not found; no checks on a terminal"
+  skipped=1
 fi
 
 echo "$passed passed, $failures failed"
