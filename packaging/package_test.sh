@@ -12,24 +12,10 @@ packaging=${2:?usage: package_test.sh BUILD_DIR PACKAGING_DIR VERSION}
 version=${3:?usage: package_test.sh BUILD_DIR PACKAGING_DIR VERSION}
 icon_sizes=(16 24 32 48 64 128 256)
 
-for tool in cpack dpkg-deb dpkg-shlibdeps readelf desktop-file-validate appstreamcli groff man rsvg-convert \
-            compare identify convert Xvfb openbox xdotool xprop; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "package_test: $tool is missing; tools/deps.sh test installs it" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+. "$(dirname "$0")/../tools/x_session.sh"
+require_tools package_test cpack dpkg-deb dpkg-shlibdeps readelf desktop-file-validate appstreamcli groff man \
+  rsvg-convert compare identify convert Xvfb openbox xdotool xprop
+open_scratch
 
 failures=0
 check() {  # check NAME CONDITION...
@@ -152,7 +138,6 @@ out=$(printf '1, 2, 3, 4, 5, 7, 3, 8\n' | "$sim" - 2>&1)
 check "tavolix-sim plays from standard input" grep -Eq '^Net result: +\+25$' <<<"$out"
 
 # --- The window from the installed files. --------------------------------------
-. "$(dirname "$0")/../tools/x_session.sh"
 start_x_session package_test || exit 1
 
 # The 32 px image of window $1's _NET_WM_ICON as an image file $2 (empty when
@@ -188,16 +173,7 @@ run_window() {
     same_image "$work/window-icon.png" "$share/icons/hicolor/32x32/apps/$icon.png"
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1
   xdotool key --clearmodifiers alt+F4
-  for _ in $(seq 100); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$app" 2>/dev/null; then
-    status=running
-  else
-    wait "$app"
-    status=$?
-  fi
+  wait_for_exit "$app"
   check "$label: Alt+F4 ends the program with status 0 (status $status)" [ "$status" = 0 ]
 }
 # With the unpacked tree among the data folders the icon theme provides the

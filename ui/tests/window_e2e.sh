@@ -12,28 +12,10 @@ binary=${1:?usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR}
 outdir=${2:?usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR}
 caption='Tavolix Vers. 1.1 c'
 
-for tool in Xvfb openbox xdotool xprop xwininfo import convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "window_e2e: $tool is missing; tools/deps.sh test installs it" >&2
-    exit 1
-  fi
-done
+. "$(dirname "$0")/../../tools/x_session.sh"
+require_tools window_e2e Xvfb openbox xdotool xprop xwininfo import convert
 mkdir -p "$outdir"
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${pids[@]}"; do
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+open_scratch
 
 failures=0
 fail() {
@@ -54,7 +36,6 @@ else
 fi
 
 # --- X server and window manager. ------------------------------------------
-. "$(dirname "$0")/../../tools/x_session.sh"
 start_x_session window_e2e || exit 1
 
 # Starts the program; sets $app (its pid) and $wid (its window).
@@ -86,24 +67,6 @@ frame_geometry() {
   extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
   IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
   echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
-}
-
-# Waits until process $1 has ended (at most 20 s); sets $status to its exit
-# status, or to "running".
-wait_for_exit() {
-  local pid=$1
-  for _ in $(seq 200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    status=running
-    return
-  fi
-  set +e
-  wait "$pid"
-  status=$?
-  set -e
 }
 
 # Pure red pixels (the red numbers) in a part of the screen.

@@ -11,30 +11,11 @@ set -euo pipefail
 binary=${1:?usage: window_monkey.sh WINDOW_MONKEY_TEST [TEST ARGUMENTS...]}
 shift
 
-for tool in Xvfb openbox xdotool xprop; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "window_monkey: $tool is missing; tools/deps.sh test installs it" >&2
-    exit 1
-  fi
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${pids[@]}"; do
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+. "$(dirname "$0")/../../tools/x_session.sh"
+require_tools window_monkey Xvfb openbox xdotool xprop
+open_scratch
 
 # --- X server and window manager. ------------------------------------------
-. "$(dirname "$0")/../../tools/x_session.sh"
 start_x_session window_monkey || exit 1
 
 # --- The test. ----------------------------------------------------------------
