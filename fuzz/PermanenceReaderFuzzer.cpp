@@ -1,5 +1,6 @@
 // Reads any bytes as a permanence, in blocks of any size, and checks the
-// numbers and the first bad token against a plain reading of the same text.
+// numbers, the resets and the first bad token against a plain reading of
+// the same text.
 
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,15 @@ Reading plainReading(const std::string& text)
     bool comment = false;
     const auto finish = [&]() -> bool {
         if (token.empty()) {
+            return true;
+        }
+        std::string lower = token;
+        for (char& c : lower) {
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        if (lower == "r" || lower == "reset") {
+            reading.numbers.push_back(tavolix::PermanenceReader::ResetMark);
+            token.clear();
             return true;
         }
         const bool digits = token.find_first_not_of("0123456789") == std::string::npos;

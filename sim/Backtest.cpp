@@ -32,7 +32,13 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
     std::size_t count = 0;
     std::uint64_t bytesCounted = 0;
     while ((count = reader.read(batch)) > 0) {
+        std::size_t resets = 0;
         for (std::size_t i = 0; i < count; ++i) {
+            if (batch[i] == PermanenceReader::ResetMark) {
+                game_.reset();
+                ++resets;
+                continue;
+            }
             const CoupOutcome coup = game_.playNumber(batch[i]);
             statistics_.record(coup, game_.bank().SaldoNeu());
             if (csv != nullptr) {
@@ -40,7 +46,7 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
             }
         }
         if (coupsDone != nullptr) {
-            coupsDone->fetch_add(count, std::memory_order_relaxed);
+            coupsDone->fetch_add(count - resets, std::memory_order_relaxed);
         }
         if (bytesDone != nullptr) {
             bytesDone->fetch_add(reader.bytesRead() - bytesCounted, std::memory_order_relaxed);

@@ -12,7 +12,9 @@ namespace tavolix {
 
 // Plays permanence files through the game, one series per file: before
 // every file after the first the game does what "Reset" does, while the
-// balance, the net amount staked and the coup counter carry on.
+// balance, the net amount staked and the coup counter carry on. A reset
+// token in a file ("R", as an exported evening has them) does the same at
+// its place.
 class Backtest {
 public:
     explicit Backtest(std::int32_t startBalance);

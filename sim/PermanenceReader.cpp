@@ -48,6 +48,21 @@ std::string printable(const std::string& raw, std::size_t maxShown)
     return shown;
 }
 
+// "R" or "Reset" in any case, and nothing else.
+bool isResetToken(const std::string& raw)
+{
+    static constexpr char Word[] = "reset";
+    if (raw.size() != 1 && raw.size() != sizeof Word - 1) {
+        return false;
+    }
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if ((raw[i] | 0x20) != Word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 PermanenceReader::PermanenceReader(std::FILE* file, std::size_t blockSize)
@@ -106,7 +121,14 @@ bool PermanenceReader::endToken(Number& value)
         value = static_cast<Number>(tokenValue_);
         return true;
     }
-    badToken_ = BadToken{tokenLine_, printable(tokenBytes(), MaxShown)};
+    // Only tokens that are not numbers come here, so a reset costs the
+    // numbers nothing.
+    const std::string raw = tokenBytes();
+    if (isResetToken(raw)) {
+        value = ResetMark;
+        return true;
+    }
+    badToken_ = BadToken{tokenLine_, printable(raw, MaxShown)};
     return false;
 }
 
@@ -153,8 +175,11 @@ std::size_t PermanenceReader::read(std::span<Number> out)
             return true;
         }
         save();
-        Number unused = 0;
-        endToken(unused);  // records the bad token
+        Number mark = 0;
+        if (endToken(mark)) {  // a reset, or else records the bad token
+            out[count++] = mark;
+            return true;
+        }
         return false;
     };
 

@@ -13,8 +13,9 @@ namespace tavolix {
 
 // Reads a permanence: numbers from 0 to 36 separated by commas, semicolons,
 // blanks, tabs or line breaks; "#" starts a comment that runs to the end of
-// the line. Streams the file in blocks, so memory stays flat however long
-// the file or its lines are.
+// the line. The token "R" or "Reset" (in any case) stands for the player
+// pressing "Reset" at that point and is read as ResetMark. Streams the file
+// in blocks, so memory stays flat however long the file or its lines are.
 class PermanenceReader {
 public:
     struct BadToken {
@@ -22,12 +23,15 @@ public:
         std::string text;  // printable form, shortened when very long
     };
 
+    // Where a "Reset" stands among the numbers read.
+    static constexpr Number ResetMark = -1;
+
     explicit PermanenceReader(std::FILE* file, std::size_t blockSize = 1 << 20);
 
-    // Reads up to out.size() numbers into out and returns how many. Returns
-    // 0 only at the end of the input or after an error: then badToken() or
-    // readError() tells which. The numbers before a bad token are returned
-    // first.
+    // Reads up to out.size() numbers (and ResetMarks) into out and returns
+    // how many. Returns 0 only at the end of the input or after an error:
+    // then badToken() or readError() tells which. The numbers before a bad
+    // token are returned first.
     std::size_t read(std::span<Number> out);
 
     const std::optional<BadToken>& badToken() const { return badToken_; }
@@ -43,8 +47,8 @@ public:
 private:
     bool refill();
     void beginToken();
-    // Ends the token under way: stores its value, or records the error and
-    // returns false when it is not a number from 0 to 36.
+    // Ends the token under way: stores its value (ResetMark for a reset
+    // token), or records the error and returns false when it is neither.
     bool endToken(Number& value);
     // The raw bytes of the token under way (at most MaxShown + 1 of them).
     std::string tokenBytes() const;

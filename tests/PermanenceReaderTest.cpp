@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "core/GameSession.h"
+#include "journal/EveningReplay.h"
+#include "journal/PermanenceExport.h"
+#include "sim/Backtest.h"
 #include "sim/PermanenceReader.h"
 
 namespace tavolix {
@@ -71,6 +77,15 @@ TEST(PermanenceReader, BadTokensWithTheirLine)
         {std::string("1,\x01\xff", 4), 1, "\\x01\\xff", {1}},
         {"3\n" + longToken + "\n", 2, std::string(PermanenceReader::MaxShown, '9') + "...", {3}},
         {"0000000000000000000000000000000000000000000037", 1, "0000000000000000000000000000000000000000...", {}},
+        // Only "R" and "Reset" on their own are resets.
+        {"4 r5", 1, "r5", {4}},
+        {"R\nRx", 2, "Rx", {PermanenceReader::ResetMark}},
+        {"5R", 1, "5R", {}},
+        {"Resets", 1, "Resets", {}},
+        {"Res", 1, "Res", {}},
+        {"RR", 1, "RR", {}},
+        {"-R", 1, "-R", {}},
+        {"R.", 1, "R.", {}},
     };
     for (const Case& c : cases) {
         for (const std::size_t block : {1, 5, 4096}) {
@@ -84,6 +99,110 @@ TEST(PermanenceReader, BadTokensWithTheirLine)
     // Leading zeros are still a number from 0 to 36.
     const ReadResult zeros = readText(std::string(3000, '0') + "36", 7);
     EXPECT_EQ(zeros.numbers, std::vector<Number>{36});
+}
+
+TEST(PermanenceReader, ReadsResetTokensInAnyCase)
+{
+    constexpr Number R = PermanenceReader::ResetMark;
+    const std::string text = "1 R 2\nreset,RESET;r\tReSeT\n# R in a comment\nR\n3\nR";
+    const std::vector<Number> expected{1, R, 2, R, R, R, R, R, 3, R};
+    for (const std::size_t block : {1, 2, 3, 5, 4096}) {
+        const ReadResult r = readText(text, block);
+        EXPECT_EQ(r.numbers, expected) << "block " << block;
+        EXPECT_FALSE(r.bad.has_value());
+    }
+}
+
+// A temporary file holding `text`, removed with the object.
+class TextFile {
+public:
+    explicit TextFile(const std::string& text)
+    {
+        std::string pattern = "/tmp/tavolix-permanence-XXXXXX";
+        const int fd = mkstemp(pattern.data());
+        if (fd >= 0) {
+            close(fd);
+        }
+        path_ = pattern;
+        std::ofstream(path_) << text;
+    }
+    ~TextFile() { std::remove(path_.c_str()); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void expectSameFigures(const SessionStatistics& a, const SessionStatistics& b)
+{
+    EXPECT_EQ(a.coups(), b.coups());
+    EXPECT_EQ(a.bets(), b.bets());
+    EXPECT_EQ(a.hits(), b.hits());
+    EXPECT_EQ(a.piecesStaked(), b.piecesStaked());
+    EXPECT_EQ(a.piecesWon(), b.piecesWon());
+    EXPECT_EQ(a.balance(), b.balance());
+}
+
+SessionStatistics figuresOf(const GameSession& session)
+{
+    SessionStatistics statistics(session.firstStartBalance());
+    for (const GameSession::Coup& coup : session.coups()) {
+        statistics.record({coup.number, coup.stake, coup.win}, coup.balance);
+    }
+    return statistics;
+}
+
+TEST(Backtest, PlaysAResetTokenAsTheGameDoesReset)
+{
+    const std::vector<Number> numbers{3, 17, 3, 22, 9, 31, 0, 17, 5, 5, 12, 26, 8, 19, 3, 17, 14, 33, 2, 7};
+    GameSession session;
+    session.startUp(400);
+    std::string text = "# resets between the numbers\n";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        ASSERT_TRUE(session.enter(std::to_string(numbers[i])).accepted());
+        text += std::to_string(numbers[i]) + (i % 3 == 1 ? " R " : " ");
+        if (i % 3 == 1) {
+            session.reset();
+        }
+    }
+    const TextFile file(text);
+    std::FILE* errors = std::tmpfile();
+    Backtest backtest(400);
+    ASSERT_TRUE(backtest.playFile(file.path(), nullptr, errors));
+    std::fclose(errors);
+    EXPECT_TRUE(backtest.game() == session.game());
+    expectSameFigures(backtest.statistics(), figuresOf(session));
+}
+
+// An evening exported as a permanence plays in the simulator coup for coup
+// as it went at the table: the numbers that stand after the undos, with
+// their resets.
+TEST(Backtest, PlaysAnExportedEveningAsItWent)
+{
+    std::vector<JournalAction> actions;
+    for (int i = 0; i < 400; ++i) {
+        actions.push_back(JournalAction::numberPlayed((i * 13 + i / 7) % 37));
+        if (i % 29 == 28) {
+            actions.push_back(JournalAction::reset());
+        }
+        if (i % 17 == 16) {
+            actions.push_back(JournalAction::undo());
+            actions.push_back(JournalAction::undo());
+        }
+    }
+    EveningInfo info;
+    info.id = 7;
+    info.startBalance = 1200;
+    const ReplayResult evening = replayEvening(actions, info.startBalance);
+    ASSERT_EQ(evening.skipped, 0u);
+
+    const TextFile file(PermanenceExport::text(info, actions));
+    std::FILE* errors = std::tmpfile();
+    Backtest backtest(info.startBalance);
+    ASSERT_TRUE(backtest.playFile(file.path(), nullptr, errors));
+    std::fclose(errors);
+    EXPECT_TRUE(backtest.game() == evening.session.game());
+    expectSameFigures(backtest.statistics(), figuresOf(evening.session));
 }
 
 }  // namespace
