@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "Appearance.h"
+#include "QtTranslations.h"
 #include "TForm1.h"
 
 int main(int argc, char* argv[])
@@ -14,13 +15,19 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::fputs("tavolix: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                   "tools/test runs the tests without one.\n",
+                   "the window needs a desktop (X11 or Wayland).\n",
                    stderr);
         return 1;
     }
 #endif
     QApplication app(argc, argv);
     tavolix::Appearance::applyTo(app);
+    if (!tavolix::QtTranslations::install(app)) {
+        std::fprintf(stderr,
+                     "tavolix: Qt's German texts (qtbase_de.qm) are missing from %s; "
+                     "its buttons and menus stay English.\n",
+                     qPrintable(tavolix::QtTranslations::directory()));
+    }
 
     // The program's icon: the icon theme's, else the one built in. The
     // desktop file name lets a Wayland desktop find the menu entry, and so

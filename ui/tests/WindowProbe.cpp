@@ -2,6 +2,7 @@
 
 #include "Appearance.h"
 #include "ModalDriver.h"
+#include "QtTranslations.h"
 #include "TForm1.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ namespace tavolix {
 void WindowProbe::prepareApplication()
 {
     Appearance::applyTo(*qApp);
+    QtTranslations::install(*qApp);
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
