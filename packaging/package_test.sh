@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build folder, unpacks it into a scratch
 # root and checks what a player gets from it: the declared dependencies, the
-# menu entry, the metainfo, the icon, the man pages, and both programs run
-# from the unpacked files (the window under its own Xvfb and openbox).
+# menu entry, the metainfo, the licence, the icon, the man pages, and both
+# programs run from the unpacked files (the window under its own Xvfb and
+# openbox, and once without any display).
 #
 # Usage: package_test.sh BUILD_DIR PACKAGING_DIR VERSION
 set -uo pipefail
@@ -50,7 +51,7 @@ echo "Depends: $depends"
 # The package names alone, one a line.
 depends_names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/^ *//; s/ *$//' | grep -v '^$')
 declares() { grep -qx "$1" <<<"$depends_names"; }
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation qt6-translations-l10n; do
   check "Depends names $package" declares "$package"
 done
 
@@ -97,6 +98,16 @@ check "metainfo passes appstreamcli validate" appstreamcli validate --no-net "$m
 # Also checks that the metainfo's launchable finds the desktop entry.
 check "installed tree passes appstreamcli validate-tree" appstreamcli validate-tree --no-net "$root"
 check "metainfo: release $version" grep -q "<release version=\"$version\"" "$metainfo"
+check "metainfo: licence GPL-3.0-or-later" grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo"
+
+# --- The licence. -------------------------------------------------------------
+copyright=$share/doc/tavolix/copyright
+check "copyright file installed" [ -s "$copyright" ]
+check "copyright: machine-readable format 1.0" \
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright"
+check "copyright: Files: * under GPL-3+" grep -Pzq '(?m)^Files: \*\n(\S.*\n)*License: GPL-3\+\n' "$copyright"
+check "copyright: the GPL-3+ text names /usr/share/common-licenses/GPL-3" \
+  grep -Pzq '(?m)^License: GPL-3\+\n( .*\n)*.*"/usr/share/common-licenses/GPL-3"' "$copyright"
 
 # --- The icon. ----------------------------------------------------------------
 check "icon: scalable drawing" [ -s "$share/icons/hicolor/scalable/apps/$icon.svg" ]
@@ -119,6 +130,7 @@ for program in tavolix tavolix-sim; do
     [ -z "$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1)" ]
   check "man page of $program: man shows it with version $version" \
     grep -q "Tavolix $version" <<<"$(MANWIDTH=80 man -l "$page" 2>/dev/null)"
+  check "man page of $program: licence GPL-3.0-or-later" grep -q 'GPL-3.0-or-later' <<<"$(zcat "$page")"
 done
 man_text=$(MANWIDTH=80 man -l "$share/man/man1/tavolix-sim.1.gz" 2>/dev/null)
 
@@ -136,6 +148,15 @@ check "tavolix-sim --version: status 0" [ $? -eq 0 ]
 check "tavolix-sim --version: 'tavolix-sim $version'" [ "$out" = "tavolix-sim $version" ]
 out=$(printf '1, 2, 3, 4, 5, 7, 3, 8\n' | "$sim" - 2>&1)
 check "tavolix-sim plays from standard input" grep -Eq '^Net result: +\+25$' <<<"$out"
+
+# --- The window without any display. -----------------------------------------
+not() { ! "$@"; }
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$bin/tavolix" </dev/null 2>&1)
+status=$?
+check "no display: status 1 (status $status)" [ "$status" = 1 ]
+check "no display: says a desktop is needed ($out)" grep -q 'needs a desktop' <<<"$out"
+# The source tree's scripts are not installed.
+check "no display: points to no script of the source tree" not grep -q 'tools/' <<<"$out"
 
 # --- The window from the installed files. --------------------------------------
 start_x_session package_test || exit 1
@@ -180,6 +201,7 @@ run_window() {
 # icon, as after an install; without it the program's built-in icon shows.
 run_window "$share:/usr/local/share:/usr/share" "window, installed icon theme"
 run_window "$work/empty-share" "window, built-in icon"
+check "window: Qt's German texts found" not grep -q "German texts" "$work/tavolix.log"
 
 if [ "$failures" -ne 0 ]; then
   echo "package_test: $failures check(s) failed" >&2
