@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "TestSupport.h"
@@ -14,7 +15,10 @@ namespace {
 
 TEST(Invariants, HoldAfterEveryCoupOfARealPermanence)
 {
-    const std::string path = std::string(TAVOLIX_PERMANENCE_DIR) + "/wiesbaden_t1.txt";
+    // TAVOLIX_PERMANENCE_DIR, when set, names another folder of real
+    // permanences than the one beside the project.
+    const char* dir = std::getenv("TAVOLIX_PERMANENCE_DIR");
+    const std::string path = std::string(dir != nullptr ? dir : TAVOLIX_PERMANENCE_DIR) + "/wiesbaden_t1.txt";
     if (!std::filesystem::exists(path)) {
         GTEST_SKIP() << "no permanence at " << path;
     }

@@ -3,11 +3,14 @@
 # that a failed run leaves no CSV file behind.
 # Usage: sim_cli_test.sh TAVOLIX_SIM DATA_DIR PERMANENCE_DIR LONG_RUN_COUPS
 # LONG_RUN_COUPS: random coups that take this build more than a second.
+# TAVOLIX_PERMANENCE_DIR, when set, stands for PERMANENCE_DIR. Without the
+# real permanence there the other checks still run; the script then exits
+# with 77 (skipped) unless one of them failed.
 set -u
-sim=$1 data=$2 permanences=$3 long_run=${4:-150000000}
+sim=$1 data=$2 permanences=${TAVOLIX_PERMANENCE_DIR:-$3} long_run=${4:-150000000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0 passed=0
+failures=0 passed=0 skipped=0
 
 check() {  # check NAME CONDITION...
   local name=$1; shift
@@ -181,7 +184,8 @@ if [ -r "$real" ]; then
   run "$real"
   check "real: summary balance" grep -Eq "Final balance: *$last_balance " <<<"$out"
 else
-  echo "note: $real not found; real-permanence checks skipped"
+  echo "SKIPPED: $real not found; no checks over a real permanence"
+  skipped=1
 fi
 
 # Random sessions.
@@ -257,5 +261,6 @@ else
   skipped=1
 fi
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+echo "$passed passed, $failures failed, $skipped skipped"
+[ "$failures" -eq 0 ] || exit 1
+[ "$skipped" -eq 0 ] || exit 77
