@@ -14,11 +14,11 @@ set -euo pipefail
 build_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
-  libcli11-dev
+  libcli11-dev libsqlite3-dev
   fonts-liberation qt6-translations-l10n
 )
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   xvfb openbox xdotool x11-utils imagemagick libxcb1-dev
   dpkg-dev file desktop-file-utils appstream librsvg2-bin groff-base man-db
 )
