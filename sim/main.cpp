@@ -1,5 +1,6 @@
-// tavolix-sim: plays the 2/3-law game of Tavolix over permanence files or
-// over random sessions, and reports what it did to the bankroll.
+// tavolix-sim: plays the 2/3-law game of Tavolix over permanence files, over
+// random sessions or over the evenings recorded at the window, and reports
+// what it did to the bankroll.
 
 #include <CLI/CLI.hpp>
 
@@ -8,7 +9,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -16,11 +20,15 @@
 
 #include "Backtest.h"
 #include "CsvWriter.h"
+#include "EveningList.h"
+#include "EveningRun.h"
 #include "OutputFile.h"
 #include "ProgressBar.h"
 #include "RandomRun.h"
 #include "RunReport.h"
 #include "core/IntegerConversion.h"
+#include "journal/DataDirectory.h"
+#include "journal/EveningJournal.h"
 
 namespace {
 
@@ -40,7 +48,36 @@ struct Options {
     unsigned threads = std::max(1U, std::thread::hardware_concurrency());
     bool json = false;
     bool quiet = false;
+    bool listEvenings = false;
+    std::string eveningText;            // "last" or an id, as given
+    std::optional<std::int64_t> evening;  // unset: the newest
+    std::optional<std::string> dataDir;
 };
+
+constexpr const char* LastEvening = "last";
+
+// An evening's id (a whole number from 1) or "last".
+std::optional<std::int64_t> eveningId(const std::string& text)
+{
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+CLI::Validator eveningIdOrLast()
+{
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text != LastEvening && !eveningId(text)) {
+                return "'" + text + "' is neither the number of an evening nor 'last'";
+            }
+            return {};
+        },
+        "", "EveningId");
+}
 
 // Whole decimal numbers from `least` to `most`: CLI11's own conversion
 // would let a sign, a hexadecimal form or an out-of-range value through.
@@ -79,6 +116,21 @@ std::uint64_t totalSize(const std::vector<std::string>& files)
     return total;
 }
 
+// Whether what went to standard output since errno was cleared arrived;
+// if not, says so on standard error, naming `what`.
+bool written(const char* what)
+{
+    // A write that failed before the flush (a line-buffered or unbuffered
+    // standard output writes as it goes) leaves only the error flag behind.
+    const bool flushed = std::fflush(stdout) == 0;
+    if (!flushed || std::ferror(stdout) != 0) {
+        const int error = errno;
+        std::fprintf(stderr, "tavolix-sim: cannot write %s: %s\n", what, std::strerror(error != 0 ? error : EIO));
+        return false;
+    }
+    return true;
+}
+
 bool printReport(const RunReport& report, const Options& options)
 {
     errno = 0;
@@ -87,15 +139,7 @@ bool printReport(const RunReport& report, const Options& options)
     } else {
         report.printText(stdout);
     }
-    // A write that failed before the flush (a line-buffered or unbuffered
-    // standard output writes as it goes) leaves only the error flag behind.
-    const bool flushed = std::fflush(stdout) == 0;
-    if (!flushed || std::ferror(stdout) != 0) {
-        const int error = errno;
-        std::fprintf(stderr, "tavolix-sim: cannot write the summary: %s\n", std::strerror(error != 0 ? error : EIO));
-        return false;
-    }
-    return true;
+    return written("the summary");
 }
 
 int runRandom(const Options& options)
@@ -127,14 +171,14 @@ int runRandom(const Options& options)
 }
 
 // The input file that the CSV target is, if any: writing there would destroy
-// the permanence being read.
-std::optional<std::string> inputAtCsvTarget(const Options& options)
+// the permanence (or the journal) being read.
+std::optional<std::string> inputAtCsvTarget(const std::string& csvPath, std::span<const std::string> inputs)
 {
     struct stat target {};
-    if (options.csvPath.empty() || options.csvPath == "-" || ::stat(options.csvPath.c_str(), &target) != 0) {
+    if (csvPath.empty() || csvPath == "-" || ::stat(csvPath.c_str(), &target) != 0) {
         return std::nullopt;
     }
-    for (const std::string& file : options.files) {
+    for (const std::string& file : inputs) {
         struct stat input {};
         if (file != "-" && ::stat(file.c_str(), &input) == 0 && input.st_dev == target.st_dev &&
             input.st_ino == target.st_ino) {
@@ -144,30 +188,60 @@ std::optional<std::string> inputAtCsvTarget(const Options& options)
     return std::nullopt;
 }
 
-int runFiles(const Options& options)
+// The rows of --csv, when asked for: to standard output, or to a file put
+// in place only when the whole run succeeded.
+struct CsvTarget {
+    OutputFile file;
+    std::unique_ptr<CsvWriter> writer;
+    std::FILE* out = nullptr;
+};
+
+// Starts the rows (header first) after checking that the target is none of
+// `inputs`. 0, or the exit status after a line on standard error.
+int openCsv(const Options& options, std::span<const std::string> inputs, CsvTarget& target)
 {
-    if (const std::optional<std::string> input = inputAtCsvTarget(options)) {
+    if (const std::optional<std::string> input = inputAtCsvTarget(options.csvPath, inputs)) {
         std::fprintf(stderr, "tavolix-sim: --csv '%s' would overwrite the input '%s'\n", options.csvPath.c_str(),
                      input->c_str());
         return BadInput;
     }
-    OutputFile csvFile;
-    std::unique_ptr<CsvWriter> csv;
-    bool rowsOnProgressTerminal = false;
-    if (!options.csvPath.empty()) {
-        std::FILE* out = stdout;
-        if (options.csvPath != "-") {
-            if (!csvFile.open(options.csvPath)) {
-                std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", options.csvPath.c_str(),
-                             std::strerror(errno));
-                return OutputFailed;
-            }
-            out = csvFile.stream();
-        }
-        rowsOnProgressTerminal = ProgressBar::sameTerminal(out, stderr);
-        csv = std::make_unique<CsvWriter>(out);
-        csv->header();
+    if (options.csvPath.empty()) {
+        return 0;
     }
+    target.out = stdout;
+    if (options.csvPath != "-") {
+        if (!target.file.open(options.csvPath)) {
+            std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", options.csvPath.c_str(), std::strerror(errno));
+            return OutputFailed;
+        }
+        target.out = target.file.stream();
+    }
+    target.writer = std::make_unique<CsvWriter>(target.out);
+    target.writer->header();
+    return 0;
+}
+
+// Writes the rest of the rows and puts the file in place; false after a
+// line on standard error.
+bool finishCsv(const Options& options, CsvTarget& target)
+{
+    if (target.writer->flush() && (options.csvPath == "-" || target.file.commit())) {
+        return true;
+    }
+    const int error = errno;
+    std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", options.csvPath.c_str(),
+                 std::strerror(error != 0 ? error : EIO));
+    return false;
+}
+
+int runFiles(const Options& options)
+{
+    CsvTarget csvTarget;
+    if (const int status = openCsv(options, options.files, csvTarget); status != 0) {
+        return status;
+    }
+    CsvWriter* const csv = csvTarget.writer.get();
+    const bool rowsOnProgressTerminal = csv != nullptr && ProgressBar::sameTerminal(csvTarget.out, stderr);
 
     const auto start = std::chrono::steady_clock::now();
     Backtest backtest(options.startBalance);
@@ -182,18 +256,14 @@ int runFiles(const Options& options)
         // An error line waits until the progress line is wiped.
         std::FILE* errors = progress ? progress->messages() : stderr;
         for (const std::string& file : options.files) {
-            if (!backtest.playFile(file, csv.get(), errors, &bytesDone, &coupsDone)) {
-                return BadInput;  // csvFile removes its temporary file
+            if (!backtest.playFile(file, csv, errors, &bytesDone, &coupsDone)) {
+                return BadInput;  // csvTarget removes its temporary file
             }
         }
     }
 
-    if (csv) {
-        const bool written = csv->flush() && (options.csvPath == "-" || csvFile.commit());
-        if (!written) {
-            const int error = errno;
-            std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", options.csvPath.c_str(),
-                         std::strerror(error != 0 ? error : EIO));
+    if (csv != nullptr) {
+        if (!finishCsv(options, csvTarget)) {
             return OutputFailed;
         }
         if (!options.json) {
@@ -205,19 +275,106 @@ int runFiles(const Options& options)
     return printReport(report, options) ? 0 : OutputFailed;
 }
 
+// The journal of --data-dir or of the player, for reading only: the
+// simulator never changes it. Null after a line on standard error.
+std::unique_ptr<EveningJournal> openJournal(const Options& options)
+{
+    const std::filesystem::path folder = options.dataDir ? std::filesystem::path(*options.dataDir)
+                                                         : DataDirectory::defaultFolder();
+    if (folder.empty()) {
+        std::fprintf(stderr, options.dataDir ? "tavolix-sim: --data-dir: the folder is empty\n"
+                                             : "tavolix-sim: no data folder: neither XDG_DATA_HOME nor HOME is set "
+                                               "(see --data-dir)\n");
+        return nullptr;
+    }
+    EveningJournal::Opened opened = EveningJournal::open(folder, EveningJournal::Mode::ReadOnly);
+    if (!opened.journal) {
+        std::fprintf(stderr, "tavolix-sim: %s\n", opened.error.c_str());
+    }
+    return std::move(opened.journal);
+}
+
+int listEvenings(const Options& options, EveningJournal& journal)
+{
+    const std::vector<EveningSummary> evenings = journal.list();
+    errno = 0;
+    if (options.json) {
+        std::fprintf(stdout, "%s\n", EveningList::json(evenings).c_str());
+    } else {
+        EveningList::printText(stdout, evenings);
+    }
+    return written("the list") ? 0 : OutputFailed;
+}
+
+int runEvening(const Options& options, EveningJournal& journal)
+{
+    const std::optional<std::int64_t> id = options.evening ? options.evening : journal.lastEvening();
+    const std::optional<EveningInfo> info = id ? journal.info(*id) : std::nullopt;
+    if (!info) {
+        if (options.evening) {
+            std::fprintf(stderr, "tavolix-sim: no evening %lld in '%s'\n", static_cast<long long>(*options.evening),
+                         journal.file().c_str());
+        } else {
+            std::fprintf(stderr, "tavolix-sim: no evening recorded in '%s'\n", journal.file().c_str());
+        }
+        return BadInput;
+    }
+    const std::vector<JournalAction> recorded = journal.actions(info->id);
+
+    CsvTarget csvTarget;
+    if (const int status = openCsv(options, std::vector<std::string>{journal.file().string()}, csvTarget);
+        status != 0) {
+        return status;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const EveningRun run(recorded, info->startBalance, csvTarget.writer.get());
+    if (run.skipped() > 0) {
+        std::fprintf(stderr, "tavolix-sim: evening %lld: %zu recorded actions could not be played and were left out\n",
+                     static_cast<long long>(info->id), run.skipped());
+    }
+    if (csvTarget.writer) {
+        if (!finishCsv(options, csvTarget)) {
+            return OutputFailed;
+        }
+        if (!options.json) {
+            return 0;  // the rows are the output
+        }
+    }
+    // The start balance in force at the end, so that the final balance is
+    // that start plus the net result, as in the window.
+    const Bank& bank = run.game().bank();
+    const RunReport report{run.statistics(), 1, bank.Anfangssaldo(), bank.SaldoNeu(), {}, secondsSince(start)};
+    return printReport(report, options) ? 0 : OutputFailed;
+}
+
+int runJournal(const Options& options)
+{
+    try {
+        const std::unique_ptr<EveningJournal> journal = openJournal(options);
+        if (!journal) {
+            return BadInput;
+        }
+        return options.listEvenings ? listEvenings(options, *journal) : runEvening(options, *journal);
+    } catch (const JournalError& e) {
+        std::fprintf(stderr, "tavolix-sim: cannot read the evening journal: %s\n", e.what());
+        return BadInput;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     Options options;
-    CLI::App app{"Plays the 2/3-law game of Tavolix over permanence files or random sessions and reports\n"
-                 "what it did to the bankroll.",
+    CLI::App app{"Plays the 2/3-law game of Tavolix over permanence files, random sessions or the evenings\n"
+                 "recorded at the window, and reports what it did to the bankroll.",
                  "tavolix-sim"};
-    app.add_option("--start-balance", options.startBalanceText, "Start balance in pieces (default 1000)")
-        ->option_text("B");
+    auto* startBalance = app.add_option("--start-balance", options.startBalanceText,
+                                        "Start balance in pieces (default 1000)")
+                             ->option_text("B");
     auto* csv = app.add_option("--csv", options.csvPath,
-                               "Write one row per coup of the files to FILE ('-' for standard output) "
-                               "instead of the summary")
+                               "Write one row per coup of the files or the evening to FILE ('-' for standard "
+                               "output) instead of the summary")
                     ->option_text("FILE");
     auto* random = app.add_option("--random", options.randomCoups, "Play N random coups per session instead of files")
                        ->option_text("N")
@@ -234,7 +391,17 @@ int main(int argc, char** argv)
         ->option_text("T")
         ->check(wholeNumber(1, 1024))
         ->needs(random);
-    auto* json = app.add_flag("--json", options.json, "The summary as one JSON object");
+    auto* evenings = app.add_flag("--evenings", options.listEvenings,
+                                  "List the evenings recorded at the window, newest first");
+    auto* evening = app.add_option("--evening", options.eveningText,
+                                   "Play the evening ID recorded at the window again, as it was played "
+                                   "('last': the newest)")
+                        ->option_text("ID")
+                        ->check(eveningIdOrLast());
+    app.add_option("--data-dir", options.dataDir,
+                   "With --evening or --evenings: the journal in DIR instead of $XDG_DATA_HOME/tavolix")
+        ->option_text("DIR");
+    auto* json = app.add_flag("--json", options.json, "The summary (or the list of evenings) as JSON");
     app.add_flag("--quiet", options.quiet, "No progress bar");
     app.set_version_flag("--version", "tavolix-sim " TAVOLIX_VERSION, "Print the version and exit");
     auto* files = app.add_option("files", options.files,
@@ -243,6 +410,8 @@ int main(int argc, char** argv)
                                  "of its own.")
                       ->type_name("FILE");
     random->excludes(files)->excludes(csv);
+    evening->excludes(files)->excludes(random)->excludes(startBalance);
+    evenings->excludes(files)->excludes(random)->excludes(startBalance)->excludes(csv)->excludes(evening);
     app.footer("Examples:\n"
                "  tavolix-sim ../shared/permanences/wiesbaden_t1.txt\n"
                "      the game over a real permanence\n"
@@ -252,6 +421,10 @@ int main(int argc, char** argv)
                "      100,000 evenings of 300 random coups: how often ahead, how deep down\n"
                "  tavolix-sim --random 100000000 --seed 7 --threads 1\n"
                "      one long random session, reproducible by its seed\n"
+               "  tavolix-sim --evenings\n"
+               "      the evenings played at the window\n"
+               "  tavolix-sim --evening last --csv -\n"
+               "      the newest of them coup by coup, as the window showed it\n"
                "\n"
                "Exit status: 0 done, 1 output could not be written, 2 bad option or input.");
     try {
@@ -265,8 +438,14 @@ int main(int argc, char** argv)
         return BadInput;
     }
 
-    if (options.files.empty() && options.randomCoups == 0) {
-        std::fprintf(stderr, "tavolix-sim: give permanence files or --random N (see --help)\n");
+    const bool fromJournal = options.listEvenings || !options.eveningText.empty();
+    if (options.files.empty() && options.randomCoups == 0 && !fromJournal) {
+        std::fprintf(stderr,
+                     "tavolix-sim: give permanence files, --random N, --evening ID or --evenings (see --help)\n");
+        return BadInput;
+    }
+    if (options.dataDir && !fromJournal) {
+        std::fprintf(stderr, "tavolix-sim: --data-dir goes with --evening or --evenings (see --help)\n");
         return BadInput;
     }
     if (options.sessions > UINT64_MAX / std::max<std::uint64_t>(options.randomCoups, 1)) {
@@ -277,14 +456,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tavolix-sim: --json and --csv - both want standard output (see --help)\n");
         return BadInput;
     }
-    const std::optional<std::int32_t> startBalance = IntegerConversion::parse(options.startBalanceText);
-    if (!startBalance) {
+    const std::optional<std::int32_t> parsedStartBalance = IntegerConversion::parse(options.startBalanceText);
+    if (!parsedStartBalance) {
         std::fprintf(stderr, "tavolix-sim: --start-balance: '%s' is not an integer\n",
                      options.startBalanceText.c_str());
         return BadInput;
     }
-    options.startBalance = *startBalance;
+    options.startBalance = *parsedStartBalance;
+    if (options.eveningText != LastEvening) {
+        options.evening = eveningId(options.eveningText);
+    }
     (void)json;
 
+    if (fromJournal) {
+        return runJournal(options);
+    }
     return options.randomCoups > 0 ? runRandom(options) : runFiles(options);
 }

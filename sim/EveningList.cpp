@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EveningList.h"
+
+#include <ctime>
+
+namespace tavolix {
+
+namespace {
+
+long long whole(std::int64_t v) { return static_cast<long long>(v); }
+unsigned long long count(std::uint64_t v) { return static_cast<unsigned long long>(v); }
+
+// Rounds down, so that a time before 1970 stays in its own second.
+std::time_t seconds(std::int64_t ms)
+{
+    return static_cast<std::time_t>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
+}
+
+}  // namespace
+
+std::string EveningList::localTime(std::int64_t msSinceEpoch)
+{
+    const std::time_t time = seconds(msSinceEpoch);
+    std::tm local{};
+    char text[64];
+    if (localtime_r(&time, &local) == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) == 0) {
+        return "?";  // a time no calendar holds, from a damaged file
+    }
+    return text;
+}
+
+const char* EveningList::statusName(EveningStatus status)
+{
+    switch (status) {
+    case EveningStatus::Ended:
+        return "ended";
+    case EveningStatus::Open:
+        return "open";
+    case EveningStatus::NotEnded:
+        break;
+    }
+    return "unfinished";
+}
+
+void EveningList::printText(std::FILE* out, std::span<const EveningSummary> evenings)
+{
+    if (evenings.empty()) {
+        return;
+    }
+    std::fprintf(out, "%6s  %-19s  %-19s  %7s  %7s  %8s\n", "id", "start", "end", "coups", "net", "balance");
+    for (const EveningSummary& evening : evenings) {
+        const EveningInfo& info = evening.info;
+        const std::string end = info.endedAtMs ? localTime(*info.endedAtMs) : "unfinished";
+        std::fprintf(out, "%6lld  %-19s  %-19s  %7llu  %+7lld  %8lld\n", whole(info.id),
+                     localTime(info.startedAtMs).c_str(), end.c_str(), count(evening.figures.coups),
+                     whole(evening.figures.net), whole(evening.figures.finalBalance));
+    }
+}
+
+std::string EveningList::json(std::span<const EveningSummary> evenings)
+{
+    // Numbers, times and fixed words only: nothing to escape.
+    std::string out = "[";
+    for (const EveningSummary& evening : evenings) {
+        const EveningInfo& info = evening.info;
+        const EveningFigures& f = evening.figures;
+        if (out.size() > 1) {
+            out += ',';
+        }
+        out += "{\"id\":" + std::to_string(info.id);
+        out += ",\"start\":\"" + localTime(info.startedAtMs) + '"';
+        out += ",\"end\":" + (info.endedAtMs ? '"' + localTime(*info.endedAtMs) + '"' : std::string("null"));
+        out += ",\"status\":\"" + std::string(statusName(evening.status)) + '"';
+        out += ",\"coups\":" + std::to_string(f.coups);
+        out += ",\"bets\":" + std::to_string(f.bets);
+        out += ",\"hits\":" + std::to_string(f.hits);
+        out += ",\"pieces_staked\":" + std::to_string(f.piecesStaked);
+        out += ",\"pieces_won\":" + std::to_string(f.piecesWon);
+        out += ",\"net\":" + std::to_string(f.net);
+        out += ",\"final_balance\":" + std::to_string(f.finalBalance);
+        out += '}';
+    }
+    out += ']';
+    return out;
+}
+
+}  // namespace tavolix

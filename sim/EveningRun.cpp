@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EveningRun.h"
+
+#include "journal/EveningReplay.h"
+
+namespace tavolix {
+
+EveningRun::EveningRun(std::span<const JournalAction> recorded, std::int32_t startBalance, CsvWriter* csv)
+    : statistics_(startBalance)
+{
+    const ReplayResult replay = replayEvening(recorded, startBalance);
+    skipped_ = replay.skipped;
+    game_.startUp(startBalance);
+    for (const JournalAction& action : replay.standing) {
+        switch (action.kind) {
+        case JournalAction::Kind::Number: {
+            const CoupOutcome coup = game_.playNumber(static_cast<Number>(action.number));
+            // The balance minus the start balance in force is the net result.
+            const Pieces net = game_.bank().SaldoNeu() - game_.bank().Anfangssaldo();
+            statistics_.record(coup, startBalance + net);
+            if (csv != nullptr) {
+                csv->row(game_, coup);
+            }
+            break;
+        }
+        case JournalAction::Kind::Reset:
+            game_.reset();
+            break;
+        case JournalAction::Kind::StartBalance:
+            game_.setStartBalance(action.text);
+            break;
+        case JournalAction::Kind::Undo:
+            break;  // never among the standing actions
+        }
+    }
+}
+
+}  // namespace tavolix

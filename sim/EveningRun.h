@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "CsvWriter.h"
+#include "core/Game.h"
+#include "journal/JournalAction.h"
+#include "stats/SessionStatistics.h"
+
+namespace tavolix {
+
+// An evening from the journal played again for the simulator. The recorded
+// actions go through the session first, undos included; the actions that
+// stand after it then go through a game of their own, with a CSV row after
+// each number. The rows are what the window showed coup by coup, and the
+// same as a permanence file of those numbers with an "R" for each "Reset"
+// gives, except that a new start balance moves the balance column from its
+// coup on, as it did in the window.
+class EveningRun {
+public:
+    // `csv` may be null: then only the figures.
+    EveningRun(std::span<const JournalAction> recorded, std::int32_t startBalance, CsvWriter* csv);
+
+    // The game as the window left it.
+    const Game& game() const { return game_; }
+    // The figures of the standing coups; the balance they record is the
+    // first start balance plus the net result, so a new start balance is no
+    // win or loss.
+    const SessionStatistics& statistics() const { return statistics_; }
+    // Recorded actions that could not be played (a damaged file).
+    std::size_t skipped() const { return skipped_; }
+
+private:
+    Game game_;
+    SessionStatistics statistics_;
+    std::size_t skipped_ = 0;
+};
+
+}  // namespace tavolix

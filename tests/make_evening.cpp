@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Records one evening in the journal of a folder, as the window would, for
+// the simulator's tests, and prints its id; or prints an evening as the
+// window exports it for the simulator.
+//
+// Usage: make_evening FOLDER START_BALANCE STARTED_MS ENDED_MS|- ACTION...
+//        make_evening --export FOLDER ID
+// ACTION: a number (0 to 36), R ("Reset"), U (undo), S=TEXT (a new start
+// balance). The actions are one second apart from STARTED_MS on; "-" leaves
+// the evening unfinished, as a program that died would.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "journal/EveningJournal.h"
+#include "journal/PermanenceExport.h"
+
+namespace {
+
+using namespace tavolix;
+
+int exportEvening(const char* folder, std::int64_t id)
+{
+    EveningJournal::Opened opened = EveningJournal::open(folder, EveningJournal::Mode::ReadOnly);
+    const std::optional<EveningInfo> info = opened.journal ? opened.journal->info(id) : std::nullopt;
+    if (!info) {
+        std::fprintf(stderr, "make_evening: no evening %lld %s\n", static_cast<long long>(id), opened.error.c_str());
+        return 1;
+    }
+    std::fputs(PermanenceExport::text(*info, opened.journal->actions(id)).c_str(), stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "--export") {
+        return exportEvening(argv[2], std::stoll(argv[3]));
+    }
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: make_evening FOLDER START_BALANCE STARTED_MS ENDED_MS|- ACTION...\n");
+        return 2;
+    }
+    try {
+        EveningJournal::Opened opened = EveningJournal::open(argv[1]);
+        if (!opened.journal) {
+            std::fprintf(stderr, "make_evening: %s\n", opened.error.c_str());
+            return 1;
+        }
+        EveningJournal& journal = *opened.journal;
+        const std::int64_t startedAt = std::stoll(argv[3]);
+        const std::int64_t id = journal.begin(std::stoi(argv[2]), {}, startedAt);
+        for (int i = 5; i < argc; ++i) {
+            const std::string action = argv[i];
+            const std::int64_t at = startedAt + 1000LL * (i - 4);
+            if (action == "R") {
+                journal.append(id, JournalAction::reset(at));
+            } else if (action == "U") {
+                journal.append(id, JournalAction::undo(at));
+            } else if (action.starts_with("S=")) {
+                journal.append(id, JournalAction::startBalance(action.substr(2), at));
+            } else {
+                journal.append(id, JournalAction::numberPlayed(std::stoi(action), at));
+            }
+        }
+        if (std::string(argv[4]) != "-") {
+            journal.end(id, std::stoll(argv[4]));
+        }
+        std::printf("%lld\n", static_cast<long long>(id));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_evening: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# tavolix-sim over the evening journal: the list, an evening played again
+# coup by coup as the window showed it, the choice of the folder, and that
+# the simulator reads the journal without ever changing it.
+# Usage: sim_evenings_test.sh TAVOLIX_SIM MAKE_EVENING DATA_DIR
+# MAKE_EVENING records an evening as the window would (tests/make_evening.cpp).
+set -u
+sim=$1 make_evening=$2 data=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0 passed=0
+
+# Nothing of the real home: every folder the programs may look at is ours.
+export HOME="$work/home" XDG_DATA_HOME="$work/xdg" XDG_CONFIG_HOME="$work/config" TZ=UTC0
+mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+journal="$XDG_DATA_HOME/tavolix"
+
+check() {  # check NAME CONDITION...
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $name"; failures=$((failures + 1)); fi
+}
+run() {  # run ARGS...: sets status, out, err
+  "$sim" "$@" >"$work/out" 2>"$work/err" </dev/null
+  status=$?
+  out=$(cat "$work/out") err=$(cat "$work/err")
+}
+# A listing of a folder's files with their contents' checksums.
+snapshot() { (cd "$1" && find . -type f -exec md5sum {} + | sort); }
+
+# No journal yet: no evenings, and nothing created.
+run --evenings
+check "no journal: status" [ "$status" -eq 0 ]
+check "no journal: nothing listed" [ -z "$out$err" ]
+run --evenings --json
+check "no journal: json" [ "$out" = "[]" ]
+check "no journal: nothing created" [ ! -e "$XDG_DATA_HOME" ]
+
+# Evening 1 has the numbers of two_series.csv, a "Reset" between its two
+# series, and undos of a number, of a start balance and of a "Reset" on the
+# way. Evening 2 changes the start balance before its seventh coup and was
+# never ended; evening 3 is empty.
+"$make_evening" "$journal" 1000 1700000000000 1700003600000 \
+  1 2 17 U 3 4 5 7 3 8 S=300 U R R U 1 2 3 4 5 1 6 7 8 36 U >/dev/null
+"$make_evening" "$journal" 1000 1700086400000 - 1 2 3 4 5 7 S=500 3 8 >/dev/null
+"$make_evening" "$journal" 200 1700172800000 1700172860000 >/dev/null
+before=$(snapshot "$journal")
+
+run --evenings
+check "list: status" [ "$status" -eq 0 ]
+expected_list="    id  start                end                    coups      net   balance
+     3  2023-11-16 22:13:20  2023-11-16 22:14:20        0       +0       200
+     2  2023-11-15 22:13:20  unfinished                 8      +25       525
+     1  2023-11-14 22:13:20  2023-11-14 23:13:20       17      +38      1038"
+check "list: text" [ "$out" = "$expected_list" ]
+TZ=XYZ-2 "$sim" --evenings >"$work/out"
+check "list: local time" grep -q "^     1  2023-11-15 00:13:20  2023-11-15 01:13:20 " "$work/out"
+
+# The figures of evening 1 are those of two_series.csv: 6 bets (stake > 0),
+# 2 hits, 34 pieces staked, 72 won.
+run --evenings --json
+check "list json: status" [ "$status" -eq 0 ]
+expected_json='[{"id":3,"start":"2023-11-16 22:13:20","end":"2023-11-16 22:14:20","status":"ended","coups":0,"bets":0,"hits":0,"pieces_staked":0,"pieces_won":0,"net":0,"final_balance":200},'\
+'{"id":2,"start":"2023-11-15 22:13:20","end":null,"status":"unfinished","coups":8,"bets":2,"hits":1,"pieces_staked":11,"pieces_won":36,"net":25,"final_balance":525},'\
+'{"id":1,"start":"2023-11-14 22:13:20","end":"2023-11-14 23:13:20","status":"ended","coups":17,"bets":6,"hits":2,"pieces_staked":34,"pieces_won":72,"net":38,"final_balance":1038}]'
+check "list json: content" [ "$out" = "$expected_json" ]
+# An evening whose program still runs holds its lock, as this shell does now.
+exec 4<"$journal/evening-2.lock"
+flock 4
+run --evenings --json
+exec 4<&-
+check "list json: open evening" grep -q '{"id":2,[^}]*"status":"open"' <<<"$out"
+
+# Played again: the coups that stand after the undos, exactly as a file run
+# of the same numbers gives them.
+run --evening 1 --csv "$work/evening1.csv"
+check "replay: status" [ "$status" -eq 0 ]
+check "replay: quiet" [ -z "$out$err" ]
+check "replay: the rows of two_series.csv" cmp -s "$work/evening1.csv" "$data/two_series.csv"
+"$make_evening" --export "$journal" 1 >"$work/evening1.txt"
+check "export: has its R line" grep -qx R "$work/evening1.txt"
+"$sim" --csv - "$work/evening1.txt" >"$work/exported1.csv"
+check "export: same rows as the evening" cmp -s "$work/exported1.csv" "$work/evening1.csv"
+
+# A new start balance moves the balance column from its coup on, and is no
+# win or loss for the figures: the drawdown stays 5.
+run --evening 2 --csv -
+check "start balance: status" [ "$status" -eq 0 ]
+expected_csv="coup,number,stake,win,net_staked,balance,next_bet
+1,1,0,0,0,1000,
+2,2,0,0,0,1000,
+3,3,0,0,0,1000,
+4,4,0,0,0,1000,
+5,5,0,0,0,1000,1 2 3 4 5
+6,7,5,0,5,995,1 2 3 4 5 7
+7,3,6,36,-25,525,
+8,8,0,0,-25,525,"
+check "start balance: rows" [ "$out" = "$expected_csv" ]
+"$make_evening" --export "$journal" 2 >"$work/evening2.txt"
+"$sim" --csv - "$work/evening2.txt" >"$work/exported2.csv"
+check "start balance: number, stake and win as the export" \
+  cmp -s <(cut -d, -f2-4 "$work/exported2.csv") <(cut -d, -f2-4 <<<"$out")
+run --evening 2
+for line in "Coups: *8$" "Bets: *2$" "Hits: *1$" "Net result: *\+25$" "Final balance: *525 \(start 500\)$" \
+            "Largest drawdown: *5$"; do
+  check "start balance summary: $line" grep -Eq "$line" <<<"$out"
+done
+run --evening 2 --json
+check "start balance json" grep -Eq '^\{"coups":8,.*"net":25,"start_balance":500,"balance":525,.*"max_drawdown":5,' <<<"$out"
+
+run --evening last --json
+check "last: status" [ "$status" -eq 0 ]
+check "last: the empty evening 3" grep -Eq '^\{"coups":0,.*"start_balance":200,"balance":200,' <<<"$out"
+
+# Errors: one line on standard error, nothing on standard output, status 2.
+printf 'SQLite format 3\0 but then nothing of the kind, not even close' >"$work/damaged.sqlite3"
+mkdir "$work/damaged"
+cp "$work/damaged.sqlite3" "$work/damaged/evenings.sqlite3"
+for call in "--evening 99" "--evenings --data-dir $work/damaged" "--evening 1 --data-dir $work/damaged" \
+            "--evening last --data-dir $work/empty" "--evening 1 --csv $journal/evenings.sqlite3" \
+            "--evening 1 x.txt" "--evening 1 --random 5" "--evening 1 --start-balance 5" "--evening abc" \
+            "--evening -1" "--evenings --csv x.csv" "--evenings --evening 1" "--data-dir $journal x.txt"; do
+  run $call
+  check "'$call': status" [ "$status" -eq 2 ]
+  check "'$call': one line" [ "$(wc -l <"$work/err")" -eq 1 ]
+  check "'$call': nothing on standard output" [ -z "$out" ]
+done
+run --evening 99
+check "unknown id: message" [ "$err" = "tavolix-sim: no evening 99 in '$journal/evenings.sqlite3'" ]
+run --evenings --data-dir "$work/damaged"
+check "damaged: says so" grep -q "damaged" <<<"$err"
+check "damaged: file kept as it was" cmp -s "$work/damaged/evenings.sqlite3" "$work/damaged.sqlite3"
+check "damaged: nothing beside it" [ "$(ls -A "$work/damaged")" = "evenings.sqlite3" ]
+
+# --data-dir reads that folder only; without it XDG_DATA_HOME counts, and
+# HOME's .local/share when XDG_DATA_HOME is unset.
+"$make_evening" "$work/elsewhere" 777 1700000000000 1700000001000 5 >/dev/null
+"$make_evening" "$HOME/.local/share/tavolix" 888 1700000000000 1700000001000 6 7 >/dev/null
+run --evenings --json --data-dir "$work/elsewhere"
+check "data dir: its evening only" grep -Eq '^\[\{"id":1,[^]]*"final_balance":777\}\]$' <<<"$out"
+run --evening last --data-dir "$work/elsewhere" --json
+check "data dir: replay" grep -q '"coups":1,.*"balance":777,' <<<"$out"
+XDG_DATA_HOME="" "$sim" --evenings --json >"$work/out"
+check "home: its evening only" grep -Eq '^\[\{"id":1,[^]]*"coups":2,[^]]*"final_balance":888\}\]$' "$work/out"
+run --evenings --json
+check "xdg: the three evenings" grep -Eq '^\[\{"id":3,.*\{"id":1,' <<<"$out"
+
+check "the journal unchanged" [ "$(snapshot "$journal")" = "$before" ]
+
+echo "$passed passed, $failures failed"
+[ "$failures" -eq 0 ]
