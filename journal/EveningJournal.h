@@ -82,7 +82,11 @@ public:
 
     enum class Mode {
         ReadWrite,  // creates the folder and the file, migrates old files, sets aside damaged ones
-        ReadOnly,   // changes nothing on disk; a missing file holds no evenings
+        // Changes nothing on disk; a missing file holds no evenings. Meant
+        // for a short look (the simulator): while no program has the file
+        // open it is read without locks, so keep such a journal no longer
+        // than the look takes.
+        ReadOnly,
     };
 
     struct Opened {

@@ -20,6 +20,12 @@ namespace tavolix {
 // report when recording stops ("failing", with the reason) and when it works
 // again, once each, for the window to tell the player.
 //
+// At program start: open() (and tell the player about a damaged file kept
+// aside), findUnfinished() and, as the player chooses, resume() with the
+// session from replayEvening() or decline(); then start() unless resumed.
+// record() after every accepted action, before the window shows its result;
+// close() when the window closes.
+//
 // Never throws. One object per thread.
 class EveningRecorder {
 public:
@@ -45,8 +51,10 @@ public:
     // Opens the journal. When this fails, the next write tries again.
     Opening open();
 
-    // The evening a dead program left, to offer for resuming; nothing when
-    // there is none or the journal is not open.
+    // The evening a dead program left, to offer for resuming (replay its
+    // actions with replayEvening()); nothing when there is none, the
+    // journal is not open or cannot be read, or an evening is already
+    // being recorded.
     std::optional<UnfinishedEvening> findUnfinished();
     // Records on in an unfinished evening (the window has replayed it).
     // False when another program took it first; then start a new one.

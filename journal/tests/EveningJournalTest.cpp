@@ -350,15 +350,26 @@ TEST_F(EveningJournalTest, AnEveningOfADeadProgramIsUnfinishedAndCanBeResumed)
     ASSERT_EQ(read(ready[0], &id, sizeof id), static_cast<ssize_t>(sizeof id));
     ASSERT_GT(id, 0);
 
-    std::unique_ptr<EveningJournal> journal = openJournal();
-    EXPECT_FALSE(journal->findUnfinished());
-    EXPECT_EQ(journal->statusOf(*journal->info(id)), EveningStatus::Open);
-    EXPECT_FALSE(journal->takeOver(id));
+    {
+        std::unique_ptr<EveningJournal> journal = openJournal();
+        EXPECT_FALSE(journal->findUnfinished());
+        EXPECT_EQ(journal->statusOf(*journal->info(id)), EveningStatus::Open);
+        EXPECT_FALSE(journal->takeOver(id));
+    }
 
     (void)!write(finish[1], "x", 1);
     int status = 0;
     waitpid(child, &status, 0);
 
+    // The dead program left its -wal behind; both modes read through it.
+    ASSERT_TRUE(fs::exists(folder() / "evenings.sqlite3-wal"));
+    {
+        std::unique_ptr<EveningJournal> reader = openJournal(EveningJournal::Mode::ReadOnly);
+        ASSERT_EQ(reader->list().size(), 1u);
+        EXPECT_EQ(reader->list()[0].status, EveningStatus::NotEnded);
+        EXPECT_EQ(reader->list()[0].figures.coups, 2u);
+    }
+    std::unique_ptr<EveningJournal> journal = openJournal();
     std::optional<UnfinishedEvening> unfinished = journal->findUnfinished();
     ASSERT_TRUE(unfinished);
     EXPECT_EQ(unfinished->info.id, id);

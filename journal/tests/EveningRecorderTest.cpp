@@ -126,22 +126,31 @@ TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteWhileTheFileIsLocked)
                                                       JournalAction::reset(4)}));
 }
 
-// A folder without write permission. Root writes through permissions, so
-// there this proves nothing and is skipped.
-TEST_F(EveningRecorderTest, ReportsAReadOnlyFolder)
+// The data folder cannot be made in a parent without write permission
+// (the folder itself would simply be given mode 0700 again, being the
+// player's own). Root writes through permissions, so there this proves
+// nothing and is skipped.
+TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteUntilThePermissionIsBack)
 {
-    fs::create_directories(folder());
-    fs::permissions(folder(), fs::perms(0500));
-    if (access(folder().c_str(), W_OK) == 0) {
+    const fs::path parent = folder().parent_path();
+    fs::create_directories(parent);
+    fs::permissions(parent, fs::perms(0500));
+    if (access(parent.c_str(), W_OK) == 0) {
         GTEST_SKIP() << "permissions do not stop this user from writing (root)";
     }
     EveningRecorder recorder(folder());
     const std::optional<Change> change = recorder.open().change;
     ASSERT_TRUE(change);
     EXPECT_EQ(change->state, State::Failing);
-    EXPECT_FALSE(change->reason.empty());
-    EXPECT_FALSE(recorder.record(JournalAction::numberPlayed(4)));
+    EXPECT_NE(change->reason.find("Permission denied"), std::string::npos) << change->reason;
+    EXPECT_FALSE(recorder.start(1000));
+    EXPECT_FALSE(recorder.record(JournalAction::numberPlayed(4, 1)));
     EXPECT_EQ(recorder.pendingActions(), 1u);
+
+    fs::permissions(parent, fs::perms(0700));
+    EXPECT_EQ(recorder.record(JournalAction::numberPlayed(5, 2)), (Change{State::Recording, {}}));
+    EXPECT_EQ(recorded(), (std::vector<JournalAction>{JournalAction::numberPlayed(4, 1),
+                                                      JournalAction::numberPlayed(5, 2)}));
 }
 
 TEST_F(EveningRecorderTest, ResumesAnEveningOfADeadProgram)
