@@ -75,7 +75,8 @@ start_x_session() {
   export DISPLAY=":$(head -n1 "$work/display")"
   unset WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
-  export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+  export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+    XDG_DATA_HOME="$work/data"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
   openbox </dev/null >"$work/openbox.log" 2>&1 &

@@ -5,12 +5,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWindow>
 
 #include "Appearance.h"
 #include "BoardPanel.h"
 #include "DesignedGeometry.h"
 #include "EntryField.h"
+#include "EveningsWindow.h"
 #include "ErrorBox.h"
 #include "PushButton.h"
 #include "RaisedPanel.h"
@@ -20,6 +23,8 @@
 #include "TForm4.h"
 #include "ValueLabel.h"
 #include "core/IntegerConversion.h"
+#include "journal/DataDirectory.h"
+#include "journal/EveningReplay.h"
 
 namespace tavolix {
 
@@ -84,7 +89,8 @@ QColor windowText()
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowCloseButtonHint)
+                              | Qt::WindowCloseButtonHint),
+      recorder_(DataDirectory::defaultFolder())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Caption);
@@ -119,7 +125,98 @@ TForm1::TForm1(QWidget* parent)
     DesignedGeometry::apply(this, OuterSize, ScreenPosition);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    endEvening();
+}
+
+void TForm1::endEvening()
+{
+    recorder_.close();
+}
+
+void TForm1::openJournal()
+{
+    if (journalOpened_) {
+        return;
+    }
+    journalOpened_ = true;
+    const EveningRecorder::Opening opening = recorder_.open();
+    if (!opening.keptDamagedFile.empty()) {
+        QMessageBox box(QMessageBox::Warning, ErrorBox::Title,
+                        QStringLiteral("Die Datei der Abende war beschädigt. Sie bleibt unverändert als „%1“ "
+                                       "erhalten; die Abende werden ab jetzt in einer neuen Datei aufgezeichnet.")
+                            .arg(QString::fromStdString(opening.keptDamagedFile.string())),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("JournalBox"));
+        box.exec();
+    }
+    tellRecording(opening.change);
+}
+
+void TForm1::startEvening()
+{
+    openJournal();
+    std::optional<UnfinishedEvening> unfinished = recorder_.findUnfinished();
+    if (!unfinished) {
+        return;
+    }
+    // The evening as it stood after its last action; an undo as the last
+    // action left the number it took back in the entry field.
+    std::span<const JournalAction> actions(unfinished->actions);
+    const bool undoLast = !actions.empty() && actions.back().kind == JournalAction::Kind::Undo;
+    ReplayResult replay = replayEvening(undoLast ? actions.first(actions.size() - 1) : actions,
+                                        unfinished->info.startBalance);
+    std::optional<GameSession::Undone> undone;
+    if (undoLast) {
+        undone = replay.session.undo();
+    }
+
+    QMessageBox question(QMessageBox::Question, ErrorBox::Title,
+                         QStringLiteral("Der letzte Abend wurde nicht beendet (%1 Coups, Saldo %2 Stücke). Fortsetzen?")
+                             .arg(replay.session.coups().size())
+                             .arg(replay.session.game().bank().balanceDisplay()),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName(QStringLiteral("ResumeBox"));
+    question.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+    question.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+    question.setDefaultButton(QMessageBox::Yes);
+    if (question.exec() != QMessageBox::Yes) {
+        recorder_.decline(unfinished->info.id);
+        return;
+    }
+    if (!recorder_.resume(unfinished->info.id)) {
+        return;  // another program took it up first: a new evening here
+    }
+    session_ = std::move(replay.session);
+    resumed_ = true;
+    // The entry field as the last action left it: emptied by an accepted
+    // number, holding the number an undo took back.
+    if (undone && undone->kind == GameSession::ActionKind::Number) {
+        edit1_->setText(QString::number(undone->number));
+    } else if (!actions.empty()) {
+        edit1_->clear();
+    }
+}
+
+void TForm1::tellRecording(const std::optional<EveningRecorder::Change>& change)
+{
+    if (!change) {
+        return;
+    }
+    const bool failing = change->state == EveningRecorder::State::Failing;
+    const QString text =
+        failing ? QStringLiteral("Der Abend wird nicht aufgezeichnet: %1. Tavolix spielt weiter und versucht es bei "
+                                 "der nächsten Eingabe erneut.")
+                      .arg(QString::fromStdString(change->reason))
+                : QStringLiteral("Der Abend wird wieder aufgezeichnet; nichts ist verloren.");
+    QMessageBox box(failing ? QMessageBox::Warning : QMessageBox::Information, ErrorBox::Title, text,
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("JournalBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    backFromDialog();
+}
 
 void TForm1::buildEntryRow(QWidget* client)
 {
@@ -278,6 +375,10 @@ void TForm1::buildMenu()
     statistik->setObjectName(QStringLiteral("Statistik1"));
     connect(statistik, &QAction::triggered, this, &TForm1::Statistik1Click);
 
+    QAction* abende = datei->addAction(QStringLiteral("4. Abende"));
+    abende->setObjectName(QStringLiteral("Abende1"));
+    connect(abende, &QAction::triggered, this, &TForm1::Abende1Click);
+
     QAction* beenden = datei->addAction(QStringLiteral("Beenden"));
     beenden->setObjectName(QStringLiteral("Beenden1"));
     connect(beenden, &QAction::triggered, this, &TForm1::Beenden1Click);
@@ -310,12 +411,22 @@ void TForm1::FormActivate()
         return;  // coming back from a dialog or another application
     }
     startedUp_ = true;
-    // The start balance is read from the start-balance dialog's field.
-    const std::optional<std::int32_t> startBalance = IntegerConversion::parse(form2_->balanceText().toStdString());
-    session_.startUp(startBalance.value_or(Bank::DefaultStartBalance));
+    openJournal();
+    std::optional<EveningRecorder::Change> change;
+    if (!resumed_) {
+        // The start balance is read from the start-balance dialog's field.
+        const std::optional<std::int32_t> startBalance =
+            IntegerConversion::parse(form2_->balanceText().toStdString());
+        session_.startUp(startBalance.value_or(Bank::DefaultStartBalance));
+        change = recorder_.start(startBalance.value_or(Bank::DefaultStartBalance));
+    }
     redraw();
     edit1_->setFocus();
     edit1_->selectAll();
+    if (change) {
+        // Once the window is up, not in the middle of showing it.
+        QMetaObject::invokeMethod(this, [this, change] { tellRecording(change); }, Qt::QueuedConnection);
+    }
 }
 
 void TForm1::Button1Click()
@@ -323,6 +434,10 @@ void TForm1::Button1Click()
     const QString text = edit1_->text();
     Button17Click();
     const EntryResult result = session_.enter(text.toStdString());
+    std::optional<EveningRecorder::Change> change;
+    if (result.accepted()) {
+        change = recorder_.record(JournalAction::numberPlayed(result.coup->number));
+    }
     redraw();
     if (!result.accepted()) {
         // Nothing has changed; the player corrects the entry and confirms again.
@@ -332,6 +447,7 @@ void TForm1::Button1Click()
         return;
     }
     Button23Click();
+    tellRecording(change);
 }
 
 void TForm1::Button17Click()
@@ -368,8 +484,10 @@ void TForm1::setStaysOnTop(bool on)
 void TForm1::Button4Click()
 {
     session_.reset();
+    const std::optional<EveningRecorder::Change> change = recorder_.record(JournalAction::reset());
     redraw();
     edit1_->setFocus();
+    tellRecording(change);
 }
 
 void TForm1::Panel4Click()
@@ -379,9 +497,13 @@ void TForm1::Panel4Click()
 
 void TForm1::Anfangssaldoeingeben1Click()
 {
-    form2_->exec();
+    std::optional<EveningRecorder::Change> change;
+    if (form2_->exec() == QDialog::Accepted) {
+        change = recorder_.record(JournalAction::startBalance(form2_->balanceText().toStdString()));
+    }
     redraw();
     backFromDialog();
+    tellRecording(change);
 }
 
 void TForm1::LetzteEingabezuruecknehmen1Click()
@@ -390,6 +512,7 @@ void TForm1::LetzteEingabezuruecknehmen1Click()
     if (!undone) {
         return;
     }
+    const std::optional<EveningRecorder::Change> change = recorder_.record(JournalAction::undo());
     redraw();
     edit1_->setFocus();
     if (undone->kind == GameSession::ActionKind::Number) {
@@ -397,6 +520,7 @@ void TForm1::LetzteEingabezuruecknehmen1Click()
         edit1_->setText(QString::number(undone->number));
     }
     edit1_->selectAll();
+    tellRecording(change);
 }
 
 void TForm1::Statistik1Click()
@@ -413,6 +537,16 @@ void TForm1::Statistik1Click()
     statistics_->show();
     statistics_->raise();
     backFromDialog();
+}
+
+void TForm1::Abende1Click()
+{
+    if (evenings_ == nullptr) {
+        evenings_ = new EveningsWindow(DataDirectory::defaultFolder(), this);
+    }
+    evenings_->show();
+    evenings_->raise();
+    evenings_->activateWindow();
 }
 
 void TForm1::Beenden1Click()

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include "core/GameSession.h"
+#include "journal/EveningRecorder.h"
 
 class QAction;
 class QLabel;
@@ -13,6 +14,7 @@ namespace tavolix {
 
 class BoardPanel;
 class EntryField;
+class EveningsWindow;
 class PushButton;
 class StatisticsWindow;
 class TForm10;
@@ -32,7 +34,16 @@ public:
     static inline const QString Caption = QStringLiteral("Tavolix Vers. 1.1 c");
 
     explicit TForm1(QWidget* parent = nullptr);
+    // A normal end: the evening is closed in the journal.
     ~TForm1() override;
+
+    // Opens the journal of the evenings and, when the last evening was not
+    // ended (the program died), asks whether to go on with it. Call before
+    // the window is shown; without it the journal opens at start-up and a
+    // new evening begins.
+    void startEvening();
+    // Ends the evening in the journal: the next start is a fresh one.
+    void endEvening();
 
     const Game& game() const { return session_.game(); }
     const GameSession& session() const { return session_; }
@@ -65,6 +76,8 @@ private:
     void LetzteEingabezuruecknehmen1Click();
     // "Datei" -> "3. Statistik": the statistics window beside this one.
     void Statistik1Click();
+    // "Datei" -> "4. Abende": the past evenings.
+    void Abende1Click();
     // "Datei" -> "Beenden".
     void Beenden1Click();
     // "Info".
@@ -72,6 +85,12 @@ private:
 
     void redraw();
     void backFromDialog();
+    // Opens the journal, once; tells the player about a damaged file.
+    void openJournal();
+    // Says once when recording the evening stops, and why, and once when it
+    // works again. Each accepted action is recorded before its result is
+    // shown; this comes after it.
+    void tellRecording(const std::optional<EveningRecorder::Change>& change);
     void setStaysOnTop(bool on);
 
     void buildEntryRow(QWidget* client);
@@ -84,6 +103,9 @@ private:
 
     GameSession session_;
     bool startedUp_ = false;
+    bool resumed_ = false;       // an unfinished evening was taken up again
+    bool journalOpened_ = false;
+    EveningRecorder recorder_;
 
     EntryField* edit1_ = nullptr;
     PushButton* button1_ = nullptr;
@@ -102,6 +124,7 @@ private:
 
     QAction* undo_ = nullptr;
     StatisticsWindow* statistics_ = nullptr;
+    EveningsWindow* evenings_ = nullptr;
 
     TForm2* form2_ = nullptr;
     TForm4* form4_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "Appearance.h"
 #include "QtTranslations.h"
+#include "QuitSignals.h"
 #include "TForm1.h"
 
 int main(int argc, char* argv[])
@@ -39,7 +40,13 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tavolix"), builtIn));
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVOLIX_APP_ID));
 
+    // The end of the desktop session ends the evening as "Beenden" does.
+    tavolix::QuitSignals quitSignals;
+
     tavolix::TForm1 form1;
+    // After a crash: the question whether to go on with that evening,
+    // before the window takes any input.
+    form1.startEvening();
     form1.show();
     return QApplication::exec();
 }

@@ -7,13 +7,20 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace tavolix {
 
 void WindowProbe::prepareApplication()
 {
+    // The evenings and settings of a test go to a folder of its own, never
+    // to the player's.
+    static QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
     Appearance::applyTo(*qApp);
     QtTranslations::install(*qApp);
     QApplication::setQuitOnLastWindowClosed(false);

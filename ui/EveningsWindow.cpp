@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EveningsWindow.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "Appearance.h"
+#include "ErrorBox.h"
+#include "journal/JournalError.h"
+#include "journal/PermanenceExport.h"
+
+namespace tavolix {
+
+namespace {
+
+const QLocale German(QLocale::German, QLocale::Germany);
+
+QDateTime localTime(std::int64_t ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms);
+}
+
+QString whole(std::int64_t value)
+{
+    return German.toString(static_cast<qlonglong>(value));
+}
+
+QString signedWhole(std::int64_t value)
+{
+    return value > 0 ? QStringLiteral("+") + whole(value) : whole(value);
+}
+
+QString endText(const EveningSummary& evening)
+{
+    switch (evening.status) {
+    case EveningStatus::Ended:
+        return localTime(*evening.info.endedAtMs).toString(QStringLiteral("HH:mm"));
+    case EveningStatus::Open:
+        return QStringLiteral("läuft");
+    case EveningStatus::NotEnded:
+        break;
+    }
+    return QStringLiteral("nicht beendet");
+}
+
+enum Column { Date, Start, End, Coups, Bets, Hits, Staked, Won, Net, Balance, Columns };
+
+}  // namespace
+
+EveningsWindow::EveningsWindow(std::filesystem::path folder, QWidget* parent)
+    : QWidget(parent, Qt::Window), folder_(std::move(folder))
+{
+    setObjectName(QStringLiteral("EveningsWindow"));
+    setWindowTitle(QStringLiteral("Tavolix – Abende"));
+    setFont(Appearance::windowFont());
+
+    table_ = new QTableWidget(0, Columns, this);
+    table_->setObjectName(QStringLiteral("EveningList"));
+    table_->setHorizontalHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Beginn"), QStringLiteral("Ende"),
+                                       QStringLiteral("Coups"), QStringLiteral("Sätze"), QStringLiteral("Treffer"),
+                                       QStringLiteral("Gesetzt"), QStringLiteral("Gewonnen"),
+                                       QStringLiteral("Ergebnis"), QStringLiteral("Saldo")});
+    table_->verticalHeader()->hide();
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    connect(table_, &QTableWidget::itemSelectionChanged, this, &EveningsWindow::choiceChanged);
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("EveningFolder"));
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    save_ = new QPushButton(QStringLiteral("Permanenz speichern…"), this);
+    save_->setObjectName(QStringLiteral("SavePermanence"));
+    connect(save_, &QPushButton::clicked, this, &EveningsWindow::savePermanenceClicked);
+    delete_ = new QPushButton(QStringLiteral("Löschen…"), this);
+    delete_->setObjectName(QStringLiteral("DeleteEvening"));
+    connect(delete_, &QPushButton::clicked, this, &EveningsWindow::deleteClicked);
+    auto* close = new QPushButton(QStringLiteral("Schließen"), this);
+    close->setObjectName(QStringLiteral("CloseEvenings"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(save_);
+    buttons->addWidget(delete_);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(table_, 1);
+    layout->addWidget(status_);
+    layout->addLayout(buttons);
+    resize(720, 360);
+    choiceChanged();
+}
+
+void EveningsWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    reload();
+}
+
+EveningJournal* EveningsWindow::journal()
+{
+    if (journal_ == nullptr) {
+        EveningJournal::Opened opened = EveningJournal::open(folder_);
+        if (opened.journal == nullptr) {
+            status_->setText(QStringLiteral("Die Abende können nicht gelesen werden: %1.")
+                                 .arg(QString::fromStdString(opened.error)));
+            return nullptr;
+        }
+        journal_ = std::move(opened.journal);
+    }
+    return journal_.get();
+}
+
+void EveningsWindow::reload()
+{
+    const std::optional<std::int64_t> chosen = chosenEvening();
+    evenings_.clear();
+    if (EveningJournal* journal = this->journal()) {
+        try {
+            evenings_ = journal->list();
+            status_->setText(QStringLiteral("Die Abende werden in %1 aufgezeichnet.")
+                                 .arg(QString::fromStdString(journal->file().string())));
+        } catch (const JournalError& error) {
+            status_->setText(QStringLiteral("Die Abende können nicht gelesen werden: %1.").arg(error.what()));
+        }
+    }
+
+    table_->setRowCount(static_cast<int>(evenings_.size()));
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const EveningSummary& evening = evenings_[static_cast<std::size_t>(row)];
+        const EveningFigures& f = evening.figures;
+        const QDateTime start = localTime(evening.info.startedAtMs);
+        const QString texts[Columns] = {
+            start.toString(QStringLiteral("dd.MM.yyyy")),
+            start.toString(QStringLiteral("HH:mm")),
+            endText(evening),
+            whole(static_cast<std::int64_t>(f.coups)),
+            whole(static_cast<std::int64_t>(f.bets)),
+            whole(static_cast<std::int64_t>(f.hits)),
+            whole(f.piecesStaked),
+            whole(f.piecesWon),
+            signedWhole(f.net),
+            whole(f.finalBalance),
+        };
+        for (int column = 0; column < Columns; ++column) {
+            auto* item = new QTableWidgetItem(texts[column]);
+            if (column >= Coups) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            table_->setItem(row, column, item);
+        }
+        if (chosen && evening.info.id == *chosen) {
+            table_->selectRow(row);
+        }
+    }
+    if (!chosen && table_->rowCount() > 0) {
+        table_->selectRow(0);
+    }
+    choiceChanged();
+}
+
+std::optional<std::int64_t> EveningsWindow::chosenEvening() const
+{
+    const QModelIndexList rows = table_->selectionModel()->selectedRows();
+    if (rows.isEmpty() || rows.front().row() >= static_cast<int>(evenings_.size())) {
+        return std::nullopt;
+    }
+    return evenings_[static_cast<std::size_t>(rows.front().row())].info.id;
+}
+
+void EveningsWindow::choiceChanged()
+{
+    const bool chosen = chosenEvening().has_value();
+    save_->setEnabled(chosen);
+    delete_->setEnabled(chosen);
+}
+
+void EveningsWindow::savePermanenceClicked()
+{
+    const std::optional<std::int64_t> evening = chosenEvening();
+    if (!evening) {
+        return;
+    }
+    const int row = table_->currentRow();
+    const QDateTime start = localTime(evenings_[static_cast<std::size_t>(row)].info.startedAtMs);
+    const QString suggested = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')
+                              + QStringLiteral("abend-%1.txt").arg(start.toString(QStringLiteral("yyyy-MM-dd-HHmm")));
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Permanenz speichern"), suggested,
+                                                      QStringLiteral("Permanenz (*.txt);;Alle Dateien (*)"));
+    if (!path.isEmpty()) {
+        savePermanence(path);
+    }
+}
+
+bool EveningsWindow::savePermanence(const QString& path)
+{
+    const std::optional<std::int64_t> evening = chosenEvening();
+    EveningJournal* journal = this->journal();
+    if (!evening || journal == nullptr) {
+        return false;
+    }
+    QString failure;
+    try {
+        const std::optional<EveningInfo> info = journal->info(*evening);
+        if (!info) {
+            failure = QStringLiteral("Der Abend ist nicht mehr aufgezeichnet");
+        } else {
+            const std::string text = PermanenceExport::text(*info, journal->actions(*evening));
+            // Written beside the target and renamed over it: a file that
+            // cannot be written completely leaves the old one untouched.
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly)
+                || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
+                || !file.commit()) {
+                failure = QStringLiteral("„%1“ kann nicht geschrieben werden: %2").arg(path, file.errorString());
+            }
+        }
+    } catch (const JournalError& error) {
+        failure = QStringLiteral("Der Abend kann nicht gelesen werden: %1").arg(error.what());
+    }
+    if (!failure.isEmpty()) {
+        ErrorBox::show(this, failure);
+        return false;
+    }
+    return true;
+}
+
+void EveningsWindow::deleteClicked()
+{
+    const std::optional<std::int64_t> evening = chosenEvening();
+    EveningJournal* journal = this->journal();
+    if (!evening || journal == nullptr) {
+        return;
+    }
+    const EveningSummary& summary = evenings_[static_cast<std::size_t>(table_->currentRow())];
+    const QDateTime start = localTime(summary.info.startedAtMs);
+    QMessageBox question(QMessageBox::Question, ErrorBox::Title,
+                         QStringLiteral("Den Abend vom %1 um %2 (%3 Coups) löschen? Das kann nicht "
+                                        "zurückgenommen werden.")
+                             .arg(start.toString(QStringLiteral("dd.MM.yyyy")),
+                                  start.toString(QStringLiteral("HH:mm")))
+                             .arg(summary.figures.coups),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName(QStringLiteral("DeleteQuestion"));
+    question.button(QMessageBox::Yes)->setText(QStringLiteral("Löschen"));
+    question.button(QMessageBox::No)->setText(QStringLiteral("Behalten"));
+    question.setDefaultButton(QMessageBox::No);
+    if (question.exec() != QMessageBox::Yes) {
+        return;
+    }
+    try {
+        if (journal->remove(*evening) == EveningJournal::RemoveResult::Open) {
+            ErrorBox::show(this, QStringLiteral("Dieser Abend läuft noch und kann nicht gelöscht werden"));
+        }
+    } catch (const JournalError& error) {
+        ErrorBox::show(this, QStringLiteral("Der Abend kann nicht gelöscht werden: %1").arg(error.what()));
+    }
+    table_->clearSelection();
+    reload();
+}
+
+}  // namespace tavolix
