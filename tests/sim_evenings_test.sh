@@ -9,7 +9,7 @@ set -u
 sim=$1 make_evening=$2 data=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0 passed=0
+failures=0 passed=0 skipped=0
 
 # Nothing of the real home: every folder the programs may look at is ours.
 export HOME="$work/home" XDG_DATA_HOME="$work/xdg" XDG_CONFIG_HOME="$work/config" TZ=UTC0
@@ -145,7 +145,23 @@ check "home: its evening only" grep -Eq '^\[\{"id":1,[^]]*"coups":2,[^]]*"final_
 run --evenings --json
 check "xdg: the three evenings" grep -Eq '^\[\{"id":3,.*\{"id":1,' <<<"$out"
 
+# An action no game can play (from a damaged or foreign file) is left out
+# with a warning; the rest of the evening plays.
+if command -v sqlite3 >/dev/null; then
+  "$make_evening" "$work/odd" 1000 1700000000000 - 1 2 3 >/dev/null
+  sqlite3 "$work/odd/evenings.sqlite3" "INSERT INTO actions (evening, seq, code, at) VALUES (1, 3, 55, 0)"
+  run --evening 1 --data-dir "$work/odd" --json
+  check "unplayable action: status" [ "$status" -eq 0 ]
+  check "unplayable action: the others played" grep -q '^{"coups":3,' <<<"$out"
+  check "unplayable action: warning" \
+    [ "$err" = "tavolix-sim: evening 1: 1 of its recorded actions could not be played and were left out" ]
+else
+  echo "SKIPPED: sqlite3 not found; no check of an action that cannot be played"
+  skipped=1
+fi
+
 check "the journal unchanged" [ "$(snapshot "$journal")" = "$before" ]
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+echo "$passed passed, $failures failed, $skipped skipped"
+[ "$failures" -eq 0 ] || exit 1
+[ "$skipped" -eq 0 ] || exit 77
