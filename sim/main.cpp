@@ -329,7 +329,8 @@ int runEvening(const Options& options, EveningJournal& journal)
     const auto start = std::chrono::steady_clock::now();
     const EveningRun run(recorded, info->startBalance, csvTarget.writer.get());
     if (run.skipped() > 0) {
-        std::fprintf(stderr, "tavolix-sim: evening %lld: %zu of its recorded actions could not be played and were left out\n",
+        std::fprintf(stderr,
+                     "tavolix-sim: evening %lld: %zu of its recorded actions could not be played and were left out\n",
                      static_cast<long long>(info->id), run.skipped());
     }
     if (csvTarget.writer) {
