@@ -184,6 +184,41 @@ else
   fail "after the worked example: $column_reds red pixels in the column, $board_reds on the board"
 fi
 
+# --- "Datei" -> "3. Statistik" leaves the keyboard at the table. -------------
+# Opened, and raised when already open, the statistics window takes neither
+# the active window nor the focus: a number typed right after is played.
+column_print() {
+  import -window root png:- | convert png:- -crop "$column_band" +repage rgb:- | md5sum
+}
+for round in opened raised; do
+  before=$(grab)
+  xdotool mousemove --window "$wid" 14 9 click 1  # "Datei" in the menu bar
+  wait_for_change "$before"
+  xdotool key Down Down Down Return  # "1. ...", "2. ...", "3. Statistik"
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name 'Statistik$' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  settle
+  if ! xdotool search --onlyvisible --name 'Statistik$' >/dev/null 2>&1; then
+    fail "statistics window $round: not shown"
+  fi
+  active=$(xdotool getactivewindow 2>/dev/null || true)
+  if [ "$active" = "$wid" ]; then
+    pass "statistics window $round: the main window stays active"
+  else
+    fail "statistics window $round: active window $active, not the main window $wid"
+  fi
+  before=$(column_print)
+  play 17
+  if [ "$(column_print)" != "$before" ]; then
+    pass "statistics window $round: 17 typed right after it was played"
+  else
+    fail "statistics window $round: 17 typed right after it did not reach the window"
+  fi
+done
+xdotool mousemove --window "$wid" 100 300  # away from the menu bar
+
 # --- "Vordergrund" and "Hintergrund", pressed with Tab and Enter. --------------
 before=$(frame_geometry)
 # Waits (at most 10 s) until _NET_WM_STATE_ABOVE is set ($1 = yes) or not.
@@ -224,7 +259,7 @@ fi
 before=$(grab)
 xdotool mousemove --window "$wid" 14 9 click 1  # "Datei" in the menu bar
 wait_for_change "$before"
-xdotool key Down Down Down Down Return  # "1. Anfangssaldo eingeben", "2. ...", "3. Statistik", "Beenden"
+xdotool key Down Down Down Down Down Return  # "1. ...", "2. ...", "3. Statistik", "4. Abende", "Beenden"
 for _ in $(seq 100); do
   xdotool search --onlyvisible --name '^Beenden\?$' >/dev/null 2>&1 && break
   sleep 0.1
