@@ -168,7 +168,9 @@ void StatisticsWindow::followChart()
         drawn_.push_back(point);
     }
     const double lastCoup = std::max<double>(1.0, static_cast<double>(count - 1));
-    reference_->append(lastCoup, static_cast<double>(points.back().startBalance));
+    if (reference_->at(reference_->count() - 1).x() < lastCoup) {
+        reference_->append(lastCoup, static_cast<double>(points.back().startBalance));
+    }
 
     // The balance line, bucket by bucket from the first that changed.
     std::size_t stride = 1;

@@ -154,6 +154,41 @@ private Q_SLOTS:
         QCOMPARE(figure("Net"), QStringLiteral("+25 Stücke"));
     }
 
+    // A new start balance moves the balance, not the money: no drawdown, the
+    // same house edge, and the reference line steps to the new start balance
+    // at the coup where it came into force.
+    void statisticsOfAChangedStartBalance()
+    {
+        WindowProbe::child<QAction>(form_.get(), "Statistik1")->trigger();
+        auto* statistics = form_->findChild<StatisticsWindow*>();
+        edit_->setFocus();
+        play({"1", "2", "3"});
+        ModalDriver::onNext("tavolix::TForm2", [](QWidget* dialog) {
+            auto* field = WindowProbe::child<QLineEdit>(dialog, "Edit1");
+            field->setText(QStringLiteral("100"));
+            QTest::mouseClick(WindowProbe::child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
+        });
+        WindowProbe::child<QAction>(form_.get(), "Anfangssaldoeingeben1")->trigger();
+        edit_->setFocus();
+        play({"4"});
+        const auto figure = [&](const char* name) { return WindowProbe::text(statistics, name); };
+        QCOMPARE(figure("Drawdown"), QStringLiteral("0 Stücke"));
+        QCOMPARE(figure("Net"), QStringLiteral("0 Stücke"));
+        QCOMPARE(balanceSeries(statistics)->points().last(), QPointF(4, 100));
+        const QList<QPointF> reference = {{0, 1000}, {4, 1000}, {4, 100}};
+        QCOMPARE(referenceSeries(statistics)->points(), reference);
+
+        play({"5", "7", "3"});  // a bet lost, then a hit: the house edge as without the change
+        QCOMPARE(figure("Drawdown"), QStringLiteral("5 Stücke"));
+        QCOMPARE(figure("HouseEdge"), QStringLiteral("-227,27 % (Theorie 2,70 %)"));
+        QCOMPARE(referenceSeries(statistics)->points().last(), QPointF(7, 100));
+        pressUndo();
+        pressUndo();
+        pressUndo();
+        pressUndo();  // back before the 4: the step goes with it
+        QCOMPARE(referenceSeries(statistics)->points(), QList<QPointF>({{0, 1000}, {3, 1000}}));
+    }
+
     // A few hundred coups of a real permanence; the picture of the
     // statistics window goes into the build tree for the README.
     void statisticsOfARealEvening()
@@ -211,6 +246,12 @@ private:
     {
         auto* view = WindowProbe::child<QChartView>(statistics, "BalanceChart");
         return qobject_cast<QLineSeries*>(view->chart()->series().first());
+    }
+
+    static QLineSeries* referenceSeries(QWidget* statistics)
+    {
+        auto* view = WindowProbe::child<QChartView>(statistics, "BalanceChart");
+        return qobject_cast<QLineSeries*>(view->chart()->series().at(1));
     }
 
     QLineEdit* edit_ = nullptr;
