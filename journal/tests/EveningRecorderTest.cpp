@@ -3,6 +3,8 @@
 
 #include <fstream>
 #include <sqlite3.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "JournalTestSupport.h"
@@ -17,6 +19,29 @@ using State = EveningRecorder::State;
 
 class EveningRecorderTest : public test::TempFolderTest {
 protected:
+    // A parent folder that cannot be written: recording fails with the
+    // reason, and what waits is written once the permission is back (the
+    // folder itself would simply be given mode 0700 again, being the
+    // player's own). Needs a user whom permissions stop.
+    void checkPermissionIsBack(const fs::path& parent)
+    {
+        fs::permissions(parent, fs::perms(0500));
+        ASSERT_NE(access(parent.c_str(), W_OK), 0);
+        EveningRecorder recorder(folder());
+        const std::optional<Change> change = recorder.open().change;
+        ASSERT_TRUE(change);
+        EXPECT_EQ(change->state, State::Failing);
+        EXPECT_NE(change->reason.find("Permission denied"), std::string::npos) << change->reason;
+        EXPECT_FALSE(recorder.start(1000));
+        EXPECT_FALSE(recorder.record(JournalAction::numberPlayed(4, 1)));
+        EXPECT_EQ(recorder.pendingActions(), 1u);
+
+        fs::permissions(parent, fs::perms(0700));
+        EXPECT_EQ(recorder.record(JournalAction::numberPlayed(5, 2)), (Change{State::Recording, {}}));
+        EXPECT_EQ(recorded(), (std::vector<JournalAction>{JournalAction::numberPlayed(4, 1),
+                                                          JournalAction::numberPlayed(5, 2)}));
+    }
+
     // What the file holds for the only evening in it.
     std::vector<JournalAction> recorded(std::int32_t* startBalance = nullptr)
     {
@@ -126,31 +151,36 @@ TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteWhileTheFileIsLocked)
                                                       JournalAction::reset(4)}));
 }
 
-// The data folder cannot be made in a parent without write permission
-// (the folder itself would simply be given mode 0700 again, being the
-// player's own). Root writes through permissions, so there this proves
-// nothing and is skipped.
+// The data folder cannot be made in a parent without write permission.
 TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteUntilThePermissionIsBack)
 {
     const fs::path parent = folder().parent_path();
     fs::create_directories(parent);
-    fs::permissions(parent, fs::perms(0500));
-    if (access(parent.c_str(), W_OK) == 0) {
-        GTEST_SKIP() << "permissions do not stop this user from writing (root)";
+    if (geteuid() == 0) {
+        // Root writes through permissions: the check runs in a child
+        // process that has become an ordinary user (nobody) and owns the
+        // test's folder.
+        for (const fs::path& path : {root_, parent}) {
+            ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool user = setgroups(0, nullptr) == 0 && setresgid(65534, 65534, 65534) == 0
+                              && setresuid(65534, 65534, 65534) == 0;
+            if (!user) {
+                _exit(3);
+            }
+            checkPermissionIsBack(parent);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the check as an ordinary user failed (its output is above)";
+        return;
     }
-    EveningRecorder recorder(folder());
-    const std::optional<Change> change = recorder.open().change;
-    ASSERT_TRUE(change);
-    EXPECT_EQ(change->state, State::Failing);
-    EXPECT_NE(change->reason.find("Permission denied"), std::string::npos) << change->reason;
-    EXPECT_FALSE(recorder.start(1000));
-    EXPECT_FALSE(recorder.record(JournalAction::numberPlayed(4, 1)));
-    EXPECT_EQ(recorder.pendingActions(), 1u);
-
-    fs::permissions(parent, fs::perms(0700));
-    EXPECT_EQ(recorder.record(JournalAction::numberPlayed(5, 2)), (Change{State::Recording, {}}));
-    EXPECT_EQ(recorded(), (std::vector<JournalAction>{JournalAction::numberPlayed(4, 1),
-                                                      JournalAction::numberPlayed(5, 2)}));
+    checkPermissionIsBack(parent);
 }
 
 TEST_F(EveningRecorderTest, ResumesAnEveningOfADeadProgram)
