@@ -507,6 +507,16 @@ void EveningJournal::end(std::int64_t evening, std::int64_t endedAtMs)
     open_.erase(it);
 }
 
+void EveningJournal::setLimits(std::int64_t evening, const EveningLimits& limits)
+{
+    requireWritable();
+    if (!open_.contains(evening)) {
+        throw std::invalid_argument("evening " + std::to_string(evening) + " is not open here");
+    }
+    Statement update(db_, "UPDATE evenings SET loss_limit = ?, win_target = ?, coup_limit = ? WHERE id = ?");
+    update.bind(1, limits.lossLimit).bind(2, limits.winTarget).bind(3, limits.coupLimit).bind(4, evening).step();
+}
+
 std::optional<EveningInfo> EveningJournal::readInfo(std::int64_t evening, bool* declined)
 {
     if (db_ == nullptr || schemaVersion_ < 1) {

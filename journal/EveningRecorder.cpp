@@ -88,6 +88,13 @@ std::optional<EveningRecorder::Change> EveningRecorder::start(std::int32_t start
     return flush();
 }
 
+std::optional<EveningRecorder::Change> EveningRecorder::setLimits(const EveningLimits& limits)
+{
+    limits_ = limits;
+    limitsChanged_ = evening_.has_value();
+    return flush();
+}
+
 std::optional<EveningRecorder::Change> EveningRecorder::record(const JournalAction& action)
 {
     const bool known = action.kind == JournalAction::Kind::Reset || action.kind == JournalAction::Kind::StartBalance ||
@@ -123,6 +130,10 @@ void EveningRecorder::writePending()
     }
     if (!evening_) {
         return;
+    }
+    if (limitsChanged_) {
+        journal_->setLimits(*evening_, limits_);
+        limitsChanged_ = false;
     }
     while (!pending_.empty()) {
         journal_->append(*evening_, pending_.front());

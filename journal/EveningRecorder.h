@@ -72,6 +72,10 @@ public:
     // is not recorded.
     std::optional<Change> record(const JournalAction& action);
 
+    // The player changed the limits: recorded with the evening (now, or
+    // with the next write that works).
+    std::optional<Change> setLimits(const EveningLimits& limits);
+
     // Writes what waits and ends the evening normally. False when that
     // failed: the evening then stays unfinished.
     bool close();
@@ -96,6 +100,7 @@ private:
     bool startWanted_ = false;
     std::int32_t startBalance_ = 0;
     EveningLimits limits_;
+    bool limitsChanged_ = false;  // to be written to an evening already in the file
     std::int64_t startedAtMs_ = 0;
     std::deque<JournalAction> pending_;
     State state_ = State::Recording;

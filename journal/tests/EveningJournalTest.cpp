@@ -14,6 +14,7 @@
 #include "JournalTestSupport.h"
 #include "journal/DataDirectory.h"
 #include "journal/EveningJournal.h"
+#include "journal/EveningRecorder.h"
 #include "stats/SessionStatistics.h"
 
 namespace tavolix {
@@ -422,6 +423,26 @@ TEST_F(EveningJournalTest, DeclinedEveningsAreNotOfferedAndRemovedOnesAreGone)
     EXPECT_EQ(journal->remove(mine), EveningJournal::RemoveResult::Removed);
     EXPECT_GT(journal->begin(1000), mine);
     EXPECT_EQ(journal->list().size(), 2u);
+}
+
+// Limits set when the evening begins, and changed while it is played.
+TEST_F(EveningJournalTest, KeepsTheLimitsOfAnEvening)
+{
+    const EveningLimits first{200, std::nullopt, 300};
+    const EveningLimits changed{std::nullopt, 150, std::nullopt};
+    EveningRecorder recorder(folder());
+    recorder.open();
+    recorder.start(1000, first);
+    recorder.record(JournalAction::numberPlayed(7, 1));
+    {
+        EveningJournal::Opened opened = EveningJournal::open(folder(), EveningJournal::Mode::ReadOnly);
+        ASSERT_TRUE(opened.journal);
+        EXPECT_EQ(opened.journal->info(*recorder.evening())->limits, first);
+    }
+    EXPECT_FALSE(recorder.setLimits(changed));
+    EveningJournal::Opened opened = EveningJournal::open(folder(), EveningJournal::Mode::ReadOnly);
+    ASSERT_TRUE(opened.journal);
+    EXPECT_EQ(opened.journal->info(*recorder.evening())->limits, changed);
 }
 
 TEST(DataDirectory, FollowsXdgDataHomeThenHome)
