@@ -119,6 +119,8 @@ public:
     // transaction. Throws std::invalid_argument for a number outside 0 to 36
     // or an evening not open here; nothing is written then.
     void append(std::int64_t evening, const JournalAction& action);
+    // The limits of an evening open here, changed while it is played.
+    void setLimits(std::int64_t evening, const EveningLimits& limits);
     // Ends an evening open here normally and releases it.
     void end(std::int64_t evening, std::int64_t endedAtMs = JournalAction::nowMs());
     bool isOpenHere(std::int64_t evening) const { return open_.contains(evening); }
