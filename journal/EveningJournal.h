@@ -13,19 +13,11 @@
 #include "JournalAction.h"
 #include "JournalError.h"
 #include "permanence/Number.h"
+#include "stats/EveningLimits.h"
 
 struct sqlite3;
 
 namespace tavolix {
-
-// The limits an evening was started with; unset when none.
-struct EveningLimits {
-    std::optional<std::int64_t> lossLimit;
-    std::optional<std::int64_t> winTarget;
-    std::optional<std::int64_t> coupLimit;
-
-    bool operator==(const EveningLimits&) const = default;
-};
 
 enum class EveningStatus {
     Open,      // being recorded by a running program (this one or another)
@@ -39,7 +31,7 @@ struct EveningInfo {
     std::int64_t startedAtMs = 0;
     std::optional<std::int64_t> endedAtMs;
     std::int32_t startBalance = 0;
-    EveningLimits limits;
+    EveningLimits limits;  // the limits it was started with; unset when none
 };
 
 // The figures of an evening, from playing its actions again.

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "permanence/Number.h"
+
+namespace tavolix {
+
+// Which limit ended an evening.
+enum class LimitReason {
+    Loss,    // the loss limit
+    Target,  // the win target
+    Coups,   // the coup limit
+};
+
+// The limits a player sets for an evening, each optional; the one definition
+// that the window and the simulator share.
+//
+// An evening's result after a coup is the pieces won minus the pieces staked
+// since the evening began: a new start balance does not move it, a "Reset"
+// does not clear it. The loss limit L is reached once the result is at or
+// below -L, the win target T once it is at or above T, the coup limit N at
+// the N-th coup. The evening ends at the first coup after which reached()
+// answers.
+struct EveningLimits {
+    std::optional<std::int64_t> lossLimit;  // L, in pieces; meaningful from 1
+    std::optional<std::int64_t> winTarget;  // T, in pieces; meaningful from 1
+    std::optional<std::int64_t> coupLimit;  // N, in coups; meaningful from 1
+
+    bool operator==(const EveningLimits&) const = default;
+
+    // Every limit that is set is at least 1.
+    bool valid() const
+    {
+        return (!lossLimit || *lossLimit >= 1) && (!winTarget || *winTarget >= 1) && (!coupLimit || *coupLimit >= 1);
+    }
+
+    // The limit reached with this result after this many coups of the
+    // evening, or nothing. When several are reached at once, the loss limit
+    // wins, then the win target, then the coup limit. Cheap enough to ask
+    // after every coup of a simulation. Expects valid().
+    std::optional<LimitReason> reached(Pieces result, std::uint64_t coups) const
+    {
+        if (lossLimit && result <= -*lossLimit) {
+            return LimitReason::Loss;
+        }
+        if (winTarget && result >= *winTarget) {
+            return LimitReason::Target;
+        }
+        if (coupLimit && coups >= static_cast<std::uint64_t>(*coupLimit)) {
+            return LimitReason::Coups;
+        }
+        return std::nullopt;
+    }
+};
+
+}  // namespace tavolix
