@@ -1,0 +1,677 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The evening journal as the player meets it at the window: every accepted
+// action on disk before its result shows, the question after a crash and the
+// evening taken up again exactly, a disk that fails and comes back, a damaged
+// file kept aside, and the window of the past evenings.
+//
+// A crash is a real one: the test program starts itself again as a player
+// who plays an evening and then dies without closing the window.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QXYSeries>
+
+#include "Appearance.h"
+#include "EveningsWindow.h"
+#include "ModalDriver.h"
+#include "QtTranslations.h"
+#include "StatisticsWindow.h"
+#include "TForm1.h"
+#include "WindowProbe.h"
+#include "journal/DataDirectory.h"
+#include "journal/EveningJournal.h"
+#include "sim/PermanenceReader.h"
+
+using namespace tavolix;
+
+namespace {
+
+// One thing the player does at the window. For a number `text` is what is
+// typed, for a start balance the text typed into the dialog.
+struct Step {
+    JournalAction::Kind kind;
+    const char* text = "";
+};
+
+constexpr Step number(const char* text) { return {JournalAction::Kind::Number, text}; }
+constexpr Step Reset{JournalAction::Kind::Reset};
+constexpr Step startBalance(const char* text) { return {JournalAction::Kind::StartBalance, text}; }
+constexpr Step Undo{JournalAction::Kind::Undo};
+
+// The evening the dying program plays: every kind of action, undos in the
+// middle and two at the end, so that the entry field holds the number the
+// last one took back.
+constexpr Step DyingEvening[] = {
+    number("1"),  number("2"),  number("3"),  number("4"), number("5"), number("7"), Reset,
+    number("3"),  number("8"),  startBalance("+2500"),     number("0"), number("17"), Undo,
+    number("22"), number("31"), Undo,         Undo,
+};
+
+// The argument that makes the test program the player who dies.
+constexpr const char* DieArgument = "--play-an-evening-and-die";
+// Its exit status when it played the evening to the end.
+constexpr int Died = 42;
+
+QString describe(JournalAction::Kind kind, const QString& text)
+{
+    switch (kind) {
+    case JournalAction::Kind::Number:
+        return text;
+    case JournalAction::Kind::Reset:
+        return QStringLiteral("Reset");
+    case JournalAction::Kind::StartBalance:
+        return QStringLiteral("Anfangssaldo ") + text;
+    case JournalAction::Kind::Undo:
+        return QStringLiteral("Undo");
+    }
+    return QStringLiteral("?");
+}
+
+QStringList describe(std::span<const Step> steps)
+{
+    QStringList texts;
+    for (const Step& step : steps) {
+        texts << describe(step.kind, QString::fromLatin1(step.text));
+    }
+    return texts;
+}
+
+QStringList describe(const std::vector<JournalAction>& actions)
+{
+    QStringList texts;
+    for (const JournalAction& action : actions) {
+        texts << describe(action.kind, action.kind == JournalAction::Kind::Number
+                                           ? QString::number(action.number)
+                                           : QString::fromStdString(action.text));
+    }
+    return texts;
+}
+
+// Does the step at the window, as the player does it.
+void perform(TForm1* form, const Step& step)
+{
+    switch (step.kind) {
+    case JournalAction::Kind::Number:
+        WindowProbe::typeAndEnter(QString::fromLatin1(step.text));
+        break;
+    case JournalAction::Kind::Reset:
+        QTest::mouseClick(WindowProbe::child<QPushButton>(form, "Button4"), Qt::LeftButton);
+        break;
+    case JournalAction::Kind::StartBalance:
+        ModalDriver::onNext("tavolix::TForm2", [text = QString::fromLatin1(step.text)](QWidget* dialog) {
+            QTest::keyClicks(WindowProbe::child<QLineEdit>(dialog, "Edit1"), text);
+            QTest::mouseClick(WindowProbe::child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
+        });
+        WindowProbe::child<QAction>(form, "Anfangssaldoeingeben1")->trigger();
+        break;
+    case JournalAction::Kind::Undo:
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        break;
+    }
+}
+
+// Does the step to a session, through the game's own operations.
+void apply(GameSession& session, const Step& step)
+{
+    switch (step.kind) {
+    case JournalAction::Kind::Number:
+        QVERIFY(session.enter(step.text).accepted());
+        break;
+    case JournalAction::Kind::Reset:
+        session.reset();
+        break;
+    case JournalAction::Kind::StartBalance:
+        QVERIFY(!session.setStartBalance(step.text));
+        break;
+    case JournalAction::Kind::Undo:
+        QVERIFY(session.undo());
+        break;
+    }
+}
+
+bool sameCoups(const std::vector<GameSession::Coup>& a, const std::vector<GameSession::Coup>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.number == y.number && x.stake == y.stake && x.win == y.win && x.balance == y.balance;
+    });
+}
+
+// The journal of the data folder as another program sees it, for a short
+// look; null, with a failure recorded, when it cannot be read.
+std::unique_ptr<EveningJournal> lookAtJournal()
+{
+    EveningJournal::Opened opened = EveningJournal::open(DataDirectory::defaultFolder(), EveningJournal::Mode::ReadOnly);
+    if (!opened.journal) {
+        QTest::qFail(qPrintable(QStringLiteral("the journal cannot be read: %1").arg(opened.error.c_str())),
+                     __FILE__, __LINE__);
+    }
+    return std::move(opened.journal);
+}
+
+// The actions of the newest evening, as the journal holds them now.
+QStringList actionsOfLastEvening()
+{
+    const std::unique_ptr<EveningJournal> journal = lookAtJournal();
+    if (!journal) {
+        return {QStringLiteral("(no journal)")};
+    }
+    const std::optional<std::int64_t> last = journal->lastEvening();
+    return last ? describe(journal->actions(*last)) : QStringList();
+}
+
+// Answers every message box that opens while it lives, and keeps what each
+// said: the button with the text given for the box's object name, else its
+// default button.
+class MessageBoxes : public QObject {
+public:
+    struct Seen {
+        QString name;
+        QMessageBox::Icon icon;
+        QString title;
+        QString text;
+        QStringList buttons;
+        QString defaultButton;
+    };
+
+    explicit MessageBoxes(QMap<QString, QString> answers = {}) : answers_(std::move(answers))
+    {
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, &MessageBoxes::answer);
+        timer_.start();
+    }
+
+    void setAnswer(const QString& name, const QString& button) { answers_[name] = button; }
+
+    const QList<Seen>& seen() const { return seen_; }
+    // The object names of the boxes seen, in order.
+    QStringList names() const
+    {
+        QStringList list;
+        for (const Seen& box : seen_) {
+            list << box.name;
+        }
+        return list;
+    }
+
+private:
+    void answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        Seen seen{box->objectName(), box->icon(), box->windowTitle(), box->text(), {}, {}};
+        QAbstractButton* chosen = box->defaultButton();
+        for (QAbstractButton* button : box->buttons()) {
+            seen.buttons << button->text();
+            if (button->text() == answers_.value(seen.name)) {
+                chosen = button;
+            }
+        }
+        if (box->defaultButton() != nullptr) {
+            seen.defaultButton = box->defaultButton()->text();
+        }
+        seen_ << seen;
+        if (chosen == nullptr) {
+            chosen = box->buttons().value(0);
+        }
+        QTest::mouseClick(chosen, Qt::LeftButton);
+    }
+
+    QMap<QString, QString> answers_;
+    QTimer timer_;
+    QList<Seen> seen_;
+};
+
+// The player who dies: plays DyingEvening at a window that is never closed,
+// writes what the window shows into the file given, and ends the process
+// without any clean-up, as a crash does.
+class DyingPlayer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DyingPlayer(QString snapshotFile) : snapshotFile_(std::move(snapshotFile)) {}
+
+private Q_SLOTS:
+    void playAndDie()
+    {
+        // Set up as WindowProbe sets up the tests, in the data folder the
+        // test program handed down.
+        Appearance::applyTo(*qApp);
+        QtTranslations::install(*qApp);
+        QApplication::setQuitOnLastWindowClosed(false);
+
+        auto* form = new TForm1;  // never deleted: the program dies with it open
+        form->startEvening();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        for (const Step& step : DyingEvening) {
+            perform(form, step);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+        QFile file(snapshotFile_);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(WindowProbe::snapshot(form).join(QLatin1Char('\n')).toUtf8());
+        file.close();
+        std::fflush(stdout);
+        ::_exit(Died);
+    }
+
+private:
+    QString snapshotFile_;
+};
+
+}  // namespace
+
+class JournalWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { WindowProbe::prepareApplication(); }
+
+    void init()
+    {
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        setDataHome(home_->filePath(QStringLiteral("data")));
+    }
+
+    void cleanup()
+    {
+        ModalDriver::closeAll();
+        form_.reset();
+        home_.reset();
+    }
+
+    // A program that died in the middle of an evening: the next start asks,
+    // and "Ja" brings the window back exactly as it was, undos included;
+    // the evening is recorded on and ends normally.
+    void resumedAfterACrash()
+    {
+        GameSession played;
+        played.startUp();
+        for (const Step& step : DyingEvening) {
+            apply(played, step);
+        }
+        const QStringList shown = runDyingPlayer();
+        QVERIFY(!shown.isEmpty());
+
+        MessageBoxes boxes({{QStringLiteral("ResumeBox"), QStringLiteral("Ja")}});
+        QVERIFY(openWindow());
+        QCOMPARE(boxes.names(), QStringList{QStringLiteral("ResumeBox")});
+        const MessageBoxes::Seen& question = boxes.seen().front();
+        QCOMPARE(question.icon, QMessageBox::Question);
+        QCOMPARE(question.title, QStringLiteral("Tavolix"));
+        QCOMPARE(question.text, QStringLiteral("Der letzte Abend wurde nicht beendet (%1 Coups, Saldo %2 Stücke). "
+                                               "Fortsetzen?")
+                                    .arg(played.coups().size())
+                                    .arg(played.game().bank().balanceDisplay()));
+        QCOMPARE(question.buttons, QStringList({QStringLiteral("Ja"), QStringLiteral("Nein")}));
+        QCOMPARE(question.defaultButton, QStringLiteral("Ja"));
+
+        QCOMPARE(WindowProbe::snapshot(form_.get()), shown);
+        QVERIFY(form_->game() == played.game());
+        QVERIFY(sameCoups(form_->session().coups(), played.coups()));
+
+        // Recorded on in the same evening.
+        perform(form_.get(), number("9"));
+        apply(played, number("9"));
+        QStringList recorded = describe(DyingEvening);
+        recorded << QStringLiteral("9");
+        QCOMPARE(actionsOfLastEvening(), recorded);
+
+        // Every action of the evening can be taken back, to its start.
+        auto* undo = WindowProbe::child<QAction>(form_.get(), "LetzteEingabezuruecknehmen1");
+        while (played.undo()) {
+            QVERIFY(undo->isEnabled());
+            perform(form_.get(), Undo);
+            QVERIFY(form_->game() == played.game());
+        }
+        QVERIFY(!undo->isEnabled());
+
+        form_.reset();
+        const std::unique_ptr<EveningJournal> journal = lookAtJournal();
+        QVERIFY(journal);
+        const std::vector<EveningSummary> evenings = journal->list();
+        QCOMPARE(evenings.size(), std::size_t{1});
+        QCOMPARE(evenings.front().status, EveningStatus::Ended);
+    }
+
+    // "Nein": a fresh window; the evening stays in the list, not ended, and
+    // the next start asks no more.
+    void declinedEveningIsNotOfferedAgain()
+    {
+        {
+            EveningJournal::Opened opened = EveningJournal::open(DataDirectory::defaultFolder());
+            QVERIFY(opened.journal);
+            const std::int64_t evening = opened.journal->begin(1000);
+            for (const Number n : {5, 9, 13}) {
+                opened.journal->append(evening, JournalAction::numberPlayed(n));
+            }
+        }  // released without an end, as by a program that died
+
+        {
+            MessageBoxes boxes({{QStringLiteral("ResumeBox"), QStringLiteral("Nein")}});
+            QVERIFY(openWindow());
+            QCOMPARE(boxes.names(), QStringList{QStringLiteral("ResumeBox")});
+            QVERIFY(boxes.seen().front().text.contains(QStringLiteral("(3 Coups, Saldo 1000 Stücke)")));
+        }
+        GameSession fresh;
+        fresh.startUp();
+        QVERIFY(form_->game() == fresh.game());
+        QVERIFY(form_->session().coups().empty());
+        QVERIFY(!WindowProbe::child<QAction>(form_.get(), "LetzteEingabezuruecknehmen1")->isEnabled());
+        perform(form_.get(), number("20"));
+        form_.reset();
+
+        MessageBoxes boxes;
+        QVERIFY(openWindow());
+        QCOMPARE(boxes.names(), QStringList());
+        const std::unique_ptr<EveningJournal> journal = lookAtJournal();
+        QVERIFY(journal);
+        const std::vector<EveningSummary> evenings = journal->list();
+        QCOMPARE(evenings.size(), std::size_t{3});
+        QCOMPARE(evenings[0].status, EveningStatus::Open);
+        QCOMPARE(evenings[1].status, EveningStatus::Ended);
+        QCOMPARE(evenings[1].figures.coups, std::uint64_t{1});
+        QCOMPARE(evenings[2].status, EveningStatus::NotEnded);
+        QCOMPARE(evenings[2].figures.coups, std::uint64_t{3});
+    }
+
+    // Each accepted action is on disk before the window shows its result
+    // (here: before the statistics chart follows it); an entry the game
+    // refuses writes nothing, nor does an undo with nothing to take back.
+    void eachActionIsOnDiskBeforeItsResultShows()
+    {
+        MessageBoxes boxes;
+        QVERIFY(openWindow());
+        WindowProbe::child<QAction>(form_.get(), "Statistik1")->trigger();
+        auto* statistics = form_->findChild<StatisticsWindow*>();
+        QVERIFY(statistics != nullptr);
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        WindowProbe::child<QLineEdit>(form_.get(), "Edit1")->setFocus();
+
+        QList<QStringList> onDiskWhenDrawn;
+        const auto look = [&] { onDiskWhenDrawn << actionsOfLastEvening(); };
+        for (QAbstractSeries* series :
+             WindowProbe::child<QChartView>(statistics, "BalanceChart")->chart()->series()) {
+            auto* xy = qobject_cast<QXYSeries*>(series);
+            QVERIFY(xy != nullptr);
+            connect(xy, &QXYSeries::pointAdded, this, look);
+            connect(xy, &QXYSeries::pointRemoved, this, look);
+            connect(xy, &QXYSeries::pointsRemoved, this, look);
+            connect(xy, &QXYSeries::pointReplaced, this, look);
+            connect(xy, &QXYSeries::pointsReplaced, this, look);
+        }
+
+        perform(form_.get(), Undo);  // nothing to take back yet
+        QCOMPARE(actionsOfLastEvening(), QStringList());
+
+        const Step steps[] = {number("1"), number("2"), number("3"), number("4"), number("5"), number("7"),
+                              Undo,        Reset,       number("36"), startBalance("1500"), number("0")};
+        QStringList expected;
+        for (const Step& step : steps) {
+            onDiskWhenDrawn.clear();
+            perform(form_.get(), step);
+            expected << describe(std::span(&step, 1));
+            QCOMPARE(actionsOfLastEvening(), expected);
+            if (step.kind == JournalAction::Kind::Number) {
+                QVERIFY2(!onDiskWhenDrawn.isEmpty(), step.text);
+            }
+            for (const QStringList& onDisk : onDiskWhenDrawn) {
+                QCOMPARE(onDisk, expected);
+            }
+        }
+
+        for (const char* refused : {"x", "40"}) {
+            onDiskWhenDrawn.clear();
+            perform(form_.get(), number(refused));
+            QCOMPARE(boxes.names().last(), QStringLiteral("ErrorBox"));
+            QCOMPARE(actionsOfLastEvening(), expected);
+            QCOMPARE(onDiskWhenDrawn, QList<QStringList>());
+        }
+        QCOMPARE(boxes.names(), QStringList(2, QStringLiteral("ErrorBox")));
+    }
+
+    // A folder that cannot be made: one warning, the game goes on; once the
+    // folder can be made, one notice, and every action is in the journal.
+    void recordingFailsAndComesBack()
+    {
+        const QString blocker = home_->filePath(QStringLiteral("blocker"));
+        {
+            QFile file(blocker);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        setDataHome(blocker + QStringLiteral("/data"));  // below a regular file: even root cannot make it
+
+        MessageBoxes boxes;
+        QVERIFY(openWindow());
+        const Step steps[] = {number("1"), number("2"),          number("3"), Reset, number("4"), number("5"),
+                              number("6"), startBalance("+800"), number("7"), Undo};
+        for (const Step& step : steps) {
+            perform(form_.get(), step);
+        }
+        QCOMPARE(boxes.names(), QStringList{QStringLiteral("JournalBox")});
+        QCOMPARE(boxes.seen().front().icon, QMessageBox::Warning);
+        QVERIFY2(boxes.seen().front().text.startsWith(QStringLiteral("Der Abend wird nicht aufgezeichnet: ")),
+                 qPrintable(boxes.seen().front().text));
+        QCOMPARE(form_->session().coups().size(), std::size_t{6});
+        QCOMPARE(WindowProbe::column(form_.get()).front(), QStringLiteral("6"));
+
+        QVERIFY(QFile::remove(blocker));
+        perform(form_.get(), number("8"));
+        QCOMPARE(boxes.names(), QStringList({QStringLiteral("JournalBox"), QStringLiteral("JournalBox")}));
+        QCOMPARE(boxes.seen().back().icon, QMessageBox::Information);
+        QCOMPARE(boxes.seen().back().text, QStringLiteral("Der Abend wird wieder aufgezeichnet; nichts ist verloren."));
+        perform(form_.get(), number("9"));
+        QCOMPARE(boxes.seen().size(), 2);
+
+        QStringList everything = describe(steps);
+        everything << QStringLiteral("8") << QStringLiteral("9");
+        QCOMPARE(actionsOfLastEvening(), everything);
+        const std::unique_ptr<EveningJournal> journal = lookAtJournal();
+        QVERIFY(journal);
+        QCOMPARE(journal->list().size(), std::size_t{1});
+        QCOMPARE(journal->list().front().info.startBalance, 1000);
+    }
+
+    // A file that is no database: the start names the file it was kept as,
+    // which is still there as it was, and a new journal records the evening.
+    void damagedFileIsKeptAside()
+    {
+        const std::filesystem::path folder = DataDirectory::defaultFolder();
+        std::filesystem::create_directories(folder);
+        const QByteArray garbage = QByteArray("no evenings here\n").repeated(300);
+        {
+            QFile file(QString::fromStdString((folder / EveningJournal::FileName).string()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(garbage), garbage.size());
+        }
+
+        MessageBoxes boxes;
+        QVERIFY(openWindow());
+        QCOMPARE(boxes.names(), QStringList{QStringLiteral("JournalBox")});
+        QCOMPARE(boxes.seen().front().icon, QMessageBox::Warning);
+        const QRegularExpressionMatch kept =
+            QRegularExpression(QStringLiteral("„(.*/evenings\\.sqlite3\\.damaged-\\d{8}-\\d{6})“"))
+                .match(boxes.seen().front().text);
+        QVERIFY2(kept.hasMatch(), qPrintable(boxes.seen().front().text));
+        QCOMPARE(QFileInfo(kept.captured(1)).absolutePath(), QString::fromStdString(folder.string()));
+        QFile keptFile(kept.captured(1));
+        QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keptFile.readAll(), garbage);
+
+        perform(form_.get(), number("5"));
+        QCOMPARE(actionsOfLastEvening(), QStringList{QStringLiteral("5")});
+        QCOMPARE(boxes.seen().size(), 1);
+    }
+
+    // Two evenings in "Datei" -> "4. Abende": newest first with their
+    // figures, the running one as "läuft"; a permanence file of the
+    // finished one; deleting asks, keeps it on "Behalten", and never
+    // deletes the running one.
+    void eveningsWindowListsSavesAndDeletes()
+    {
+        {
+            MessageBoxes boxes;
+            QVERIFY(openWindow());
+            for (const Step& step : {number("1"), number("2"), number("3"), number("4"), number("5"), number("7"),
+                                     number("3"), number("8"), number("20"), Undo, Reset, number("12")}) {
+                perform(form_.get(), step);
+            }
+            form_.reset();
+        }
+        MessageBoxes boxes({{QStringLiteral("DeleteQuestion"), QStringLiteral("Behalten")}});
+        QVERIFY(openWindow());
+        for (const Step& step : {number("1"), number("2"), number("3"), number("4"), number("5"), number("7")}) {
+            perform(form_.get(), step);
+        }
+
+        WindowProbe::child<QAction>(form_.get(), "Abende1")->trigger();
+        auto* window = form_->findChild<EveningsWindow*>(QStringLiteral("EveningsWindow"));
+        QVERIFY(window != nullptr);
+        QVERIFY(window->isVisible());
+        auto* list = WindowProbe::child<QTableWidget>(window, "EveningList");
+        const auto row = [&](int r) {
+            QStringList texts;
+            for (int column = 2; column < list->columnCount(); ++column) {
+                texts << list->item(r, column)->text();
+            }
+            return texts;
+        };
+        // End, coups, bets, hits, staked, won, net, final balance.
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(row(0), QStringList({"läuft", "6", "1", "0", "5", "0", "-5", "995"}));
+        QCOMPARE(row(1).mid(1), QStringList({"9", "2", "1", "11", "36", "+25", "1.025"}));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")).match(row(1).front()).hasMatch(),
+                 qPrintable(row(1).front()));
+
+        // The finished evening as a permanence: the undone number left out,
+        // the "Reset" where it was pressed.
+        list->selectRow(1);
+        const QString saved = home_->filePath(QStringLiteral("abend.txt"));
+        QVERIFY(window->savePermanence(saved));
+        std::FILE* file = std::fopen(QFile::encodeName(saved).constData(), "rb");
+        QVERIFY(file != nullptr);
+        PermanenceReader reader(file);
+        std::vector<Number> numbers(100);
+        numbers.resize(reader.read(numbers));
+        std::fclose(file);
+        QVERIFY(!reader.badToken());
+        const std::vector<Number> expected = {1, 2, 3, 4, 5, 7, 3, 8, PermanenceReader::ResetMark, 12};
+        QCOMPARE(numbers, expected);
+
+        auto* remove = WindowProbe::child<QPushButton>(window, "DeleteEvening");
+        QTest::mouseClick(remove, Qt::LeftButton);  // "Behalten"
+        QCOMPARE(boxes.names(), QStringList{QStringLiteral("DeleteQuestion")});
+        QCOMPARE(boxes.seen().back().defaultButton, QStringLiteral("Behalten"));
+        QCOMPARE(boxes.seen().back().buttons, QStringList({QStringLiteral("Löschen"), QStringLiteral("Behalten")}));
+        QCOMPARE(list->rowCount(), 2);
+
+        boxes.setAnswer(QStringLiteral("DeleteQuestion"), QStringLiteral("Löschen"));
+        list->selectRow(0);  // the running evening
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(boxes.names(), QStringList({QStringLiteral("DeleteQuestion"), QStringLiteral("DeleteQuestion"),
+                                             QStringLiteral("ErrorBox")}));
+        QCOMPARE(boxes.seen().back().text, QStringLiteral("Dieser Abend läuft noch und kann nicht gelöscht werden."));
+        QCOMPARE(list->rowCount(), 2);
+
+        list->selectRow(1);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(boxes.names().size(), 4);
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(row(0).front(), QStringLiteral("läuft"));
+        const std::unique_ptr<EveningJournal> journal = lookAtJournal();
+        QVERIFY(journal);
+        QCOMPARE(journal->list().size(), std::size_t{1});
+
+        // The window still plays, and the list follows when opened again.
+        WindowProbe::child<QPushButton>(window, "CloseEvenings")->click();
+        QVERIFY(!window->isVisible());
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        perform(form_.get(), number("3"));
+        WindowProbe::child<QAction>(form_.get(), "Abende1")->trigger();
+        QCOMPARE(row(0).mid(0, 2), QStringList({"läuft", "7"}));
+    }
+
+private:
+    static void setDataHome(const QString& path) { qputenv("XDG_DATA_HOME", QFile::encodeName(path)); }
+
+    // A main window started as the program starts it: the journal opened
+    // and any question about the last evening answered before it shows.
+    bool openWindow()
+    {
+        form_ = std::make_unique<TForm1>();
+        form_->startEvening();
+        form_->show();
+        return QTest::qWaitForWindowActive(form_.get());
+    }
+
+    // Runs this program as the player who dies; what the window showed last.
+    QStringList runDyingPlayer()
+    {
+        const QString snapshotFile = home_->filePath(QStringLiteral("dying-window.txt"));
+        QProcess player;
+        player.setProcessChannelMode(QProcess::MergedChannels);
+        player.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(DieArgument), snapshotFile});
+        if (!player.waitForFinished(60000) || player.exitStatus() != QProcess::NormalExit
+            || player.exitCode() != Died) {
+            QTest::qFail(qPrintable(QStringLiteral("the dying player did not play its evening to the end:\n%1")
+                                        .arg(QString::fromLocal8Bit(player.readAll()))),
+                         __FILE__, __LINE__);
+            return {};
+        }
+        QFile file(snapshotFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    }
+
+    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<TForm1> form_;
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    if (argc == 3 && qstrcmp(argv[1], DieArgument) == 0) {
+        DyingPlayer player{QString::fromLocal8Bit(argv[2])};
+        char* programOnly[] = {argv[0], nullptr};
+        return QTest::qExec(&player, 1, programOnly);
+    }
+    JournalWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "JournalWindowTest.moc"
