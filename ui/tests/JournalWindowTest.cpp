@@ -641,6 +641,10 @@ private:
         const QString snapshotFile = home_->filePath(QStringLiteral("dying-window.txt"));
         QProcess player;
         player.setProcessChannelMode(QProcess::MergedChannels);
+        // On the platform this program runs on, however it was chosen.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
+        player.setProcessEnvironment(environment);
         player.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(DieArgument), snapshotFile});
         if (!player.waitForFinished(60000) || player.exitStatus() != QProcess::NormalExit
             || player.exitCode() != Died) {
