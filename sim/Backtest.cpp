@@ -8,9 +8,53 @@
 
 namespace tavolix {
 
-Backtest::Backtest(std::int32_t startBalance) : statistics_(startBalance)
+Backtest::Backtest(const Options& options)
+    : options_(options), evening_(options.startBalance), totals_(options.startBalance)
 {
-    game_.startUp(startBalance);
+    if (options_.eveningLength) {
+        options_.limits.coupLimit = static_cast<std::int64_t>(std::min<std::uint64_t>(*options_.eveningLength, INT64_MAX));
+        eveningResults_ = *options_.eveningLength;
+    } else {
+        options_.limits.coupLimit.reset();
+    }
+    game_.startUp(options_.startBalance);
+}
+
+void Backtest::startEvening(const std::string& file)
+{
+    game_ = Game();
+    game_.startUp(options_.startBalance);
+    evening_ = SessionStatistics(options_.startBalance);
+    eveningFile_ = file;
+    eveningFirstCoup_ = resultsInFile_ + 1;
+    resultsInEvening_ = 0;
+    open_ = true;
+    playing_ = true;
+}
+
+void Backtest::endEvening(EveningEnd end)
+{
+    ends_.add(evening_, end);
+    distribution_.add(evening_.net(), evening_.lowestBalance() < 0);
+    if (cut()) {
+        totals_.merge(evening_);
+    }
+    if (options_.rows != nullptr) {
+        options_.rows->row(eveningFile_, eveningFirstCoup_, evening_, end);
+    }
+    open_ = false;
+    playing_ = false;
+}
+
+void Backtest::finish()
+{
+    if (open_) {
+        endEvening(EveningEnd::End);
+    } else if (!cut() && series_ == 0) {
+        // No file at all: one evening without coups.
+        startEvening({});
+        endEvening(EveningEnd::End);
+    }
 }
 
 bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* errors,
@@ -23,30 +67,54 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
         std::fprintf(errors, "tavolix-sim: cannot open '%s': %s\n", shownName.c_str(), std::strerror(errno));
         return false;
     }
-    if (series_++ > 0) {
+    resultsInFile_ = 0;
+    if (cut()) {
+        if (open_) {
+            endEvening(EveningEnd::End);
+        }
+        resultsInEvening_ = eveningResults_;  // the file's first result begins an evening
+    } else if (series_ == 0) {
+        startEvening(path);
+    } else {
         game_.reset();
     }
+    ++series_;
 
+    const EveningLimits& limits = options_.limits;
     PermanenceReader reader(file);
     std::array<Number, 4096> batch;
     std::size_t count = 0;
     std::uint64_t bytesCounted = 0;
     while ((count = reader.read(batch)) > 0) {
-        std::size_t resets = 0;
+        std::uint64_t played = 0;
         for (std::size_t i = 0; i < count; ++i) {
             if (batch[i] == PermanenceReader::ResetMark) {
-                game_.reset();
-                ++resets;
+                if (playing_) {
+                    game_.reset();
+                }
+                continue;
+            }
+            if (resultsInEvening_ == eveningResults_) {
+                startEvening(path);
+            }
+            ++resultsInFile_;
+            ++resultsInEvening_;
+            if (!playing_) {
                 continue;
             }
             const CoupOutcome coup = game_.playNumber(batch[i]);
-            statistics_.record(coup, game_.bank().SaldoNeu());
+            evening_.record(coup, game_.bank().SaldoNeu());
+            ++played;
             if (csv != nullptr) {
                 csv->row(game_, coup);
             }
+            if (const std::optional<LimitReason> reached =
+                    limits.reached(-game_.bank().Gesamteinsatz(), resultsInEvening_)) {
+                endEvening(EveningTally::endFor(reached));
+            }
         }
         if (coupsDone != nullptr) {
-            coupsDone->fetch_add(count - resets, std::memory_order_relaxed);
+            coupsDone->fetch_add(played, std::memory_order_relaxed);
         }
         if (bytesDone != nullptr) {
             bytesDone->fetch_add(reader.bytesRead() - bytesCounted, std::memory_order_relaxed);

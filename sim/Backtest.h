@@ -2,22 +2,45 @@
 
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "CsvWriter.h"
+#include "EveningCsvWriter.h"
+#include "EveningTally.h"
 #include "core/Game.h"
+#include "stats/EveningLimits.h"
+#include "stats/NetDistribution.h"
 #include "stats/SessionStatistics.h"
 
 namespace tavolix {
 
-// Plays permanence files through the game, one series per file: before
-// every file after the first the game does what "Reset" does, while the
-// balance, the net amount staked and the coup counter carry on. A reset
-// token in a file ("R", as an exported evening has them) does the same at
-// its place.
+// Plays permanence files through the game.
+//
+// As one evening (the default): one series per file, and before every file
+// after the first the game does what "Reset" does, while the balance, the
+// net amount staked and the coup counter carry on. A reset token in a file
+// ("R", as an exported evening has them) does the same at its place.
+//
+// Cut into evenings (Options::eveningLength N): each file is cut into blocks
+// of N results (the last one may be shorter), each played as an evening of
+// its own from a fresh game at the start balance. A reset token does what
+// "Reset" does and is no result: it does not count towards N.
+//
+// A loss limit or a win target ends an evening at the first coup that
+// reaches it; the rest of its results are read but not played (for one
+// evening: the rest of the data).
 class Backtest {
 public:
-    explicit Backtest(std::int32_t startBalance);
+    struct Options {
+        std::int32_t startBalance = Bank::DefaultStartBalance;
+        EveningLimits limits;  // its coup limit is eveningLength's
+        std::optional<std::uint64_t> eveningLength;
+        EveningCsvWriter* rows = nullptr;  // one row per evening, when given
+    };
+
+    explicit Backtest(std::int32_t startBalance) : Backtest(Options{startBalance, {}, {}, nullptr}) {}
+    explicit Backtest(const Options& options);
 
     // Plays one file ("-" for standard input). On an unreadable file or a
     // token that is not a number from 0 to 36, writes one line to `errors`
@@ -25,13 +48,37 @@ public:
     // `bytesDone` and `coupsDone`, when given, are advanced as it goes.
     bool playFile(const std::string& path, CsvWriter* csv, std::FILE* errors,
                   std::atomic<std::uint64_t>* bytesDone = nullptr, std::atomic<std::uint64_t>* coupsDone = nullptr);
+    // Ends the evening still going after the last file: the data ran out.
+    void finish();
 
+    // The game of the last evening.
     const Game& game() const { return game_; }
-    const SessionStatistics& statistics() const { return statistics_; }
+    // One evening: its figures so far. Cut into evenings: the evenings
+    // ended so far together (every evening once finish() ran).
+    const SessionStatistics& statistics() const { return cut() ? totals_ : evening_; }
+    // The evenings ended so far: why, and their net results.
+    const EveningTally& ends() const { return ends_; }
+    const NetDistribution& distribution() const { return distribution_; }
 
 private:
+    bool cut() const { return options_.eveningLength.has_value(); }
+    void startEvening(const std::string& file);
+    void endEvening(EveningEnd end);
+
+    Options options_;
     Game game_;
-    SessionStatistics statistics_;
+    SessionStatistics evening_;
+    SessionStatistics totals_;
+    EveningTally ends_;
+    NetDistribution distribution_;
+    std::string eveningFile_;
+    std::uint64_t eveningFirstCoup_ = 1;
+    std::uint64_t resultsInFile_ = 0;
+    std::uint64_t resultsInEvening_ = 0;
+    // Results in an evening: N when cut, else no end.
+    std::uint64_t eveningResults_ = UINT64_MAX;
+    bool open_ = false;     // an evening begun and not yet ended
+    bool playing_ = false;  // its coups are played (not stopped at a limit)
     int series_ = 0;
 };
 

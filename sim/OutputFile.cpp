@@ -14,11 +14,14 @@ namespace tavolix {
 
 namespace {
 
-// The temporary file of the one OutputFile being written, for the signal
-// handler: it may only use async-signal-safe calls, so the path is a plain
-// array set before the handler is installed.
-char pendingPath[PATH_MAX + 1];
-volatile std::sig_atomic_t pending = 0;
+// The temporary files of the OutputFiles being written (a run writes at
+// most a few at once), for the signal handler: it may only use
+// async-signal-safe calls, so each path is a plain array set before its slot
+// is marked pending.
+constexpr int MaxPending = 4;
+char pendingPath[MaxPending][PATH_MAX + 1];
+volatile std::sig_atomic_t pending[MaxPending] = {};
+int watched = 0;  // slots in use; the handler is installed while any is
 constexpr int CleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr std::size_t CleanupSignalCount = std::size(CleanupSignals);
 
@@ -39,9 +42,11 @@ sigset_t cleanupSignalSet()
 
 extern "C" void removePendingAndResignal(int signal)
 {
-    if (pending != 0) {
-        ::unlink(pendingPath);
-        pending = 0;
+    for (int slot = 0; slot < MaxPending; ++slot) {
+        if (pending[slot] != 0) {
+            ::unlink(pendingPath[slot]);
+            pending[slot] = 0;
+        }
     }
     // Hand the signal on to what was there before, which for this program
     // is the default: it ends the process once this handler returns.
@@ -53,13 +58,22 @@ extern "C" void removePendingAndResignal(int signal)
     ::raise(signal);
 }
 
-void watchSignals(const std::string& path)
+// Marks `path` for removal on a signal; returns its slot, or -1 when it
+// cannot be watched. Called with the cleanup signals held back.
+int watchSignals(const std::string& path)
 {
-    if (path.size() > PATH_MAX) {
-        return;
+    int slot = 0;
+    while (slot < MaxPending && pending[slot] != 0) {
+        ++slot;
     }
-    std::memcpy(pendingPath, path.c_str(), path.size() + 1);
-    pending = 1;
+    if (path.size() > PATH_MAX || slot == MaxPending) {
+        return -1;
+    }
+    std::memcpy(pendingPath[slot], path.c_str(), path.size() + 1);
+    pending[slot] = 1;
+    if (watched++ > 0) {
+        return slot;  // the handler is there already
+    }
     struct sigaction action {};
     action.sa_handler = removePendingAndResignal;
     action.sa_mask = cleanupSignalSet();
@@ -70,11 +84,18 @@ void watchSignals(const std::string& path)
             ::sigaction(CleanupSignals[i], &action, nullptr);
         }
     }
+    return slot;
 }
 
-void unwatchSignals()
+void unwatchSignals(int slot)
 {
-    pending = 0;
+    if (slot < 0) {
+        return;
+    }
+    pending[slot] = 0;
+    if (--watched > 0) {
+        return;
+    }
     for (std::size_t i = 0; i < CleanupSignalCount; ++i) {
         if (takenOver[i]) {
             ::sigaction(CleanupSignals[i], &previousActions[i], nullptr);
@@ -132,13 +153,14 @@ bool OutputFile::open(const std::string& target)
         return false;
     }
     temporary_ = pattern;
-    watchSignals(temporary_);
+    slot_ = watchSignals(temporary_);
     stream_ = ::fdopen(fd, "w");
     if (stream_ == nullptr) {
         const int saved = errno;
         ::close(fd);
         ::unlink(temporary_.c_str());
-        unwatchSignals();
+        unwatchSignals(slot_);
+        slot_ = -1;
         temporary_.clear();
         errno = saved;
         return false;
@@ -176,7 +198,8 @@ bool OutputFile::commit()
         if (!ok) {
             ::unlink(temporary_.c_str());
         }
-        unwatchSignals();
+        unwatchSignals(slot_);
+        slot_ = -1;
         temporary_.clear();
     }
     errno = saved;
@@ -191,7 +214,8 @@ void OutputFile::abandon()
     }
     if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
-        unwatchSignals();
+        unwatchSignals(slot_);
+        slot_ = -1;
         temporary_.clear();
     }
 }

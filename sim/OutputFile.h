@@ -10,7 +10,8 @@ namespace tavolix {
 // short of commit() removes the temporary file again, an interrupt (Ctrl+C),
 // a hang-up or a termination signal included. A signal that was ignored when
 // the file was opened stays ignored (nohup), and the signals' handling from
-// before comes back once the file is committed or abandoned.
+// before comes back once the file is committed or abandoned. Up to four may be
+// open at once.
 class OutputFile {
 public:
     OutputFile() = default;
@@ -37,6 +38,7 @@ private:
     std::string target_;
     std::string temporary_;
     std::FILE* stream_ = nullptr;
+    int slot_ = -1;  // of the signal handler's list of files to remove
 };
 
 }  // namespace tavolix

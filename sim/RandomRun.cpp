@@ -9,8 +9,15 @@
 
 namespace tavolix {
 
-SessionStatistics RandomRun::playSession(const Options& options, std::uint64_t index,
-                                         std::atomic<std::uint64_t>* coupsDone)
+namespace {
+
+// One session; Watched: asks the loss limit and the win target after every
+// coup. Without them the session ends at its coup limit, after the loop, and
+// the loop is the one without limits: on one thread 10^8 coups took 2.7 s
+// with the question in the loop and 2.2 s without (bench/sim_speed.sh).
+template <bool Watched>
+SessionStatistics playLimited(const RandomRun::Options& options, std::uint64_t index,
+                              std::atomic<std::uint64_t>* coupsDone, std::optional<LimitReason>& reached)
 {
     Game game;
     game.startUp(options.startBalance);
@@ -18,40 +25,88 @@ SessionStatistics RandomRun::playSession(const Options& options, std::uint64_t i
     // the figures in registers through the coup loop.
     SessionStatistics statistics(options.startBalance);
     WheelRandom wheel(options.seed, index);
+    EveningLimits limits = options.limits;
+    limits.coupLimit = static_cast<std::int64_t>(std::min<std::uint64_t>(options.coups, INT64_MAX));
 
     constexpr std::uint64_t Batch = 4096;  // coups between two progress counts
-    std::uint64_t left = options.coups;
-    while (left > 0) {
-        const std::uint64_t count = std::min(left, Batch);
-        for (std::uint64_t i = 0; i < count; ++i) {
+    std::uint64_t played = 0;
+    while (played < options.coups && !reached) {
+        const std::uint64_t count = std::min(options.coups - played, Batch);
+        std::uint64_t i = 0;
+        while (i < count) {
             const CoupOutcome coup = game.playNumber(wheel.next());
             statistics.record(coup, game.bank().SaldoNeu());
+            ++i;
+            if constexpr (Watched) {
+                reached = limits.reached(-game.bank().Gesamteinsatz(), played + i);
+                if (reached) {
+                    break;
+                }
+            }
         }
-        left -= count;
+        played += i;
         if (coupsDone != nullptr) {
-            coupsDone->fetch_add(count, std::memory_order_relaxed);
+            // The coups a session left out at a limit count as done for the
+            // progress.
+            coupsDone->fetch_add(reached ? i + (options.coups - played) : i, std::memory_order_relaxed);
         }
+    }
+    if (!reached && options.coups > 0) {
+        reached = LimitReason::Coups;
     }
     SessionStatistics result = statistics;
     return result;
 }
 
-RandomRun::Result RandomRun::run(const Options& options, std::atomic<std::uint64_t>* coupsDone)
+}  // namespace
+
+SessionStatistics RandomRun::playSession(const Options& options, std::uint64_t index,
+                                         std::atomic<std::uint64_t>* coupsDone, EveningEnd* end)
 {
-    Result result{SessionStatistics(options.startBalance), SessionStatistics(options.startBalance), {}};
+    std::optional<LimitReason> reached;
+    const SessionStatistics result = options.limits.lossLimit || options.limits.winTarget
+                                         ? playLimited<true>(options, index, coupsDone, reached)
+                                         : playLimited<false>(options, index, coupsDone, reached);
+    if (end != nullptr) {
+        *end = EveningTally::endFor(reached);
+    }
+    return result;
+}
+
+RandomRun::Result RandomRun::run(const Options& options, std::atomic<std::uint64_t>* coupsDone,
+                                 EveningCsvWriter* rows)
+{
+    Result result{SessionStatistics(options.startBalance), SessionStatistics(options.startBalance), {}, {}};
     if (options.sessions == 0) {
         return result;
     }
 
+    // With rows wanted, the sessions go in blocks whose rows are written in
+    // order between them; otherwise all sessions are one block.
+    constexpr std::uint64_t RowBlock = 4096;
+    struct Played {
+        SessionStatistics statistics;
+        EveningEnd end = EveningEnd::End;
+    };
+    std::vector<Played> block;
+
     std::mutex merging;
     std::atomic<std::uint64_t> nextSession{0};
+    std::uint64_t blockStart = 0;
+    std::uint64_t blockEnd = 0;
     const auto worker = [&] {
         SessionStatistics totals(options.startBalance);
         NetDistribution distribution;
-        for (std::uint64_t index = nextSession++; index < options.sessions; index = nextSession++) {
-            const SessionStatistics session = playSession(options, index, coupsDone);
+        EveningTally ends;
+        for (std::uint64_t index = nextSession++; index < blockEnd; index = nextSession++) {
+            EveningEnd end = EveningEnd::End;
+            const SessionStatistics session = playSession(options, index, coupsDone, &end);
             totals.merge(session);
             distribution.add(session.net(), session.lowestBalance() < 0);
+            ends.add(session, end);
+            if (rows != nullptr) {
+                block[index - blockStart] = Played{session, end};
+            }
             if (index == 0) {
                 const std::lock_guard lock(merging);
                 result.firstSession = session;
@@ -60,17 +115,31 @@ RandomRun::Result RandomRun::run(const Options& options, std::atomic<std::uint64
         const std::lock_guard lock(merging);
         result.totals.merge(totals);
         result.distribution.merge(distribution);
+        result.ends.merge(ends);
     };
 
     const auto threads = static_cast<unsigned>(
         std::clamp<std::uint64_t>(options.threads, 1, std::min<std::uint64_t>(options.sessions, 1024)));
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) {
-        pool.emplace_back(worker);
-    }
-    worker();
-    for (std::thread& thread : pool) {
-        thread.join();
+    while (blockEnd < options.sessions) {
+        blockStart = blockEnd;
+        nextSession = blockStart;
+        blockEnd = rows != nullptr ? std::min(options.sessions, blockStart + RowBlock) : options.sessions;
+        if (rows != nullptr) {
+            block.assign(blockEnd - blockStart, Played{SessionStatistics(options.startBalance), EveningEnd::End});
+        }
+        std::vector<std::thread> pool;
+        for (unsigned t = 1; t < std::min<std::uint64_t>(threads, blockEnd - blockStart); ++t) {
+            pool.emplace_back(worker);
+        }
+        worker();
+        for (std::thread& thread : pool) {
+            thread.join();
+        }
+        if (rows != nullptr) {
+            for (const Played& session : block) {
+                rows->row({}, 1, session.statistics, session.end);
+            }
+        }
     }
     return result;
 }

@@ -3,14 +3,18 @@
 #include <atomic>
 #include <cstdint>
 
+#include "EveningCsvWriter.h"
+#include "EveningTally.h"
+#include "stats/EveningLimits.h"
 #include "stats/NetDistribution.h"
 #include "stats/SessionStatistics.h"
 
 namespace tavolix {
 
 // Plays sessions of random coups: each session starts from the start balance
-// with a fresh game and plays its coups as one series. Sessions run on
-// several threads; the figures are the same for any number of threads.
+// with a fresh game and plays its coups as one series, as one evening whose
+// coup limit is the session's coups. Sessions run on several threads; the
+// figures are the same for any number of threads.
 class RandomRun {
 public:
     struct Options {
@@ -19,20 +23,28 @@ public:
         std::uint64_t seed = 1;
         unsigned threads = 1;
         std::int32_t startBalance = Bank::DefaultStartBalance;
+        // The loss limit and the win target end a session early; the coup
+        // limit is `coups` whatever is set here.
+        EveningLimits limits;
     };
 
     struct Result {
         SessionStatistics totals;       // all sessions together
         SessionStatistics firstSession; // the whole of a single-session run
         NetDistribution distribution;   // the sessions' net results
+        EveningTally ends;              // why the sessions ended
     };
 
-    // `coupsDone`, when given, is advanced as the coups are played.
-    static Result run(const Options& options, std::atomic<std::uint64_t>* coupsDone = nullptr);
+    // `coupsDone`, when given, is advanced as the coups are played, and by
+    // the coups a session left out when it stopped at a limit. `rows`, when
+    // given, gets one row per session, in the order of the sessions.
+    static Result run(const Options& options, std::atomic<std::uint64_t>* coupsDone = nullptr,
+                      EveningCsvWriter* rows = nullptr);
 
-    // One session: index selects its random numbers.
+    // One session: index selects its random numbers. `end`, when given,
+    // receives why it ended.
     static SessionStatistics playSession(const Options& options, std::uint64_t index,
-                                         std::atomic<std::uint64_t>* coupsDone);
+                                         std::atomic<std::uint64_t>* coupsDone, EveningEnd* end = nullptr);
 };
 
 }  // namespace tavolix

@@ -1,6 +1,7 @@
 #include "RunReport.h"
 
 #include <cmath>
+#include <string>
 
 namespace tavolix {
 
@@ -95,6 +96,27 @@ std::string RunReport::json(bool withTiming) const
         o.number("share_ahead", d.shareAhead());
         o.number("share_ruined", d.shareRuined());
     }
+    if (ends) {
+        const EveningTally& e = *ends;
+        constexpr EveningEnd Order[] = {EveningEnd::Loss, EveningEnd::Target, EveningEnd::Length, EveningEnd::End};
+        o.field("ended_by");
+        {
+            JsonObject counts(out);
+            for (const EveningEnd end : Order) {
+                counts.number(EveningTally::name(end), count(e.ended(end)));
+            }
+            counts.close();
+        }
+        o.field("ended_by_share");
+        {
+            JsonObject shares(out);
+            for (const EveningEnd end : Order) {
+                shares.number(EveningTally::name(end), e.share(end));
+            }
+            shares.close();
+        }
+        o.number("mean_coups", e.meanCoups());
+    }
     if (withTiming) {
         o.number("seconds", seconds);
         o.number("coups_per_second", seconds > 0 ? static_cast<double>(t.coups()) / seconds : 0.0);
@@ -106,7 +128,11 @@ std::string RunReport::json(bool withTiming) const
 void RunReport::printText(std::FILE* out) const
 {
     const SessionStatistics& t = totals;
-    if (sessions > 1) {
+    if (ends && eveningLength > 0) {
+        std::string units = std::string(unit) + "s:";
+        units[0] = static_cast<char>(units[0] - 'a' + 'A');
+        std::fprintf(out, "%-19s%llu of up to %llu coups each\n", units.c_str(), count(sessions), count(eveningLength));
+    } else if (sessions > 1) {
         std::fprintf(out, "Sessions:          %llu of %llu coups each\n", count(sessions), count(t.coups() / sessions));
     }
     std::fprintf(out, "Coups:             %llu\n", count(t.coups()));
@@ -123,7 +149,7 @@ void RunReport::printText(std::FILE* out) const
     if (balance) {
         std::fprintf(out, "Final balance:     %lld (start %lld)\n", whole(*balance), whole(startBalance));
     } else {
-        std::fprintf(out, "Start balance:     %lld in every session\n", whole(startBalance));
+        std::fprintf(out, "Start balance:     %lld in every %s\n", whole(startBalance), unit);
     }
     if (t.piecesStaked() > 0) {
         std::fprintf(out, "House edge:        %.3f %% (theory 1/37 = %.3f %%)\n", 100.0 * t.edge(),
@@ -132,18 +158,33 @@ void RunReport::printText(std::FILE* out) const
         std::fprintf(out, "House edge:        - (nothing staked; theory 1/37 = %.3f %%)\n",
                      100.0 * SessionStatistics::TheoreticalEdge);
     }
-    std::fprintf(out, "Largest drawdown:  %lld%s\n", whole(t.maxDrawdown()), sessions > 1 ? " (worst session)" : "");
+    std::fprintf(out, "Largest drawdown:  %lld%s\n", whole(t.maxDrawdown()), sessions > 1 ? (std::string(" (worst ") + unit + ")").c_str() : "");
     std::fprintf(out, "Longest losing streak: %llu bets\n", count(t.longestLosingStreak()));
+    if (ends) {
+        const EveningTally& e = *ends;
+        std::fprintf(out, "Ended by:\n");
+        const struct {
+            EveningEnd end;
+            const char* text;
+        } lines[] = {{EveningEnd::Loss, "the loss limit"},
+                     {EveningEnd::Target, "the win target"},
+                     {EveningEnd::Length, "their length"},
+                     {EveningEnd::End, "the end of the data"}};
+        for (const auto& line : lines) {
+            std::fprintf(out, "  %-20s %llu (%.2f %%)\n", line.text, count(e.ended(line.end)), 100.0 * e.share(line.end));
+        }
+        std::fprintf(out, "Coups per %s:  %.1f on average\n", unit, e.meanCoups());
+    }
     if (distribution) {
         const NetDistribution& d = *distribution;
-        std::fprintf(out, "Net result per session:\n");
+        std::fprintf(out, "Net result per %s:\n", unit);
         std::fprintf(out, "  mean %+.1f, standard deviation %.1f\n", d.mean(), d.stdev());
         std::fprintf(out, "  min %+lld, 5 %% %+lld, 25 %% %+lld, median %+lld, 75 %% %+lld, 95 %% %+lld, max %+lld%s\n",
                      whole(d.min()), whole(d.percentile(5)), whole(d.percentile(25)), whole(d.percentile(50)),
                      whole(d.percentile(75)), whole(d.percentile(95)), whole(d.max()),
                      d.bucketWidth() > 1 ? " (percentiles to the nearest bucket)" : "");
-        std::fprintf(out, "  ahead at the end: %.2f %% of sessions; balance below 0 at some coup: %.2f %%\n",
-                     100.0 * d.shareAhead(), 100.0 * d.shareRuined());
+        std::fprintf(out, "  ahead at the end: %.2f %% of %ss; balance below 0 at some coup: %.2f %%\n",
+                     100.0 * d.shareAhead(), unit, 100.0 * d.shareRuined());
     }
     std::fprintf(out, "Time:              %.2f s (%.1fM coups/s)\n", seconds,
                  seconds > 0 ? static_cast<double>(t.coups()) / seconds / 1e6 : 0.0);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "EveningTally.h"
 #include "stats/NetDistribution.h"
 #include "stats/SessionStatistics.h"
 
@@ -17,9 +18,17 @@ struct RunReport {
     Pieces startBalance = 0;
     // The final balance, for a run that is one series (one session, or files).
     std::optional<Pieces> balance;
-    // The sessions' net results, for more than one session.
+    // The sessions' net results, for more than one session or for evenings.
     std::optional<NetDistribution> distribution;
     double seconds = 0.0;
+    // Why the evenings (or sessions) ended, for a run with limits or cut
+    // into evenings; `distribution` then holds their net results.
+    std::optional<EveningTally> ends = std::nullopt;
+    // The coups of a session (random) or of an evening (files cut into
+    // evenings); 0: not cut.
+    std::uint64_t eveningLength = 0;
+    // What the units are called: "session" (random) or "evening" (files).
+    const char* unit = "session";
 
     void printText(std::FILE* out) const;
     // Without timing, the object depends only on what was played.

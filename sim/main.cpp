@@ -20,6 +20,7 @@
 
 #include "Backtest.h"
 #include "CsvWriter.h"
+#include "EveningCsvWriter.h"
 #include "EveningList.h"
 #include "EveningRun.h"
 #include "OutputFile.h"
@@ -52,6 +53,24 @@ struct Options {
     std::string eveningText;            // "last" or an id, as given
     std::optional<std::int64_t> evening;  // unset: the newest
     std::optional<std::string> dataDir;
+    std::uint64_t stopLoss = 0;       // 0: none
+    std::uint64_t target = 0;         // 0: none
+    std::uint64_t eveningLength = 0;  // 0: the files are one evening
+    std::string eveningsCsvPath;
+
+    EveningLimits limits() const
+    {
+        EveningLimits limits;
+        if (stopLoss > 0) {
+            limits.lossLimit = static_cast<std::int64_t>(stopLoss);
+        }
+        if (target > 0) {
+            limits.winTarget = static_cast<std::int64_t>(target);
+        }
+        return limits;
+    }
+    // The summary tells why the evenings ended.
+    bool inEvenings() const { return stopLoss > 0 || target > 0 || eveningLength > 0 || !eveningsCsvPath.empty(); }
 };
 
 constexpr const char* LastEvening = "last";
@@ -142,35 +161,7 @@ bool printReport(const RunReport& report, const Options& options)
     return written("the summary");
 }
 
-int runRandom(const Options& options)
-{
-    RandomRun::Options run;
-    run.coups = options.randomCoups;
-    run.sessions = options.sessions;
-    run.seed = options.seed;
-    run.threads = options.threads;
-    run.startBalance = options.startBalance;
-
-    std::atomic<std::uint64_t> coupsDone{0};
-    const auto start = std::chrono::steady_clock::now();
-    RandomRun::Result result;
-    {
-        std::unique_ptr<ProgressBar> progress;
-        if (!options.quiet && ProgressBar::isTerminal(stderr)) {
-            progress = std::make_unique<ProgressBar>(stderr, run.coups * run.sessions, coupsDone, coupsDone);
-        }
-        result = RandomRun::run(run, &coupsDone);
-    }
-    RunReport report{result.totals, run.sessions, options.startBalance, {}, {}, secondsSince(start)};
-    if (run.sessions == 1) {
-        report.balance = result.firstSession.balance();
-    } else {
-        report.distribution = result.distribution;
-    }
-    return printReport(report, options) ? 0 : OutputFailed;
-}
-
-// The input file that the CSV target is, if any: writing there would destroy
+// The input file that a CSV target is, if any: writing there would destroy
 // the permanence (or the journal) being read.
 std::optional<std::string> inputAtCsvTarget(const std::string& csvPath, std::span<const std::string> inputs)
 {
@@ -234,17 +225,113 @@ bool finishCsv(const Options& options, CsvTarget& target)
     return false;
 }
 
+// The rows of --evenings-csv, when asked for, written as those of --csv.
+struct RowsTarget {
+    OutputFile file;
+    std::unique_ptr<EveningCsvWriter> writer;
+};
+
+int openRows(const Options& options, std::span<const std::string> inputs, RowsTarget& target)
+{
+    const std::string& path = options.eveningsCsvPath;
+    if (const std::optional<std::string> input = inputAtCsvTarget(path, inputs)) {
+        std::fprintf(stderr, "tavolix-sim: --evenings-csv '%s' would overwrite the input '%s'\n", path.c_str(),
+                     input->c_str());
+        return BadInput;
+    }
+    if (path.empty()) {
+        return 0;
+    }
+    std::FILE* out = stdout;
+    if (path != "-") {
+        if (!target.file.open(path)) {
+            std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", path.c_str(), std::strerror(errno));
+            return OutputFailed;
+        }
+        out = target.file.stream();
+    }
+    target.writer = std::make_unique<EveningCsvWriter>(out);
+    target.writer->header();
+    return 0;
+}
+
+bool finishRows(const Options& options, RowsTarget& target)
+{
+    errno = 0;
+    if (target.writer->flush() && (options.eveningsCsvPath == "-" || target.file.commit())) {
+        return true;
+    }
+    const int error = errno;
+    std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", options.eveningsCsvPath.c_str(),
+                 std::strerror(error != 0 ? error : EIO));
+    return false;
+}
+
+int runRandom(const Options& options)
+{
+    RandomRun::Options run;
+    run.coups = options.randomCoups;
+    run.sessions = options.sessions;
+    run.seed = options.seed;
+    run.threads = options.threads;
+    run.startBalance = options.startBalance;
+    run.limits = options.limits();
+
+    RowsTarget rowsTarget;
+    if (const int status = openRows(options, {}, rowsTarget); status != 0) {
+        return status;
+    }
+
+    std::atomic<std::uint64_t> coupsDone{0};
+    const auto start = std::chrono::steady_clock::now();
+    RandomRun::Result result;
+    {
+        std::unique_ptr<ProgressBar> progress;
+        if (!options.quiet && ProgressBar::isTerminal(stderr)) {
+            progress = std::make_unique<ProgressBar>(stderr, run.coups * run.sessions, coupsDone, coupsDone);
+        }
+        result = RandomRun::run(run, &coupsDone, rowsTarget.writer.get());
+    }
+    if (rowsTarget.writer) {
+        if (!finishRows(options, rowsTarget)) {
+            return OutputFailed;
+        }
+        if (options.eveningsCsvPath == "-") {
+            return 0;  // the rows are the output
+        }
+    }
+    RunReport report{result.totals, run.sessions, options.startBalance, {}, {}, secondsSince(start)};
+    if (run.sessions == 1) {
+        report.balance = result.firstSession.balance();
+    } else {
+        report.distribution = result.distribution;
+    }
+    if (options.inEvenings()) {
+        report.ends = result.ends;
+        report.eveningLength = run.coups;
+    }
+    return printReport(report, options) ? 0 : OutputFailed;
+}
+
 int runFiles(const Options& options)
 {
     CsvTarget csvTarget;
     if (const int status = openCsv(options, options.files, csvTarget); status != 0) {
         return status;
     }
+    RowsTarget rowsTarget;
+    if (const int status = openRows(options, options.files, rowsTarget); status != 0) {
+        return status;
+    }
     CsvWriter* const csv = csvTarget.writer.get();
     const bool rowsOnProgressTerminal = csv != nullptr && ProgressBar::sameTerminal(csvTarget.out, stderr);
 
     const auto start = std::chrono::steady_clock::now();
-    Backtest backtest(options.startBalance);
+    Backtest::Options play{options.startBalance, options.limits(), {}, rowsTarget.writer.get()};
+    if (options.eveningLength > 0) {
+        play.eveningLength = options.eveningLength;
+    }
+    Backtest backtest(play);
     {
         std::atomic<std::uint64_t> bytesDone{0};
         std::atomic<std::uint64_t> coupsDone{0};
@@ -257,21 +344,33 @@ int runFiles(const Options& options)
         std::FILE* errors = progress ? progress->messages() : stderr;
         for (const std::string& file : options.files) {
             if (!backtest.playFile(file, csv, errors, &bytesDone, &coupsDone)) {
-                return BadInput;  // csvTarget removes its temporary file
+                return BadInput;  // the targets remove their temporary files
             }
         }
+        backtest.finish();
     }
 
-    if (csv != nullptr) {
-        if (!finishCsv(options, csvTarget)) {
-            return OutputFailed;
-        }
-        if (!options.json) {
-            return 0;  // the rows are the output
-        }
+    if (rowsTarget.writer && !finishRows(options, rowsTarget)) {
+        return OutputFailed;
     }
-    const RunReport report{backtest.statistics(), 1, options.startBalance, backtest.game().bank().SaldoNeu(), {},
-                           secondsSince(start)};
+    if (csv != nullptr && !finishCsv(options, csvTarget)) {
+        return OutputFailed;
+    }
+    if ((csv != nullptr || options.eveningsCsvPath == "-") && !options.json) {
+        return 0;  // the rows are the output
+    }
+    RunReport report{backtest.statistics(), 1, options.startBalance, {}, {}, secondsSince(start)};
+    if (options.eveningLength > 0) {
+        report.sessions = backtest.ends().evenings();
+        report.distribution = backtest.distribution();
+        report.eveningLength = options.eveningLength;
+        report.unit = "evening";
+    } else {
+        report.balance = backtest.game().bank().SaldoNeu();
+    }
+    if (options.inEvenings()) {
+        report.ends = backtest.ends();
+    }
     return printReport(report, options) ? 0 : OutputFailed;
 }
 
@@ -402,6 +501,24 @@ int main(int argc, char** argv)
     app.add_option("--data-dir", options.dataDir,
                    "With --evening or --evenings: the journal in DIR instead of $XDG_DATA_HOME/tavolix")
         ->option_text("DIR");
+    auto* stopLoss = app.add_option("--stop-loss", options.stopLoss,
+                                    "End an evening (a file run, each evening of --evening-length, each random "
+                                    "session) once its net result is L pieces down or worse")
+                         ->option_text("L")
+                         ->check(wholeNumber(1, INT64_MAX));
+    auto* target = app.add_option("--target", options.target,
+                                  "End an evening once its net result is T pieces up or better")
+                       ->option_text("T")
+                       ->check(wholeNumber(1, INT64_MAX));
+    auto* eveningLength = app.add_option("--evening-length", options.eveningLength,
+                                         "Cut each file into evenings of N results, each started afresh at the "
+                                         "start balance")
+                              ->option_text("N")
+                              ->check(wholeNumber(1));
+    auto* eveningsCsv = app.add_option("--evenings-csv", options.eveningsCsvPath,
+                                       "Also write one row per evening or session to FILE ('-' for standard "
+                                       "output instead of the summary)")
+                            ->option_text("FILE");
     auto* json = app.add_flag("--json", options.json, "The summary (or the list of evenings) as JSON");
     app.add_flag("--quiet", options.quiet, "No progress bar");
     app.set_version_flag("--version", "tavolix-sim " TAVOLIX_VERSION, "Print the version and exit");
@@ -412,6 +529,11 @@ int main(int argc, char** argv)
                       ->type_name("FILE");
     random->excludes(files)->excludes(csv);
     evening->excludes(files)->excludes(random)->excludes(startBalance);
+    for (CLI::Option* limit : {stopLoss, target, eveningLength, eveningsCsv}) {
+        evening->excludes(limit);
+        evenings->excludes(limit);
+    }
+    eveningLength->excludes(random);
     evenings->excludes(files)->excludes(random)->excludes(startBalance)->excludes(csv)->excludes(evening);
     app.footer("Examples:\n"
                "  tavolix-sim ../shared/permanences/wiesbaden_t1.txt\n"
@@ -422,6 +544,8 @@ int main(int argc, char** argv)
                "      100,000 evenings of 300 random coups: how often ahead, how deep down\n"
                "  tavolix-sim --random 100000000 --seed 7 --threads 1\n"
                "      one long random session, reproducible by its seed\n"
+               "  tavolix-sim --evening-length 300 --stop-loss 100 --target 50 --evenings-csv ev.csv day*.txt\n"
+               "      evenings of 300 coups that stop 100 pieces down or 50 up, one row each\n"
                "  tavolix-sim --evenings\n"
                "      the evenings played at the window\n"
                "  tavolix-sim --evening last --csv -\n"
@@ -451,6 +575,17 @@ int main(int argc, char** argv)
     }
     if (options.sessions > UINT64_MAX / std::max<std::uint64_t>(options.randomCoups, 1)) {
         std::fprintf(stderr, "tavolix-sim: --random N times --sessions M is more coups than can be counted\n");
+        return BadInput;
+    }
+    if (options.eveningsCsvPath == "-" && (options.json || options.csvPath == "-")) {
+        std::fprintf(stderr, "tavolix-sim: --evenings-csv - and %s both want standard output (see --help)\n",
+                     options.json ? "--json" : "--csv -");
+        return BadInput;
+    }
+    if (!options.eveningsCsvPath.empty() && options.eveningsCsvPath != "-" &&
+        (options.eveningsCsvPath == options.csvPath ||
+         inputAtCsvTarget(options.eveningsCsvPath, std::vector<std::string>{options.csvPath}))) {
+        std::fprintf(stderr, "tavolix-sim: --csv and --evenings-csv name the same file (see --help)\n");
         return BadInput;
     }
     if (options.json && options.csvPath == "-") {

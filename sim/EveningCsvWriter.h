@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "EveningTally.h"
+#include "stats/SessionStatistics.h"
+
+namespace tavolix {
+
+// Writes one CSV row per evening (or random session):
+//   evening,file,first_coup,coups,bets,hits,pieces_staked,pieces_won,net,max_drawdown,ended_by
+// evening counts from 1 over the whole run; first_coup is the 1-based index
+// of the evening's first result within its file; file is empty for random
+// sessions, and quoted when it holds a comma, a quote or a line break.
+class EveningCsvWriter {
+public:
+    static constexpr const char* Header =
+        "evening,file,first_coup,coups,bets,hits,pieces_staked,pieces_won,net,max_drawdown,ended_by\n";
+
+    explicit EveningCsvWriter(std::FILE* out) : out_(out) {}
+
+    void header();
+    void row(std::string_view file, std::uint64_t firstCoup, const SessionStatistics& evening, EveningEnd end);
+
+    // Flushes; false when the output failed (now or before).
+    bool flush();
+
+private:
+    std::FILE* out_;
+    std::uint64_t evenings_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace tavolix
