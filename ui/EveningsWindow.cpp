@@ -77,7 +77,7 @@ EveningsWindow::EveningsWindow(std::filesystem::path folder, QWidget* parent)
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->horizontalHeader()->setStretchLastSection(false);
     connect(table_, &QTableWidget::itemSelectionChanged, this, &EveningsWindow::choiceChanged);
 
     status_ = new QLabel(this);
@@ -105,7 +105,7 @@ EveningsWindow::EveningsWindow(std::filesystem::path folder, QWidget* parent)
     layout->addWidget(table_, 1);
     layout->addWidget(status_);
     layout->addLayout(buttons);
-    resize(720, 360);
+    resize(660, 360);
     choiceChanged();
 }
 

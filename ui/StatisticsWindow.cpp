@@ -57,9 +57,18 @@ StatisticsWindow::StatisticsWindow(QWidget* parent)
     reference_->setName(QStringLiteral("Anfangssaldo"));
     reference_->setPen(QPen(Appearance::Red, 1, Qt::DashLine));
 
+    lossLine_ = new QLineSeries;
+    lossLine_->setName(QStringLiteral("Verlustgrenze"));
+    lossLine_->setPen(QPen(Appearance::Black, 1, Qt::DotLine));
+    targetLine_ = new QLineSeries;
+    targetLine_->setName(QStringLiteral("Gewinnziel"));
+    targetLine_->setPen(QPen(Appearance::Green, 1, Qt::DotLine));
+
     chart_ = new QChart;
     chart_->addSeries(balance_);
     chart_->addSeries(reference_);
+    chart_->addSeries(lossLine_);
+    chart_->addSeries(targetLine_);
     chart_->legend()->setAlignment(Qt::AlignBottom);
     chart_->legend()->setFont(Appearance::windowFont());
     chart_->setMargins(QMargins(4, 4, 4, 4));
@@ -75,7 +84,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent)
     }
     chart_->addAxis(coupAxis_, Qt::AlignBottom);
     chart_->addAxis(pieceAxis_, Qt::AlignLeft);
-    for (QLineSeries* series : {balance_, reference_}) {
+    for (QLineSeries* series : {balance_, reference_, lossLine_, targetLine_}) {
         series->attachAxis(coupAxis_);
         series->attachAxis(pieceAxis_);
     }
@@ -103,6 +112,9 @@ StatisticsWindow::StatisticsWindow(QWidget* parent)
     different_ = addFigure(QStringLiteral("DifferentNumbers"), QStringLiteral("2/3-Gesetz:"));
     missing_ = addFigure(QStringLiteral("MissingNumbers"), QStringLiteral("Nicht gekommen:"));
     missing_->setWordWrap(true);
+    toLossLimit_ = addFigure(QStringLiteral("LossLimit"), QStringLiteral("Bis zur Verlustgrenze:"));
+    toWinTarget_ = addFigure(QStringLiteral("WinTarget"), QStringLiteral("Bis zum Gewinnziel:"));
+    toCoupLimit_ = addFigure(QStringLiteral("CoupLimit"), QStringLiteral("Bis zum Coup-Limit:"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -133,6 +145,7 @@ void StatisticsWindow::refresh(const GameSession& session)
     evening_.follow(session);
     followChart();
     showFigures();
+    showLimits();
 }
 
 void StatisticsWindow::followChart()
@@ -216,6 +229,44 @@ void StatisticsWindow::followChart()
     pieceAxis_->setRange(static_cast<double>(low) - margin, static_cast<double>(high) + margin);
     coupAxis_->applyNiceNumbers();
     pieceAxis_->applyNiceNumbers();
+}
+
+void StatisticsWindow::showLimits()
+{
+    const SessionStatistics& f = evening_.figures();
+    const Pieces result = f.net();
+    const auto coups = static_cast<std::int64_t>(f.coups());
+    // The lines stand where the balance reaches the limit, from the start
+    // balance now in force.
+    const double lastCoup = coupAxis_->max();
+    const auto line = [&](QLineSeries* series, const std::optional<std::int64_t>& limit, std::int64_t sign) {
+        if (!limit) {
+            series->clear();
+            series->setVisible(false);
+            return;
+        }
+        const auto y = static_cast<double>(evening_.startBalance() + sign * *limit);
+        series->replace({QPointF(0, y), QPointF(lastCoup, y)});
+        series->setVisible(true);
+        pieceAxis_->setRange(std::min(pieceAxis_->min(), y - 10.0), std::max(pieceAxis_->max(), y + 10.0));
+    };
+    line(lossLine_, limits_.lossLimit, -1);
+    line(targetLine_, limits_.winTarget, 1);
+    pieceAxis_->applyNiceNumbers();
+
+    const auto distance = [](const std::optional<std::int64_t>& left, const QString& unit) {
+        if (!left) {
+            return QStringLiteral("–");
+        }
+        return *left <= 0 ? QStringLiteral("erreicht") : QStringLiteral("noch %1 %2").arg(whole(*left), unit);
+    };
+    const QString pieces = QStringLiteral("Stücke");
+    toLossLimit_->setText(distance(limits_.lossLimit ? std::optional(result + *limits_.lossLimit) : std::nullopt,
+                                   pieces));
+    toWinTarget_->setText(distance(limits_.winTarget ? std::optional(*limits_.winTarget - result) : std::nullopt,
+                                   pieces));
+    toCoupLimit_->setText(distance(limits_.coupLimit ? std::optional(*limits_.coupLimit - coups) : std::nullopt,
+                                   QStringLiteral("Coups")));
 }
 
 void StatisticsWindow::showFigures()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "stats/EveningLimits.h"
 #include "stats/EveningStatistics.h"
 
 class QChart;
@@ -27,6 +28,9 @@ public:
     explicit StatisticsWindow(QWidget* parent = nullptr);
 
     void refresh(const GameSession& session);
+    // The limits of the evening: lines on the chart, and how far the evening
+    // is from each. Takes effect with the next refresh().
+    void setLimits(const EveningLimits& limits) { limits_ = limits; }
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -35,6 +39,7 @@ private:
     QLabel* addFigure(const QString& name, const QString& caption);
     void followChart();
     void showFigures();
+    void showLimits();
 
     // What the window follows. Refreshes stop while it is hidden, so it
     // starts afresh when it is shown again.
@@ -58,6 +63,8 @@ private:
     QChartView* chartView_;
     QLineSeries* balance_;
     QLineSeries* reference_;
+    QLineSeries* lossLine_;
+    QLineSeries* targetLine_;
     QValueAxis* coupAxis_;
     QValueAxis* pieceAxis_;
     QWidget* figures_;
@@ -73,6 +80,11 @@ private:
     QLabel* drawdown_;
     QLabel* different_;
     QLabel* missing_;
+    QLabel* toLossLimit_;
+    QLabel* toWinTarget_;
+    QLabel* toCoupLimit_;
+
+    EveningLimits limits_;
 };
 
 }  // namespace tavolix

@@ -13,6 +13,7 @@
 #include "BoardPanel.h"
 #include "DesignedGeometry.h"
 #include "EntryField.h"
+#include "EveningLimitsDialog.h"
 #include "EveningsWindow.h"
 #include "ErrorBox.h"
 #include "PushButton.h"
@@ -121,6 +122,8 @@ TForm1::TForm1(QWidget* parent)
     form2_ = new TForm2(session_, this);
     form4_ = new TForm4(this);
     form10_ = new TForm10(this);
+    limitsDialog_ = new EveningLimitsDialog(this);
+    limits_ = EveningLimitsDialog::saved();
 
     DesignedGeometry::apply(this, OuterSize, ScreenPosition);
 }
@@ -190,6 +193,8 @@ void TForm1::startEvening()
     }
     session_ = std::move(replay.session);
     resumed_ = true;
+    limits_ = unfinished->info.limits;
+    findLimitsReached();
     // The entry field as the last action left it: emptied by an accepted
     // number, holding the number an undo took back.
     if (undone && undone->kind == GameSession::ActionKind::Number) {
@@ -379,6 +384,10 @@ void TForm1::buildMenu()
     abende->setObjectName(QStringLiteral("Abende1"));
     connect(abende, &QAction::triggered, this, &TForm1::Abende1Click);
 
+    QAction* limits = datei->addAction(QStringLiteral("5. Limits"));
+    limits->setObjectName(QStringLiteral("Limits1"));
+    connect(limits, &QAction::triggered, this, &TForm1::Limits1Click);
+
     QAction* beenden = datei->addAction(QStringLiteral("Beenden"));
     beenden->setObjectName(QStringLiteral("Beenden1"));
     connect(beenden, &QAction::triggered, this, &TForm1::Beenden1Click);
@@ -418,7 +427,7 @@ void TForm1::FormActivate()
         const std::optional<std::int32_t> startBalance =
             IntegerConversion::parse(form2_->balanceText().toStdString());
         session_.startUp(startBalance.value_or(Bank::DefaultStartBalance));
-        change = recorder_.start(startBalance.value_or(Bank::DefaultStartBalance));
+        change = recorder_.start(startBalance.value_or(Bank::DefaultStartBalance), limits_);
     }
     redraw();
     edit1_->setFocus();
@@ -448,6 +457,7 @@ void TForm1::Button1Click()
     }
     Button23Click();
     tellRecording(change);
+    checkLimits();
 }
 
 void TForm1::Button17Click()
@@ -513,6 +523,11 @@ void TForm1::LetzteEingabezuruecknehmen1Click()
         return;
     }
     const std::optional<EveningRecorder::Change> change = recorder_.record(JournalAction::undo());
+    for (std::optional<std::size_t>& at : limitReachedAt_) {
+        if (at && *at > session_.coups().size()) {
+            at.reset();  // the coup that reached it is taken back
+        }
+    }
     redraw();
     edit1_->setFocus();
     if (undone->kind == GameSession::ActionKind::Number) {
@@ -533,6 +548,7 @@ void TForm1::Statistik1Click()
         // Beside the main window, where the screen has room for it.
         statistics_->move(frameGeometry().topRight() + QPoint(8, 0));
     }
+    statistics_->setLimits(limits_);
     statistics_->refresh(session_);
     statistics_->show();
     statistics_->raise();
@@ -547,6 +563,100 @@ void TForm1::Abende1Click()
     evenings_->show();
     evenings_->raise();
     evenings_->activateWindow();
+}
+
+void TForm1::recordLimits()
+{
+    const std::optional<EveningRecorder::Change> change = recorder_.setLimits(limits_);
+    findLimitsReached();
+    tellRecording(change);
+}
+
+namespace {
+
+// Each limit on its own, in the order in which they are checked.
+std::array<EveningLimits, 3> eachLimit(const EveningLimits& limits)
+{
+    return {EveningLimits{limits.lossLimit, std::nullopt, std::nullopt},
+            EveningLimits{std::nullopt, limits.winTarget, std::nullopt},
+            EveningLimits{std::nullopt, std::nullopt, limits.coupLimit}};
+}
+
+// A result in pieces as the player reads it: with its sign, a true minus.
+QString signedPieces(Pieces value)
+{
+    return value < 0 ? QStringLiteral("\u2212%1").arg(-value)
+                     : (value > 0 ? QStringLiteral("+%1").arg(value) : QStringLiteral("0"));
+}
+
+}  // namespace
+
+void TForm1::findLimitsReached()
+{
+    limitReachedAt_ = {};
+    const std::array<EveningLimits, 3> each = eachLimit(limits_);
+    Pieces result = 0;
+    const std::vector<GameSession::Coup>& coups = session_.coups();
+    for (std::size_t i = 0; i < coups.size(); ++i) {
+        result += coups[i].win - coups[i].stake;
+        for (std::size_t k = 0; k < each.size(); ++k) {
+            if (!limitReachedAt_[k] && each[k].reached(result, i + 1)) {
+                limitReachedAt_[k] = i + 1;
+            }
+        }
+    }
+}
+
+void TForm1::checkLimits()
+{
+    const std::size_t coups = session_.coups().size();
+    // The evening's result: what the bank has paid out less what was
+    // staked, which neither a start balance nor a "Reset" moves.
+    const Pieces result = -session_.game().bank().Gesamteinsatz();
+    const std::array<EveningLimits, 3> each = eachLimit(limits_);
+    std::optional<std::size_t> tell;
+    for (std::size_t k = 0; k < each.size(); ++k) {
+        if (limitReachedAt_[k] && *limitReachedAt_[k] > coups) {
+            limitReachedAt_[k].reset();  // taken back
+        }
+        if (!limitReachedAt_[k] && each[k].reached(result, coups)) {
+            limitReachedAt_[k] = coups;
+            tell = tell ? tell : k;  // the loss limit first, then the target
+        }
+    }
+    if (!tell) {
+        return;
+    }
+    const QString texts[] = {
+        QStringLiteral("Verlustgrenze erreicht: %1 Stücke nach %2 Coups. Heute hier aufhören?"),
+        QStringLiteral("Gewinnziel erreicht: %1 Stücke nach %2 Coups. Heute hier aufhören?"),
+        QStringLiteral("Coup-Limit erreicht: %1 Stücke nach %2 Coups. Heute hier aufhören?"),
+    };
+    QMessageBox question(QMessageBox::Question, ErrorBox::Title,
+                         texts[*tell].arg(signedPieces(result)).arg(coups), QMessageBox::Yes | QMessageBox::No,
+                         this);
+    question.setObjectName(QStringLiteral("LimitBox"));
+    question.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+    question.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+    // Enter plays on: a player typing numbers quickly never ends the
+    // evening by accident.
+    question.setDefaultButton(QMessageBox::No);
+    const bool stop = question.exec() == QMessageBox::Yes;
+    backFromDialog();
+    if (stop) {
+        close();  // a normal end, as "Beenden"
+    }
+}
+
+void TForm1::Limits1Click()
+{
+    limitsDialog_->setLimits(limits_);
+    if (limitsDialog_->exec() == QDialog::Accepted) {
+        limits_ = limitsDialog_->limits();
+        recordLimits();
+        redraw();
+    }
+    backFromDialog();
 }
 
 void TForm1::Beenden1Click()
@@ -575,6 +685,7 @@ void TForm1::redraw()
     const Game& game = session_.game();
     undo_->setEnabled(session_.canUndo());
     if (statistics_ != nullptr && statistics_->isVisible()) {
+        statistics_->setLimits(limits_);
         statistics_->refresh(session_);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <QMainWindow>
 
@@ -14,6 +15,7 @@ namespace tavolix {
 
 class BoardPanel;
 class EntryField;
+class EveningLimitsDialog;
 class EveningsWindow;
 class PushButton;
 class StatisticsWindow;
@@ -78,6 +80,8 @@ private:
     void Statistik1Click();
     // "Datei" -> "4. Abende": the past evenings.
     void Abende1Click();
+    // "Datei" -> "5. Limits": loss limit, win target and coups of the evening.
+    void Limits1Click();
     // "Datei" -> "Beenden".
     void Beenden1Click();
     // "Info".
@@ -91,6 +95,15 @@ private:
     // works again. Each accepted action is recorded before its result is
     // shown; this comes after it.
     void tellRecording(const std::optional<EveningRecorder::Change>& change);
+    // Records the limits now in force with the evening.
+    void recordLimits();
+    // After an accepted number: when the coup reached a limit, tells the
+    // player once and asks whether to stop here. An undo back across that
+    // coup lets it tell again when the limit is reached again.
+    void checkLimits();
+    // Which limits the coups that stand have reached, and at which coup,
+    // without telling: after resuming, and when the limits change.
+    void findLimitsReached();
     void setStaysOnTop(bool on);
 
     void buildEntryRow(QWidget* client);
@@ -129,6 +142,12 @@ private:
     TForm2* form2_ = nullptr;
     TForm4* form4_ = nullptr;
     TForm10* form10_ = nullptr;
+    EveningLimitsDialog* limitsDialog_ = nullptr;
+    // The limits of the evening, kept for the next ones.
+    EveningLimits limits_;
+    // The coup at which the loss limit, the win target and the coup limit
+    // were reached, as far as the coups that stand go.
+    std::array<std::optional<std::size_t>, 3> limitReachedAt_{};
 };
 
 }  // namespace tavolix
