@@ -3,7 +3,9 @@
 #   bench/sim_speed.sh [path/to/tavolix-sim]
 # Prints the wall time of one long random session on one thread, the speed-up
 # of sessions mode on two threads over one, and the reading speed of a file
-# run over the real permanence. Each figure is the best of RUNS runs (default
+# run over the real permanence; the random session and the file run again
+# with limits that are never reached (the same coups played), which may cost
+# at most 10 %. Each figure is the best of RUNS runs (default
 # 5): on a shared machine the other runs measure the neighbours, not the program.
 set -euo pipefail
 sim=${1:-build/sim/tavolix-sim}
@@ -25,6 +27,9 @@ best_seconds() {  # best_seconds COMMAND...: the shortest wall time of $runs run
 
 t=$(best_seconds "$sim" --quiet --random 100000000 --threads 1)
 echo "one session of 100,000,000 random coups, 1 thread: $t s (goal: at most 1.5 s)"
+limits=(--stop-loss 1000000000 --target 1000000000)
+tl=$(best_seconds "$sim" --quiet --random 100000000 --threads 1 "${limits[@]}")
+echo "  the same with ${limits[*]}: $tl s, $(awk -v a="$t" -v b="$tl" 'BEGIN { printf "%+.1f", (b / a - 1) * 100 }') % (goal: at most +10 %)"
 
 t1=$(best_seconds "$sim" --quiet --random 1000 --sessions 60000 --threads 1)
 t2=$(best_seconds "$sim" --quiet --random 1000 --sessions 60000 --threads 2)
@@ -37,6 +42,8 @@ if [ -r "$permanence" ]; then
   bytes=$(( $(stat -c %s "$permanence") * copies ))
   t=$(best_seconds "$sim" --quiet "${list[@]}")
   echo "file run over $copies copies of $(basename "$permanence") ($bytes bytes): $t s, $(awk -v b="$bytes" -v t="$t" 'BEGIN { printf "%.0f", b / t / 1e6 }') MB/s (goal: at least 100 MB/s)"
+  tl=$(best_seconds "$sim" --quiet "${limits[@]}" "${list[@]}")
+  echo "  the same with ${limits[*]}: $tl s, $(awk -v b="$bytes" -v t="$tl" 'BEGIN { printf "%.0f", b / t / 1e6 }') MB/s, $(awk -v a="$t" -v b="$tl" 'BEGIN { printf "%+.1f", (b / a - 1) * 100 }') % (goal: at most +10 %)"
   t=$(best_seconds "$sim" --quiet "$permanence")
   echo "file run over $(basename "$permanence") alone, start-up included: $t s (goal: well under 0.5 s)"
 fi
