@@ -195,6 +195,14 @@ void TForm1::startEvening()
     resumed_ = true;
     limits_ = unfinished->info.limits;
     findLimitsReached();
+    // The start-balance dialog's field keeps the last start balance it
+    // accepted, also when that was taken back.
+    for (auto it = actions.rbegin(); it != actions.rend(); ++it) {
+        if (it->kind == JournalAction::Kind::StartBalance) {
+            form2_->setBalanceText(QString::fromStdString(it->text));
+            break;
+        }
+    }
     // The entry field as the last action left it: emptied by an accepted
     // number, holding the number an undo took back.
     if (undone && undone->kind == GameSession::ActionKind::Number) {

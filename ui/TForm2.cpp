@@ -35,6 +35,11 @@ QString TForm2::balanceText() const
     return edit1_->text();
 }
 
+void TForm2::setBalanceText(const QString& text)
+{
+    edit1_->setText(text);
+}
+
 void TForm2::showEvent(QShowEvent* event)
 {
     ModalDialog::showEvent(event);

@@ -21,6 +21,9 @@ public:
 
     // The text of the start-balance field.
     QString balanceText() const;
+    // Puts a text into the field, as the player left it in an evening that
+    // is taken up again.
+    void setBalanceText(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -22,6 +22,7 @@
 #include <QChartView>
 #include <QFile>
 #include <QFileInfo>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
@@ -338,6 +339,9 @@ private Q_SLOTS:
         QCOMPARE(WindowProbe::snapshot(form_.get()), shown);
         QVERIFY(form_->game() == played.game());
         QVERIFY(sameCoups(form_->session().coups(), played.coups()));
+        // The start-balance dialog's field as the player left it.
+        QCOMPARE(WindowProbe::child<QLineEdit>(WindowProbe::child<QDialog>(form_.get(), "Form2"), "Edit1")->text(),
+                 QStringLiteral("+2500"));
 
         // Recorded on in the same evening.
         perform(form_.get(), number("9"));
