@@ -173,7 +173,8 @@ void RunReport::printText(std::FILE* out) const
         for (const auto& line : lines) {
             std::fprintf(out, "  %-20s %llu (%.2f %%)\n", line.text, count(e.ended(line.end)), 100.0 * e.share(line.end));
         }
-        std::fprintf(out, "Coups per %s:  %.1f on average\n", unit, e.meanCoups());
+        const std::string label = std::string("Coups per ") + unit + ":";
+        std::fprintf(out, "%-19s%.1f on average\n", label.c_str(), e.meanCoups());
     }
     if (distribution) {
         const NetDistribution& d = *distribution;
