@@ -278,9 +278,27 @@ else
   fail "Datei -> Beenden, Enter: status $status"
 fi
 
-# --- The close box. ---------------------------------------------------------
+# --- The close box, after setting a loss limit. -------------------------------
 start_program
 read -r fx fy fw fh <<<"$(framed_geometry)"
+settle
+before=$(grab)
+xdotool mousemove --window "$wid" 14 9 click 1  # "Datei"
+wait_for_change "$before"
+# "1. ...", "3. Statistik", "4. Abende", "5. Limits": the menu skips "2. ...",
+# which is disabled while there is nothing to take back.
+xdotool key Down Down Down Down Return
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name '^Limits$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+settle
+xdotool type --delay 30 4  # "Verlustgrenze (Stücke):" has the focus
+xdotool key Return         # "OK"
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name '^Limits$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
 settle
 # openbox's close button is the rightmost in the title bar.
 xdotool mousemove $((fx + fw - 12)) $((fy + 10)) click 1
@@ -290,6 +308,41 @@ if [ "$status" = 0 ]; then
 else
   fail "close box: status $status"
 fi
+
+# --- The next start keeps the limit; the coup that reaches it asks once. -----
+start_program
+framed_geometry >/dev/null
+settle
+question_shown() { xdotool search --onlyvisible --name '^Tavolix$' >/dev/null 2>&1; }
+for number in 1 2 3 4 5; do
+  play "$number"
+done
+question_shown && fail "a limit question before the limit was reached"
+play 7  # the bet on five numbers lost: -5, the loss limit of 4 is reached
+for _ in $(seq 100); do
+  question_shown && break
+  sleep 0.1
+done
+if question_shown; then
+  pass "the coup that reached the loss limit asks whether to stop"
+else
+  fail "no question after the coup that reached the loss limit"
+fi
+xdotool key Return  # "Nein", the default: play on
+for _ in $(seq 100); do
+  question_shown || break
+  sleep 0.1
+done
+settle
+play 9
+if question_shown; then
+  fail "the limit question came again on the next coup"
+elif kill -0 "$app" 2>/dev/null; then
+  pass "Nein plays on, and the next coup asks nothing"
+else
+  fail "the program ended after Nein"
+fi
+kill "$app" 2>/dev/null || true
 
 if [ "$failures" -ne 0 ]; then
   echo "window_e2e: $failures check(s) failed; program output:" >&2
