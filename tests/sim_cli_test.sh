@@ -8,20 +8,8 @@
 # with 77 (skipped) unless one of them failed.
 set -u
 sim=$1 data=$2 permanences=${TAVOLIX_PERMANENCE_DIR:-$3} long_run=${4:-150000000}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0 passed=0 skipped=0
+. "$(dirname "$0")/sim_test_lib.sh"
 
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $name"; failures=$((failures + 1)); fi
-}
-run() {  # run ARGS...: sets status, out, err
-  "$sim" "$@" >"$work/out" 2>"$work/err" </dev/null
-  status=$?
-  out=$(cat "$work/out") err=$(cat "$work/err")
-}
-no_temp_files() { [ -z "$(find "$work" -name '.*.tmp.*')" ]; }
 
 # The golden CSV: two series with a "Reset" between them.
 run --csv "$work/coups.csv" "$data/worked_example.txt" "$data/stop_rules.txt"
@@ -261,6 +249,4 @@ else
   skipped=1
 fi
 
-echo "$passed passed, $failures failed, $skipped skipped"
-[ "$failures" -eq 0 ] || exit 1
-[ "$skipped" -eq 0 ] || exit 77
+finish

@@ -7,24 +7,13 @@
 # MAKE_EVENING records an evening as the window would (tests/make_evening.cpp).
 set -u
 sim=$1 make_evening=$2 data=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0 passed=0 skipped=0
+. "$(dirname "$0")/sim_test_lib.sh"
 
 # Nothing of the real home: every folder the programs may look at is ours.
 export HOME="$work/home" XDG_DATA_HOME="$work/xdg" XDG_CONFIG_HOME="$work/config" TZ=UTC0
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 journal="$XDG_DATA_HOME/tavolix"
 
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $name"; failures=$((failures + 1)); fi
-}
-run() {  # run ARGS...: sets status, out, err
-  "$sim" "$@" >"$work/out" 2>"$work/err" </dev/null
-  status=$?
-  out=$(cat "$work/out") err=$(cat "$work/err")
-}
 # A listing of a folder's files with their contents' checksums.
 snapshot() { (cd "$1" && find . -type f -exec md5sum {} + | sort); }
 
@@ -162,6 +151,4 @@ fi
 
 check "the journal unchanged" [ "$(snapshot "$journal")" = "$before" ]
 
-echo "$passed passed, $failures failed, $skipped skipped"
-[ "$failures" -eq 0 ] || exit 1
-[ "$skipped" -eq 0 ] || exit 77
+finish

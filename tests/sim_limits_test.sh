@@ -9,20 +9,8 @@
 # script then exits with 77 (skipped) unless one of them failed.
 set -u
 sim=$1 data=$2 permanences=${TAVOLIX_PERMANENCE_DIR:-$3}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0 passed=0 skipped=0
+. "$(dirname "$0")/sim_test_lib.sh"
 
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); else echo "FAIL: $name"; failures=$((failures + 1)); fi
-}
-run() {  # run ARGS...: sets status, out, err
-  "$sim" "$@" >"$work/out" 2>"$work/err" </dev/null
-  status=$?
-  out=$(cat "$work/out") err=$(cat "$work/err")
-}
-no_temp_files() { [ -z "$(find "$work" -name '.*.tmp.*')" ]; }
 
 # Evenings of files, recomputed from the permanence itself: each block of N
 # results begins an evening; its coups are the next rows of the per-coup CSV
@@ -161,6 +149,4 @@ check "interrupt: ended by the signal" [ "$status" -eq 130 ]
 check "interrupt: no temporary file" no_temp_files
 check "interrupt: no csv" eval '[ ! -e "$work/a.csv" ] && [ ! -e "$work/b.csv" ]'
 
-echo "$passed passed, $failures failed, $skipped skipped"
-[ "$failures" -eq 0 ] || exit 1
-[ "$skipped" -eq 0 ] || exit 77
+finish
