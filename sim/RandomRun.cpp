@@ -11,6 +11,11 @@ namespace tavolix {
 
 namespace {
 
+bool stopped(const RandomRun::Options& options)
+{
+    return options.stop != nullptr && options.stop->load(std::memory_order_relaxed);
+}
+
 // One session; Watched: asks the loss limit and the win target after every
 // coup. Without them the session ends at its coup limit, after the loop, and
 // the loop is the one without limits: on one thread 10^8 coups took 2.7 s
@@ -30,7 +35,7 @@ SessionStatistics playLimited(const RandomRun::Options& options, std::uint64_t i
 
     constexpr std::uint64_t Batch = 4096;  // coups between two progress counts
     std::uint64_t played = 0;
-    while (played < options.coups && !reached) {
+    while (played < options.coups && !reached && !stopped(options)) {
         const std::uint64_t count = std::min(options.coups - played, Batch);
         std::uint64_t i = 0;
         while (i < count) {
@@ -98,9 +103,12 @@ RandomRun::Result RandomRun::run(const Options& options, std::atomic<std::uint64
         SessionStatistics totals(options.startBalance);
         NetDistribution distribution;
         EveningTally ends;
-        for (std::uint64_t index = nextSession++; index < blockEnd; index = nextSession++) {
+        for (std::uint64_t index = nextSession++; index < blockEnd && !stopped(options); index = nextSession++) {
             EveningEnd end = EveningEnd::End;
             const SessionStatistics session = playSession(options, index, coupsDone, &end);
+            if (options.nets != nullptr) {
+                options.nets[index] = session.net();
+            }
             totals.merge(session);
             distribution.add(session.net(), session.lowestBalance() < 0);
             ends.add(session, end);
@@ -120,7 +128,7 @@ RandomRun::Result RandomRun::run(const Options& options, std::atomic<std::uint64
 
     const auto threads = static_cast<unsigned>(
         std::clamp<std::uint64_t>(options.threads, 1, std::min<std::uint64_t>(options.sessions, 1024)));
-    while (blockEnd < options.sessions) {
+    while (blockEnd < options.sessions && !stopped(options)) {
         blockStart = blockEnd;
         nextSession = blockStart;
         blockEnd = rows != nullptr ? std::min(options.sessions, blockStart + RowBlock) : options.sessions;

@@ -26,6 +26,13 @@ public:
         // The loss limit and the win target end a session early; the coup
         // limit is `coups` whatever is set here.
         EveningLimits limits;
+        // When given and set, the run stops soon: the sessions not yet begun
+        // are left out, the one under way stops at its next progress count.
+        // The figures are then incomplete and meant to be thrown away.
+        const std::atomic<bool>* stop = nullptr;
+        // When given, nets[i] receives the net result of session i (room for
+        // `sessions` values).
+        Pieces* nets = nullptr;
     };
 
     struct Result {

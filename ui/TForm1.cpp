@@ -14,6 +14,7 @@
 #include "DesignedGeometry.h"
 #include "EntryField.h"
 #include "EveningLimitsDialog.h"
+#include "SimulationWindow.h"
 #include "EveningsWindow.h"
 #include "ErrorBox.h"
 #include "PushButton.h"
@@ -396,6 +397,10 @@ void TForm1::buildMenu()
     limits->setObjectName(QStringLiteral("Limits1"));
     connect(limits, &QAction::triggered, this, &TForm1::Limits1Click);
 
+    QAction* simulation = datei->addAction(QStringLiteral("6. Simulation"));
+    simulation->setObjectName(QStringLiteral("Simulation1"));
+    connect(simulation, &QAction::triggered, this, &TForm1::Simulation1Click);
+
     QAction* beenden = datei->addAction(QStringLiteral("Beenden"));
     beenden->setObjectName(QStringLiteral("Beenden1"));
     connect(beenden, &QAction::triggered, this, &TForm1::Beenden1Click);
@@ -664,6 +669,23 @@ void TForm1::Limits1Click()
         recordLimits();
         redraw();
     }
+    backFromDialog();
+}
+
+void TForm1::Simulation1Click()
+{
+    if (simulation_ == nullptr) {
+        simulation_ = new SimulationWindow(this);
+        // As the statistics: the player may be at the table, and the next
+        // number typed still goes into the entry field.
+        simulation_->setAttribute(Qt::WA_ShowWithoutActivating);
+        simulation_->move(frameGeometry().topRight() + QPoint(8, 0));
+    }
+    if (!simulation_->isVisible() && !simulation_->running()) {
+        simulation_->setDefaults(session_.game().bank().Anfangssaldo(), limits_);
+    }
+    simulation_->show();
+    simulation_->raise();
     backFromDialog();
 }
 

@@ -16,6 +16,7 @@ namespace tavolix {
 class BoardPanel;
 class EntryField;
 class EveningLimitsDialog;
+class SimulationWindow;
 class EveningsWindow;
 class PushButton;
 class StatisticsWindow;
@@ -82,6 +83,8 @@ private:
     void Abende1Click();
     // "Datei" -> "5. Limits": loss limit, win target and coups of the evening.
     void Limits1Click();
+    // "Datei" -> "6. Simulation": many evenings simulated beside this window.
+    void Simulation1Click();
     // "Datei" -> "Beenden".
     void Beenden1Click();
     // "Info".
@@ -138,6 +141,7 @@ private:
     QAction* undo_ = nullptr;
     StatisticsWindow* statistics_ = nullptr;
     EveningsWindow* evenings_ = nullptr;
+    SimulationWindow* simulation_ = nullptr;
 
     TForm2* form2_ = nullptr;
     TForm4* form4_ = nullptr;

@@ -1,0 +1,392 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SimulationRun.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "Backtest.h"
+#include "PermanenceReader.h"
+#include "RandomRun.h"
+#include "WheelRandom.h"
+
+namespace tavolix {
+
+namespace {
+
+// Histogram bins at most; fewer when the results span fewer pieces.
+constexpr std::uint64_t Bins = 40;
+
+EveningLimits limitsOf(const SimulationRun::Inputs& inputs)
+{
+    EveningLimits limits;
+    limits.lossLimit = inputs.lossLimit;
+    limits.winTarget = inputs.winTarget;
+    limits.coupLimit = static_cast<std::int64_t>(std::min<std::uint64_t>(inputs.coups, INT64_MAX));
+    return limits;
+}
+
+// The balances of one evening, played from a fresh game: `next` gives the
+// results (PermanenceReader::ResetMark for a "Reset"), false at the end.
+template <typename Next>
+SimulationRun::Path playEvening(const SimulationRun::Inputs& inputs, std::uint64_t evening, Next next)
+{
+    SimulationRun::Path path;
+    path.evening = evening;
+    path.balances.push_back(inputs.startBalance);
+    Game game;
+    game.startUp(inputs.startBalance);
+    const EveningLimits limits = limitsOf(inputs);
+    std::uint64_t played = 0;
+    Number number = 0;
+    while (next(number)) {
+        if (number == PermanenceReader::ResetMark) {
+            game.reset();
+            continue;
+        }
+        game.playNumber(number);
+        path.balances.push_back(game.bank().SaldoNeu());
+        if (limits.reached(-game.bank().Gesamteinsatz(), ++played)) {
+            break;
+        }
+    }
+    path.net = -game.bank().Gesamteinsatz();
+    return path;
+}
+
+SimulationRun::Path playRandomEvening(const SimulationRun::Inputs& inputs, std::uint64_t evening)
+{
+    WheelRandom wheel(inputs.seed, evening);
+    std::uint64_t left = inputs.coups;
+    return playEvening(inputs, evening, [&](Number& number) {
+        if (left == 0) {
+            return false;
+        }
+        --left;
+        number = wheel.next();
+        return true;
+    });
+}
+
+// Where an evening of a file lies in its results: from its first result to
+// its last, with the resets between them. Resets before its first result
+// change nothing: the evening starts from a fresh game.
+struct Span {
+    const std::vector<Number>* numbers = nullptr;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+std::vector<Span> cutIntoEvenings(const std::vector<std::vector<Number>>& files, std::uint64_t length)
+{
+    std::vector<Span> evenings;
+    for (const std::vector<Number>& numbers : files) {
+        std::uint64_t inEvening = length;
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            if (numbers[i] == PermanenceReader::ResetMark) {
+                continue;
+            }
+            if (inEvening == length) {
+                evenings.push_back(Span{&numbers, i, i});
+                inEvening = 0;
+            }
+            ++inEvening;
+            evenings.back().end = i + 1;
+        }
+    }
+    return evenings;
+}
+
+SimulationRun::Path playFileEvening(const SimulationRun::Inputs& inputs, const Span& span, std::uint64_t evening)
+{
+    std::size_t at = span.begin;
+    return playEvening(inputs, evening, [&](Number& number) {
+        if (at == span.end) {
+            return false;
+        }
+        number = (*span.numbers)[at++];
+        return true;
+    });
+}
+
+// Reads a file whole. A German message when it cannot be read or holds a
+// token that is no roulette number, naming the file and the line.
+std::string readFile(const std::string& path, std::vector<Number>& numbers)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return "Die Datei „" + path + "“ lässt sich nicht öffnen: " + std::strerror(errno);
+    }
+    PermanenceReader reader(file);
+    std::array<Number, 4096> batch;
+    std::size_t count = 0;
+    while ((count = reader.read(batch)) > 0) {
+        numbers.insert(numbers.end(), batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    std::fclose(file);
+    if (reader.readError() != 0) {
+        return "Die Datei „" + path + "“ lässt sich nicht lesen: " + std::strerror(reader.readError());
+    }
+    if (const auto& bad = reader.badToken()) {
+        return "Datei „" + path + "“, Zeile " + std::to_string(bad->line) + ": „" + bad->text +
+               "“ ist keine Roulettezahl (0–36).";
+    }
+    return {};
+}
+
+// The five evenings drawn and the histogram, from every evening's net result.
+void describe(const SimulationRun::Inputs& inputs, const std::vector<Pieces>& nets,
+              const std::function<SimulationRun::Path(std::uint64_t)>& replay, SimulationRun::Result& result)
+{
+    if (nets.empty()) {
+        return;
+    }
+    std::vector<std::pair<Pieces, std::uint64_t>> ranked(nets.size());
+    for (std::uint64_t i = 0; i < nets.size(); ++i) {
+        ranked[i] = {nets[i], i};
+    }
+    std::sort(ranked.begin(), ranked.end());
+    const auto n = static_cast<double>(ranked.size());
+    for (std::size_t k = 0; k < SimulationRun::PathPercentiles.size(); ++k) {
+        // Nearest rank, as the percentiles of the figures.
+        const auto rank = static_cast<std::size_t>(
+            std::clamp(std::ceil(SimulationRun::PathPercentiles[k] / 100.0 * n), 1.0, n));
+        result.paths[k] = replay(ranked[rank - 1].second);
+    }
+    (void)inputs;
+
+    SimulationRun::Histogram& histogram = result.histogram;
+    const Pieces low = ranked.front().first;
+    const Pieces span = ranked.back().first - low + 1;
+    histogram.low = low;
+    histogram.width = std::max<Pieces>(1, (span + static_cast<Pieces>(Bins) - 1) / static_cast<Pieces>(Bins));
+    histogram.counts.assign(static_cast<std::size_t>((span + histogram.width - 1) / histogram.width), 0);
+    for (const Pieces net : nets) {
+        ++histogram.counts[static_cast<std::size_t>((net - low) / histogram.width)];
+    }
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+SimulationRun::Outcome runRandom(const SimulationRun::Inputs& inputs, std::atomic<std::uint64_t>& coupsDone,
+                                 std::atomic<std::uint64_t>& total, const std::atomic<bool>& stop)
+{
+    total = inputs.coups * inputs.evenings;
+    std::vector<Pieces> nets(inputs.evenings);
+    RandomRun::Options options;
+    options.coups = inputs.coups;
+    options.sessions = inputs.evenings;
+    options.seed = inputs.seed;
+    options.threads = inputs.threads;
+    options.startBalance = inputs.startBalance;
+    options.limits.lossLimit = inputs.lossLimit;
+    options.limits.winTarget = inputs.winTarget;
+    options.stop = &stop;
+    options.nets = nets.data();
+
+    const auto start = std::chrono::steady_clock::now();
+    const RandomRun::Result played = RandomRun::run(options, &coupsDone);
+    if (stop) {
+        return {};
+    }
+    // As tavolix-sim --random reports it.
+    SimulationRun::Result result{
+        RunReport{played.totals, inputs.evenings, inputs.startBalance, {}, {}, secondsSince(start)},
+        played.ends, played.distribution, {}, {}};
+    if (inputs.evenings == 1) {
+        result.report.balance = played.firstSession.balance();
+    } else {
+        result.report.distribution = played.distribution;
+    }
+    if (inputs.lossLimit || inputs.winTarget) {
+        result.report.ends = played.ends;
+        result.report.eveningLength = inputs.coups;
+    }
+    describe(inputs, nets, [&](std::uint64_t evening) { return playRandomEvening(inputs, evening); }, result);
+    return {std::move(result), {}};
+}
+
+SimulationRun::Outcome runFiles(const SimulationRun::Inputs& inputs, std::atomic<std::uint64_t>& coupsDone,
+                                std::atomic<std::uint64_t>& total, const std::atomic<bool>& stop)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::vector<Number>> files(inputs.files.size());
+    std::uint64_t results = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (std::string error = readFile(inputs.files[i], files[i]); !error.empty()) {
+            return {{}, std::move(error)};
+        }
+        results += static_cast<std::uint64_t>(
+            std::count_if(files[i].begin(), files[i].end(), [](Number n) { return n != PermanenceReader::ResetMark; }));
+        if (stop) {
+            return {};
+        }
+    }
+    total = results;
+
+    Backtest::Options play{inputs.startBalance, limitsOf(inputs), inputs.coups, nullptr};
+    Backtest backtest(play);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> quiet(std::fopen("/dev/null", "w"), &std::fclose);
+    for (const std::string& file : inputs.files) {
+        if (stop) {
+            return {};
+        }
+        if (!backtest.playFile(file, nullptr, quiet.get() != nullptr ? quiet.get() : stderr, nullptr, &coupsDone)) {
+            return {{}, "Die Datei „" + file + "“ hat sich während der Simulation verändert oder ist nicht mehr lesbar."};
+        }
+    }
+    backtest.finish();
+
+    // As tavolix-sim --evening-length reports it.
+    SimulationRun::Result result{RunReport{backtest.statistics(), backtest.ends().evenings(), inputs.startBalance,
+                                           {}, backtest.distribution(), secondsSince(start)},
+                                 backtest.ends(), backtest.distribution(), {}, {}};
+    result.report.ends = backtest.ends();
+    result.report.eveningLength = inputs.coups;
+    result.report.unit = "evening";
+
+    const std::vector<Span> evenings = cutIntoEvenings(files, inputs.coups);
+    std::vector<Pieces> nets;
+    nets.reserve(evenings.size());
+    for (std::uint64_t i = 0; i < evenings.size(); ++i) {
+        nets.push_back(playFileEvening(inputs, evenings[i], i).net);
+    }
+    describe(inputs, nets, [&](std::uint64_t evening) { return playFileEvening(inputs, evenings[evening], evening); },
+             result);
+    return {std::move(result), {}};
+}
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+std::string numberOrNull(const std::optional<std::int64_t>& value)
+{
+    return value ? std::to_string(*value) : "null";
+}
+
+}  // namespace
+
+std::string SimulationRun::check(const Inputs& inputs)
+{
+    if (inputs.source == Source::Random) {
+        if (inputs.evenings == 0) {
+            return "Keine Abende: Bitte mindestens einen Abend angeben.";
+        }
+        if (inputs.coups == 0) {
+            return "Keine Coups: Bitte mindestens einen Coup pro Abend angeben.";
+        }
+        if (inputs.evenings > UINT64_MAX / inputs.coups) {
+            return "Zu viele Coups: Abende mal Coups pro Abend lassen sich nicht mehr zählen.";
+        }
+    } else {
+        if (inputs.files.empty()) {
+            return "Keine Permanenz-Dateien gewählt: Bitte mindestens eine Datei wählen.";
+        }
+        if (inputs.coups == 0) {
+            return "Die Abendlänge muss mindestens einen Coup betragen.";
+        }
+    }
+    if ((inputs.lossLimit && *inputs.lossLimit < 1) || (inputs.winTarget && *inputs.winTarget < 1)) {
+        return "Verlustgrenze und Gewinnziel müssen mindestens 1 Stück betragen.";
+    }
+    return {};
+}
+
+SimulationRun::Outcome SimulationRun::run(const Inputs& inputs, std::atomic<std::uint64_t>& coupsDone,
+                                          std::atomic<std::uint64_t>& total, const std::atomic<bool>& stop)
+{
+    if (std::string error = check(inputs); !error.empty()) {
+        return {{}, std::move(error)};
+    }
+    return inputs.source == Source::Random ? runRandom(inputs, coupsDone, total, stop)
+                                           : runFiles(inputs, coupsDone, total, stop);
+}
+
+std::string SimulationRun::json(const Result& result, const Inputs& inputs)
+{
+    std::string out = result.report.json();
+    out.pop_back();  // the closing brace
+    out += ",\"inputs\":{";
+    const auto field = [&out](const char* name, const std::string& value) {
+        if (out.back() != '{') {
+            out += ',';
+        }
+        out += '"';
+        out += name;
+        out += "\":";
+        out += value;
+    };
+    if (inputs.source == Source::Random) {
+        field("source", "\"random\"");
+        field("seed", std::to_string(inputs.seed));
+        field("coups_per_evening", std::to_string(inputs.coups));
+        field("evenings", std::to_string(inputs.evenings));
+    } else {
+        field("source", "\"files\"");
+        field("evening_length", std::to_string(inputs.coups));
+        std::string files = "[";
+        for (const std::string& file : inputs.files) {
+            if (files.size() > 1) {
+                files += ',';
+            }
+            files += quoted(file);
+        }
+        files += ']';
+        field("files", files);
+    }
+    field("start_balance", std::to_string(inputs.startBalance));
+    field("loss_limit", numberOrNull(inputs.lossLimit));
+    field("win_target", numberOrNull(inputs.winTarget));
+    out += "}}";
+    return out;
+}
+
+std::vector<std::string> SimulationRun::commandLine(const Inputs& inputs)
+{
+    std::vector<std::string> args;
+    if (inputs.source == Source::Random) {
+        args = {"--random", std::to_string(inputs.coups), "--sessions", std::to_string(inputs.evenings), "--seed",
+                std::to_string(inputs.seed)};
+    } else {
+        args = {"--evening-length", std::to_string(inputs.coups)};
+    }
+    args.insert(args.end(), {"--start-balance", std::to_string(inputs.startBalance)});
+    if (inputs.lossLimit) {
+        args.insert(args.end(), {"--stop-loss", std::to_string(*inputs.lossLimit)});
+    }
+    if (inputs.winTarget) {
+        args.insert(args.end(), {"--target", std::to_string(*inputs.winTarget)});
+    }
+    args.insert(args.end(), {"--json", "--quiet"});
+    if (inputs.source == Source::Files) {
+        args.push_back("--");
+        args.insert(args.end(), inputs.files.begin(), inputs.files.end());
+    }
+    return args;
+}
+
+}  // namespace tavolix

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EveningTally.h"
+#include "RunReport.h"
+#include "core/Bank.h"
+
+namespace tavolix {
+
+// One simulation as the window runs it: random evenings, or permanence files
+// cut into evenings. The figures come from the same code as tavolix-sim's
+// (RandomRun, Backtest) and are the same as its --json for the same inputs.
+// After the run, five of its evenings (worst, 5 %, median, 95 %, best) are
+// played again coup by coup for their balance paths. German texts: the
+// window shows them as they are.
+class SimulationRun {
+public:
+    enum class Source { Random, Files };
+
+    struct Inputs {
+        Source source = Source::Random;
+        std::uint64_t coups = 300;       // per evening: random coups, or the files' evening length
+        std::uint64_t evenings = 10000;  // random only
+        std::uint64_t seed = 1;          // random only
+        std::vector<std::string> files;  // files only
+        std::int32_t startBalance = Bank::DefaultStartBalance;
+        std::optional<std::int64_t> lossLimit;  // from 1
+        std::optional<std::int64_t> winTarget;  // from 1
+        unsigned threads = 1;
+    };
+
+    // One evening's balance after each coup, the start balance first.
+    struct Path {
+        std::uint64_t evening = 0;  // its index in the run, from 0
+        Pieces net = 0;
+        std::vector<Pieces> balances;
+    };
+
+    // Ranks of the five evenings drawn, in this order.
+    static constexpr std::array<double, 5> PathPercentiles{0, 5, 50, 95, 100};
+
+    struct Histogram {
+        Pieces low = 0;    // the first bin begins here
+        Pieces width = 1;  // pieces per bin
+        std::vector<std::uint64_t> counts;
+    };
+
+    struct Result {
+        RunReport report;
+        EveningTally ends;  // also for a run without limits
+        NetDistribution distribution;
+        std::array<Path, 5> paths;
+        Histogram histogram;
+    };
+
+    struct Outcome {
+        std::optional<Result> result;  // none: stopped, or error
+        std::string error;             // a German message, when the input could not be played
+    };
+
+    // Why the inputs cannot run, in German; empty when they can.
+    static std::string check(const Inputs& inputs);
+
+    // Plays the inputs (check() first). `coupsDone` advances as coups are
+    // played; `total` receives the coups expected, once known. Setting
+    // `stop` ends the run soon, with neither result nor error.
+    static Outcome run(const Inputs& inputs, std::atomic<std::uint64_t>& coupsDone,
+                       std::atomic<std::uint64_t>& total, const std::atomic<bool>& stop);
+
+    // The JSON of tavolix-sim --json for the same run, with the inputs added
+    // as the object "inputs".
+    static std::string json(const Result& result, const Inputs& inputs);
+
+    // The tavolix-sim options for the same run, one argument each.
+    static std::vector<std::string> commandLine(const Inputs& inputs);
+};
+
+}  // namespace tavolix

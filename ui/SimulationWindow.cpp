@@ -1,0 +1,624 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SimulationWindow.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPen>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <climits>
+
+#include "Appearance.h"
+
+namespace tavolix {
+
+namespace {
+
+constexpr int ProgressSteps = 1000;
+
+// The figures shown after a run, in this order.
+enum Figure {
+    Evenings,
+    Ahead,
+    LossReached,
+    TargetReached,
+    Mean,
+    Median,
+    P5,
+    P95,
+    Staked,
+    Edge,
+    Drawdown,
+    Streak,
+    Figures
+};
+
+const char* const FigureNames[Figures] = {"Abende",
+                                          "Am Ende vorn",
+                                          "Verlustgrenze erreicht",
+                                          "Gewinnziel erreicht",
+                                          "Mittleres Ergebnis",
+                                          "Median",
+                                          "5 %",
+                                          "95 %",
+                                          "Gesetzte Stücke",
+                                          "Hausvorteil",
+                                          "Größter Rückgang",
+                                          "Längste Verlustserie"};
+
+const char* const PathNames[] = {"Schlechtester Abend", "5 %", "Median", "95 %", "Bester Abend"};
+
+QLocale german() { return QLocale(QLocale::German, QLocale::Germany); }
+
+QString percent(double share) { return german().toString(100.0 * share, 'f', 2) + QStringLiteral(" %"); }
+
+QString pieces(long long value)
+{
+    return (value > 0 ? QStringLiteral("+") : QString()) + german().toString(value) + QStringLiteral(" Stücke");
+}
+
+QSpinBox* spinBox(const QString& name, int least, int most, int value)
+{
+    auto* box = new QSpinBox;
+    box->setObjectName(name);
+    box->setRange(least, most);
+    box->setValue(value);
+    box->setGroupSeparatorShown(true);
+    return box;
+}
+
+// A limit: 0 shows as "keine".
+QSpinBox* limitBox(const QString& name)
+{
+    QSpinBox* box = spinBox(name, 0, INT_MAX, 0);
+    box->setSpecialValueText(QStringLiteral("keine"));
+    return box;
+}
+
+std::optional<std::int64_t> limitOf(const QSpinBox* box)
+{
+    return box->value() > 0 ? std::optional<std::int64_t>(box->value()) : std::nullopt;
+}
+
+int boxValue(const std::optional<std::int64_t>& limit)
+{
+    return limit ? static_cast<int>(std::clamp<std::int64_t>(*limit, 0, INT_MAX)) : 0;
+}
+
+QLineSeries* verticalLine(QChart* chart, const QString& name, double x, double height, const QPen& pen)
+{
+    auto* line = new QLineSeries;
+    line->setName(name);
+    line->setPen(pen);
+    line->append(x, 0);
+    line->append(x, height);
+    chart->addSeries(line);
+    return line;
+}
+
+QChart* newChart(const QString& title)
+{
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->setTitleFont(Appearance::windowFont());
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setFont(Appearance::windowFont());
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    return chart;
+}
+
+void attachAxes(QChart* chart, const QString& xTitle, const QString& yTitle)
+{
+    auto* x = new QValueAxis;
+    x->setTitleText(xTitle);
+    x->setLabelFormat(QStringLiteral("%d"));
+    auto* y = new QValueAxis;
+    y->setTitleText(yTitle);
+    y->setLabelFormat(QStringLiteral("%d"));
+    for (QValueAxis* axis : {x, y}) {
+        axis->setLabelsFont(Appearance::windowFont());
+        axis->setTitleFont(Appearance::windowFont());
+    }
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    x->applyNiceNumbers();
+    y->applyNiceNumbers();
+}
+
+void clearChart(QChart* chart)
+{
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+}
+
+}  // namespace
+
+SimulationWindow::SimulationWindow(QWidget* parent)
+    : QDialog(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("SimulationWindow"));
+    setWindowTitle(QStringLiteral("Simulation"));
+    setFont(Appearance::windowFont());
+    setModal(false);
+
+    random_ = new QRadioButton(QStringLiteral("Zufall"));
+    random_->setObjectName(QStringLiteral("SourceRandom"));
+    random_->setChecked(true);
+    coups_ = spinBox(QStringLiteral("CoupsPerEvening"), 0, 100'000'000, 300);
+    evenings_ = spinBox(QStringLiteral("Evenings"), 0, INT_MAX, 10'000);
+    seed_ = new QLineEdit(QStringLiteral("1"));
+    seed_->setObjectName(QStringLiteral("Seed"));
+    seed_->setValidator(nullptr);
+    newSeed_ = new QPushButton(QStringLiteral("Neuer Startwert"));
+    newSeed_->setObjectName(QStringLiteral("NewSeed"));
+    newSeed_->setAutoDefault(false);
+    connect(newSeed_, &QPushButton::clicked, this, &SimulationWindow::newSeed);
+
+    filesSource_ = new QRadioButton(QStringLiteral("Permanenz-Dateien"));
+    filesSource_->setObjectName(QStringLiteral("SourceFiles"));
+    filesLabel_ = new QLabel(QStringLiteral("keine gewählt"));
+    filesLabel_->setObjectName(QStringLiteral("FileList"));
+    filesLabel_->setWordWrap(true);
+    chooseFiles_ = new QPushButton(QStringLiteral("Dateien wählen…"));
+    chooseFiles_->setObjectName(QStringLiteral("ChooseFiles"));
+    chooseFiles_->setAutoDefault(false);
+    connect(chooseFiles_, &QPushButton::clicked, this, &SimulationWindow::chooseFiles);
+    eveningLength_ = spinBox(QStringLiteral("EveningLength"), 0, 100'000'000, 300);
+
+    startBalance_ = spinBox(QStringLiteral("StartBalance"), INT_MIN, INT_MAX, Bank::DefaultStartBalance);
+    lossLimit_ = limitBox(QStringLiteral("LossLimit"));
+    winTarget_ = limitBox(QStringLiteral("WinTarget"));
+
+    auto* seedRow = new QHBoxLayout;
+    seedRow->addWidget(seed_, 1);
+    seedRow->addWidget(newSeed_);
+    auto* filesRow = new QHBoxLayout;
+    filesRow->addWidget(filesLabel_, 1);
+    filesRow->addWidget(chooseFiles_);
+
+    auto* form = new QFormLayout;
+    form->addRow(random_);
+    form->addRow(QStringLiteral("Coups pro Abend:"), coups_);
+    form->addRow(QStringLiteral("Abende:"), evenings_);
+    form->addRow(QStringLiteral("Startwert:"), seedRow);
+    form->addRow(filesSource_);
+    form->addRow(QStringLiteral("Dateien:"), filesRow);
+    form->addRow(QStringLiteral("Abendlänge (Coups):"), eveningLength_);
+    form->addRow(QStringLiteral("Anfangssaldo:"), startBalance_);
+    form->addRow(QStringLiteral("Verlustgrenze (Stücke):"), lossLimit_);
+    form->addRow(QStringLiteral("Gewinnziel (Stücke):"), winTarget_);
+    connect(random_, &QRadioButton::toggled, this, &SimulationWindow::updateSource);
+
+    startButton_ = new QPushButton(QStringLiteral("Start"));
+    startButton_->setObjectName(QStringLiteral("Start"));
+    startButton_->setDefault(true);
+    connect(startButton_, &QPushButton::clicked, this, &SimulationWindow::start);
+    cancelButton_ = new QPushButton(QStringLiteral("Abbrechen"));
+    cancelButton_->setObjectName(QStringLiteral("Cancel"));
+    cancelButton_->setAutoDefault(false);
+    connect(cancelButton_, &QPushButton::clicked, this, &SimulationWindow::cancel);
+    saveButton_ = new QPushButton(QStringLiteral("Speichern…"));
+    saveButton_->setObjectName(QStringLiteral("Save"));
+    saveButton_->setAutoDefault(false);
+    connect(saveButton_, &QPushButton::clicked, this, &SimulationWindow::save);
+    auto* saveShortcut = new QShortcut(QKeySequence::Save, this);
+    connect(saveShortcut, &QShortcut::activated, this, [this] {
+        if (saveButton_->isEnabled()) {
+            save();
+        }
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(startButton_);
+    buttons->addWidget(cancelButton_);
+    buttons->addStretch(1);
+    buttons->addWidget(saveButton_);
+
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("Progress"));
+    progress_->setRange(0, ProgressSteps);
+    progress_->setValue(0);
+    speed_ = new QLabel;
+    speed_->setObjectName(QStringLiteral("Speed"));
+    message_ = new QLabel;
+    message_->setObjectName(QStringLiteral("Message"));
+    message_->setWordWrap(true);
+
+    auto* figureGrid = new QGridLayout;
+    for (int i = 0; i < Figures; ++i) {
+        auto* value = new QLabel(QStringLiteral("–"));
+        value->setObjectName(QStringLiteral("Figure%1").arg(i));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        figureGrid->addWidget(new QLabel(QString::fromUtf8(FigureNames[i]) + QLatin1Char(':')), i, 0);
+        figureGrid->addWidget(value, i, 1);
+        figures_.push_back(value);
+    }
+    figureGrid->setRowStretch(Figures, 1);
+
+    histogram_ = newChart(QStringLiteral("Ergebnisse der Abende"));
+    histogramView_ = new QChartView(histogram_);
+    histogramView_->setObjectName(QStringLiteral("HistogramChart"));
+    histogramView_->setRenderHint(QPainter::Antialiasing);
+    histogramView_->setMinimumSize(460, 280);
+    paths_ = newChart(QStringLiteral("Saldo von fünf Abenden"));
+    pathsView_ = new QChartView(paths_);
+    pathsView_->setObjectName(QStringLiteral("PathsChart"));
+    pathsView_->setRenderHint(QPainter::Antialiasing);
+    pathsView_->setMinimumSize(460, 280);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(form);
+    left->addLayout(buttons);
+    left->addWidget(progress_);
+    left->addWidget(speed_);
+    left->addWidget(message_);
+    left->addLayout(figureGrid);
+    auto* charts = new QVBoxLayout;
+    charts->addWidget(histogramView_, 1);
+    charts->addWidget(pathsView_, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addLayout(charts, 1);
+
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, &SimulationWindow::showProgress);
+
+    updateSource();
+    setRunning(false);
+}
+
+SimulationWindow::~SimulationWindow()
+{
+    stop_ = true;
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+}
+
+void SimulationWindow::setDefaults(std::int32_t startBalance, const EveningLimits& limits)
+{
+    startBalance_->setValue(startBalance);
+    lossLimit_->setValue(boxValue(limits.lossLimit));
+    winTarget_->setValue(boxValue(limits.winTarget));
+}
+
+void SimulationWindow::setFiles(const QStringList& files)
+{
+    files_ = files;
+    QStringList names;
+    for (const QString& file : files) {
+        names << QFileInfo(file).fileName();
+    }
+    filesLabel_->setText(files.isEmpty() ? QStringLiteral("keine gewählt") : names.join(QStringLiteral(", ")));
+    filesLabel_->setToolTip(files.join(QLatin1Char('\n')));
+}
+
+SimulationRun::Inputs SimulationWindow::inputs() const
+{
+    SimulationRun::Inputs in;
+    in.source = random_->isChecked() ? SimulationRun::Source::Random : SimulationRun::Source::Files;
+    in.coups = static_cast<std::uint64_t>(in.source == SimulationRun::Source::Random ? coups_->value()
+                                                                                     : eveningLength_->value());
+    in.evenings = static_cast<std::uint64_t>(evenings_->value());
+    in.seed = seed_->text().trimmed().toULongLong();
+    for (const QString& file : files_) {
+        in.files.push_back(file.toStdString());
+    }
+    in.startBalance = startBalance_->value();
+    in.lossLimit = limitOf(lossLimit_);
+    in.winTarget = limitOf(winTarget_);
+    in.threads = std::max(1U, std::thread::hardware_concurrency());
+    return in;
+}
+
+QString SimulationWindow::message() const { return message_->text(); }
+
+void SimulationWindow::updateSource()
+{
+    const bool random = random_->isChecked();
+    for (QWidget* widget : std::initializer_list<QWidget*>{coups_, evenings_, seed_, newSeed_}) {
+        widget->setEnabled(random && !running());
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{filesLabel_, chooseFiles_, eveningLength_}) {
+        widget->setEnabled(!random && !running());
+    }
+}
+
+void SimulationWindow::setRunning(bool on)
+{
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{random_, filesSource_, startBalance_, lossLimit_, winTarget_, startButton_}) {
+        widget->setEnabled(!on);
+    }
+    cancelButton_->setEnabled(on);
+    saveButton_->setEnabled(!on && result_.has_value());
+    updateSource();
+}
+
+void SimulationWindow::tell(const QString& text, bool error)
+{
+    message_->setText(text);
+    message_->setStyleSheet(error ? QStringLiteral("color: #c00000") : QString());
+}
+
+void SimulationWindow::newSeed()
+{
+    seed_->setText(QString::number(QRandomGenerator::global()->generate64()));
+}
+
+void SimulationWindow::chooseFiles()
+{
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, QStringLiteral("Permanenz-Dateien wählen"), QString(),
+        QStringLiteral("Permanenzen (*.txt *.csv);;Alle Dateien (*)"));
+    if (!files.isEmpty()) {
+        setFiles(files);
+        filesSource_->setChecked(true);
+    }
+}
+
+void SimulationWindow::start()
+{
+    if (running()) {
+        return;
+    }
+    const SimulationRun::Inputs in = inputs();
+    if (in.source == SimulationRun::Source::Random) {
+        bool valid = false;
+        seed_->text().trimmed().toULongLong(&valid);
+        if (!valid) {
+            tell(QStringLiteral("Der Startwert muss eine ganze Zahl von 0 bis 18446744073709551615 sein."), true);
+            return;
+        }
+    }
+    if (const std::string error = SimulationRun::check(in); !error.empty()) {
+        tell(QString::fromStdString(error), true);
+        return;
+    }
+    result_.reset();
+    showResult();
+    runInputs_ = in;
+    stop_ = false;
+    coupsDone_ = 0;
+    total_ = 0;
+    const std::uint64_t generation = ++generation_;
+    clock_.start();
+    tell(QStringLiteral("Die Simulation läuft…"), false);
+    speed_->clear();
+    progress_->setValue(0);
+    worker_ = std::thread([this, in, generation] {
+        auto outcome = std::make_shared<SimulationRun::Outcome>(SimulationRun::run(in, coupsDone_, total_, stop_));
+        QMetaObject::invokeMethod(
+            this, [this, generation, outcome] { finish(generation, outcome); }, Qt::QueuedConnection);
+    });
+    setRunning(true);
+    progressTimer_->start();
+}
+
+void SimulationWindow::cancel()
+{
+    if (!running()) {
+        return;
+    }
+    stop_ = true;
+    worker_.join();
+    ++generation_;  // its answer, still on its way, is dropped
+    progressTimer_->stop();
+    progress_->setValue(0);
+    speed_->clear();
+    setRunning(false);
+    tell(QStringLiteral("Abgebrochen: von diesem Lauf wird nichts übernommen."), false);
+    Q_EMIT runEnded();
+}
+
+void SimulationWindow::finish(std::uint64_t generation, std::shared_ptr<SimulationRun::Outcome> outcome)
+{
+    if (generation != generation_ || !running()) {
+        return;
+    }
+    worker_.join();
+    progressTimer_->stop();
+    if (outcome->result) {
+        result_ = std::move(outcome->result);
+        resultInputs_ = runInputs_;
+        progress_->setValue(ProgressSteps);
+        const double seconds = result_->report.seconds;
+        const double rate = seconds > 0 ? static_cast<double>(result_->report.totals.coups()) / seconds : 0.0;
+        speed_->setText(QStringLiteral("%1 Coups pro Sekunde, fertig nach %2 s")
+                            .arg(german().toString(rate, 'f', 0), german().toString(seconds, 'f', 2)));
+        tell(QStringLiteral("Fertig."), false);
+        showResult();
+    } else {
+        progress_->setValue(0);
+        tell(QString::fromStdString(outcome->error), true);
+    }
+    setRunning(false);
+    Q_EMIT runEnded();
+}
+
+void SimulationWindow::showProgress()
+{
+    const std::uint64_t total = total_.load();
+    const std::uint64_t done = std::min(coupsDone_.load(std::memory_order_relaxed), total);
+    if (total == 0) {
+        return;
+    }
+    progress_->setValue(static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * ProgressSteps));
+    const double seconds = static_cast<double>(clock_.elapsed()) / 1000.0;
+    if (seconds <= 0 || done == 0) {
+        return;
+    }
+    const double rate = static_cast<double>(done) / seconds;
+    const double left = static_cast<double>(total - done) / rate;
+    speed_->setText(QStringLiteral("%1 Coups pro Sekunde, noch etwa %2 s")
+                        .arg(german().toString(rate, 'f', 0), german().toString(left, 'f', 0)));
+}
+
+void SimulationWindow::showResult()
+{
+    clearChart(histogram_);
+    clearChart(paths_);
+    if (!result_) {
+        for (QLabel* figure : figures_) {
+            figure->setText(QStringLiteral("–"));
+        }
+        return;
+    }
+    const SimulationRun::Result& r = *result_;
+    const NetDistribution& d = r.distribution;
+    const SessionStatistics& t = r.report.totals;
+    const QLocale de = german();
+    const auto evenings = static_cast<std::uint64_t>(r.ends.evenings());
+    figures_[Evenings]->setText(de.toString(static_cast<qulonglong>(evenings)));
+    figures_[Ahead]->setText(percent(d.shareAhead()));
+    figures_[LossReached]->setText(resultInputs_.lossLimit ? percent(r.ends.share(EveningEnd::Loss))
+                                                           : QStringLiteral("– (keine Verlustgrenze)"));
+    figures_[TargetReached]->setText(resultInputs_.winTarget ? percent(r.ends.share(EveningEnd::Target))
+                                                             : QStringLiteral("– (kein Gewinnziel)"));
+    figures_[Mean]->setText((d.mean() > 0 ? QStringLiteral("+") : QString()) + de.toString(d.mean(), 'f', 1) +
+                            QStringLiteral(" Stücke"));
+    figures_[Median]->setText(pieces(d.percentile(50)));
+    figures_[P5]->setText(pieces(d.percentile(5)));
+    figures_[P95]->setText(pieces(d.percentile(95)));
+    figures_[Staked]->setText(de.toString(static_cast<qlonglong>(t.piecesStaked())));
+    figures_[Edge]->setText(
+        (t.piecesStaked() > 0 ? percent(t.edge()) : QStringLiteral("–")) +
+        QStringLiteral(" (Theorie %1)").arg(percent(SessionStatistics::TheoreticalEdge)));
+    figures_[Drawdown]->setText(de.toString(static_cast<qlonglong>(t.maxDrawdown())) + QStringLiteral(" Stücke"));
+    figures_[Streak]->setText(de.toString(static_cast<qulonglong>(t.longestLosingStreak())) +
+                              QStringLiteral(" Sätze"));
+
+    // The histogram as the outline of its bars, filled.
+    const SimulationRun::Histogram& h = r.histogram;
+    auto* outline = new QLineSeries;
+    std::uint64_t highest = 1;
+    for (std::size_t i = 0; i < h.counts.size(); ++i) {
+        const double left = static_cast<double>(h.low + static_cast<Pieces>(i) * h.width) - 0.5;
+        const double right = left + static_cast<double>(h.width);
+        const auto count = static_cast<double>(h.counts[i]);
+        outline->append(left, 0);
+        outline->append(left, count);
+        outline->append(right, count);
+        outline->append(right, 0);
+        highest = std::max(highest, h.counts[i]);
+    }
+    auto* bars = new QAreaSeries(outline);
+    bars->setName(QStringLiteral("Abende je Ergebnis"));
+    bars->setPen(QPen(Appearance::Green, 1));
+    bars->setBrush(QColor(0, 128, 0, 90));
+    histogram_->addSeries(bars);
+    const auto height = static_cast<double>(highest);
+    verticalLine(histogram_, QStringLiteral("Null"), 0, height, QPen(Appearance::Black, 1));
+    verticalLine(histogram_, QStringLiteral("Mittelwert"), d.mean(), height, QPen(Qt::blue, 2));
+    verticalLine(histogram_, QStringLiteral("5 % / 95 %"), static_cast<double>(d.percentile(5)), height,
+                 QPen(Appearance::Red, 1, Qt::DashLine));
+    QLineSeries* p95 = verticalLine(histogram_, QString(), static_cast<double>(d.percentile(95)), height,
+                                    QPen(Appearance::Red, 1, Qt::DashLine));
+    attachAxes(histogram_, QStringLiteral("Ergebnis des Abends (Stücke)"), QStringLiteral("Abende"));
+    for (QLegendMarker* marker : histogram_->legend()->markers(p95)) {
+        marker->setVisible(false);
+    }
+
+    const QColor colours[] = {Appearance::Red, QColor(230, 120, 0), Qt::blue, QColor(0, 160, 160), Appearance::Green};
+    for (std::size_t k = 0; k < r.paths.size(); ++k) {
+        const SimulationRun::Path& path = r.paths[k];
+        auto* series = new QLineSeries;
+        series->setName(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(PathNames[k]), pieces(path.net)));
+        series->setPen(QPen(colours[k], 1.5));
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(path.balances.size()));
+        for (std::size_t i = 0; i < path.balances.size(); ++i) {
+            points.append(QPointF(static_cast<double>(i), static_cast<double>(path.balances[i])));
+        }
+        series->replace(points);
+        paths_->addSeries(series);
+    }
+    attachAxes(paths_, QStringLiteral("Coup"), QStringLiteral("Saldo (Stücke)"));
+}
+
+void SimulationWindow::save()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Simulation speichern"),
+                                                      QStringLiteral("simulation.json"),
+                                                      QStringLiteral("JSON (*.json)"));
+    if (!path.isEmpty()) {
+        saveTo(path);
+    }
+}
+
+bool SimulationWindow::saveTo(const QString& path)
+{
+    if (!result_) {
+        return false;
+    }
+    QString base = path;
+    if (base.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)) {
+        base.chop(5);
+    }
+    const QString histogramFile = base + QStringLiteral("-histogramm.png");
+    const QString pathsFile = base + QStringLiteral("-verlaeufe.png");
+    QSaveFile file(path);
+    std::string json = SimulationRun::json(*result_, resultInputs_);
+    json.push_back('\n');
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(json.data(), static_cast<qint64>(json.size())) != static_cast<qint64>(json.size()) ||
+        !file.commit()) {
+        tell(QStringLiteral("„%1“ lässt sich nicht schreiben: %2").arg(path, file.errorString()), true);
+        return false;
+    }
+    if (!histogramView_->grab().save(histogramFile, "PNG") || !pathsView_->grab().save(pathsFile, "PNG")) {
+        tell(QStringLiteral("Die Diagramme lassen sich nicht neben „%1“ speichern.").arg(path), true);
+        return false;
+    }
+    tell(QStringLiteral("Gespeichert: %1 mit %2 und %3")
+             .arg(QFileInfo(path).fileName(), QFileInfo(histogramFile).fileName(), QFileInfo(pathsFile).fileName()),
+         false);
+    return true;
+}
+
+void SimulationWindow::reject()
+{
+    if (running()) {
+        cancel();
+        return;
+    }
+    QDialog::reject();
+}
+
+void SimulationWindow::closeEvent(QCloseEvent* event)
+{
+    cancel();
+    QDialog::closeEvent(event);
+}
+
+}  // namespace tavolix

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "sim/SimulationRun.h"
+#include "stats/EveningLimits.h"
+
+class QChart;
+class QChartView;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTimer;
+
+namespace tavolix {
+
+// "Simulation": plays many evenings of random coups, or permanence files cut
+// into evenings, with the simulator's own code on every core, in the
+// background, and shows how the evenings' net results spread, five of their
+// balance paths and the figures. The main window stays usable meanwhile.
+// Enter starts a run, Esc cancels one and otherwise closes the window.
+class SimulationWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit SimulationWindow(QWidget* parent = nullptr);
+    ~SimulationWindow() override;
+
+    // The start balance and limits of the main window, as defaults.
+    void setDefaults(std::int32_t startBalance, const EveningLimits& limits);
+    // The permanence files, as the file dialog would choose them.
+    void setFiles(const QStringList& files);
+
+    SimulationRun::Inputs inputs() const;
+    bool running() const { return worker_.joinable(); }
+    // The last run that ended, none while one runs or after a cancelled one.
+    const std::optional<SimulationRun::Result>& result() const { return result_; }
+    // The inputs of that run.
+    const SimulationRun::Inputs& resultInputs() const { return resultInputs_; }
+    // What the window last told the player below the inputs.
+    QString message() const;
+
+    // "Start": checks the inputs and starts the run.
+    void start();
+    // "Abbrechen": stops the run; nothing of it is kept.
+    void cancel();
+    // Writes the figures as JSON to `path` and the two charts as PNG beside
+    // it; false after a message.
+    bool saveTo(const QString& path);
+
+Q_SIGNALS:
+    // A run ended: with a result, an error or cancelled.
+    void runEnded();
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void save();
+    void chooseFiles();
+    void newSeed();
+    void showProgress();
+    void finish(std::uint64_t generation, std::shared_ptr<SimulationRun::Outcome> outcome);
+    void showResult();
+    void setRunning(bool on);
+    void tell(const QString& text, bool error);
+    void updateSource();
+
+    QRadioButton* random_ = nullptr;
+    QRadioButton* filesSource_ = nullptr;
+    QSpinBox* coups_ = nullptr;
+    QSpinBox* evenings_ = nullptr;
+    QLineEdit* seed_ = nullptr;
+    QPushButton* newSeed_ = nullptr;
+    QLabel* filesLabel_ = nullptr;
+    QPushButton* chooseFiles_ = nullptr;
+    QSpinBox* eveningLength_ = nullptr;
+    QSpinBox* startBalance_ = nullptr;
+    QSpinBox* lossLimit_ = nullptr;
+    QSpinBox* winTarget_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* speed_ = nullptr;
+    QLabel* message_ = nullptr;
+    std::vector<QLabel*> figures_;
+    QChart* histogram_ = nullptr;
+    QChartView* histogramView_ = nullptr;
+    QChart* paths_ = nullptr;
+    QChartView* pathsView_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
+
+    QStringList files_;
+    std::thread worker_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::uint64_t> coupsDone_{0};
+    std::atomic<std::uint64_t> total_{0};
+    std::uint64_t generation_ = 0;  // of the run under way; a late answer of an older one is dropped
+    QElapsedTimer clock_;
+    SimulationRun::Inputs runInputs_;
+    SimulationRun::Inputs resultInputs_;
+    std::optional<SimulationRun::Result> result_;
+};
+
+}  // namespace tavolix
