@@ -342,6 +342,29 @@ elif kill -0 "$app" 2>/dev/null; then
 else
   fail "the program ended after Nein"
 fi
+
+# --- The end of the desktop session (SIGTERM) ends the evening normally: ----
+# the next start is a fresh one, without the question whether to go on.
+kill -TERM "$app" 2>/dev/null || true
+wait_for_exit "$app"
+[ "$status" = 0 ] || fail "SIGTERM: status $status"
+"$binary" </dev/null >>"$work/tavolix.log" 2>&1 &
+app=$!
+pids+=("$app")
+asked=no
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name "^${caption}\$" >/dev/null 2>&1 && break
+  question_shown && { asked=yes; break; }
+  sleep 0.1
+done
+sleep 1
+question_shown && asked=yes
+if [ "$asked" = no ]; then
+  pass "after SIGTERM the next start is fresh (no question)"
+else
+  fail "after SIGTERM the next start asked whether to go on"
+  xdotool key Escape
+fi
 kill "$app" 2>/dev/null || true
 
 if [ "$failures" -ne 0 ]; then
