@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The simulation window: opened from the menu without taking the keyboard
+// from the entry field, the same figures as tavolix-sim for the same inputs,
+// inputs refused with a message, and a cancelled run that leaves nothing.
+
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "MainWindowFixture.h"
+#include "SimulationWindow.h"
+#include "TForm1.h"
+#include "WindowProbe.h"
+
+using namespace tavolix;
+
+namespace {
+
+const QString Wiesbaden = QStringLiteral(TAVOLIX_PERMANENCE_DIR "/wiesbaden_t1.txt");
+
+// What the window is given; an empty file list means random evenings.
+struct Setup {
+    int coups = 300;
+    int evenings = 10000;
+    QString seed = QStringLiteral("1");
+    QStringList files;
+    int startBalance = 1000;
+    int loss = 0;  // 0: none
+    int target = 0;
+};
+
+Setup randomEvenings(int coups, int evenings, const char* seed = "1")
+{
+    return Setup{coups, evenings, QString::fromLatin1(seed), {}, 1000, 0, 0};
+}
+
+QJsonObject withoutTiming(QJsonObject object)
+{
+    object.remove(QStringLiteral("seconds"));
+    object.remove(QStringLiteral("coups_per_second"));
+    return object;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class SimulationWindowTest : public MainWindowFixture {
+    Q_OBJECT
+
+    SimulationWindow* window_ = nullptr;
+
+    // "Datei" -> "6. Simulation".
+    void windowOpened() override
+    {
+        WindowProbe::child<QAction>(form_.get(), "Simulation1")->trigger();
+        window_ = form_->findChild<SimulationWindow*>();
+    }
+
+    template <class T>
+    T* field(const char* name)
+    {
+        return WindowProbe::child<T>(window_, QString::fromLatin1(name));
+    }
+
+    void fill(const Setup& setup)
+    {
+        const bool random = setup.files.isEmpty();
+        field<QRadioButton>(random ? "SourceRandom" : "SourceFiles")->setChecked(true);
+        field<QSpinBox>(random ? "CoupsPerEvening" : "EveningLength")->setValue(setup.coups);
+        field<QSpinBox>("Evenings")->setValue(setup.evenings);
+        field<QLineEdit>("Seed")->setText(setup.seed);
+        window_->setFiles(setup.files);
+        field<QSpinBox>("StartBalance")->setValue(setup.startBalance);
+        field<QSpinBox>("LossLimit")->setValue(setup.loss);
+        field<QSpinBox>("WinTarget")->setValue(setup.target);
+    }
+
+    // Enter in a field starts the run ("Start" is the default button);
+    // waits until it ends.
+    void startAndWait()
+    {
+        QSignalSpy ended(window_, &SimulationWindow::runEnded);
+        QTest::keyClick(field<QSpinBox>("StartBalance"), Qt::Key_Return);
+        if (window_->running()) {
+            QVERIFY(ended.wait(100'000));
+        }
+    }
+
+private Q_SLOTS:
+    void opensWithoutTakingTheFocus()
+    {
+        QVERIFY(window_ != nullptr);
+        QVERIFY(window_->isVisible());
+        QVERIFY(!window_->isModal());
+        QCOMPARE(window_->windowTitle(), QStringLiteral("Simulation"));
+        // The next number typed still goes into the entry field.
+        QVERIFY(form_->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), WindowProbe::child<QWidget>(form_.get(), "Edit1"));
+        // "6. Simulation" follows "5. Limits".
+        const QList<QAction*> menu = WindowProbe::child<QMenu>(form_.get(), "Datei1")->actions();
+        const auto limits = std::find_if(menu.begin(), menu.end(),
+                                         [](QAction* a) { return a->objectName() == QStringLiteral("Limits1"); });
+        QVERIFY(limits != menu.end() && limits + 1 != menu.end());
+        QCOMPARE((*(limits + 1))->text(), QStringLiteral("6. Simulation"));
+        // The defaults, the start balance the main window's.
+        const SimulationRun::Inputs in = window_->inputs();
+        QCOMPARE(in.source, SimulationRun::Source::Random);
+        QCOMPARE(in.coups, 300U);
+        QCOMPARE(in.evenings, 10000U);
+        QCOMPARE(in.seed, 1U);
+        QCOMPARE(in.startBalance, form_->game().bank().Anfangssaldo());
+    }
+
+    void sameFiguresAsTheCommandLine_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("seed 1") << Setup{300, 3000, QStringLiteral("1"), {}, 1000, 0, 0}
+                                << QStringList{"--random", "300", "--sessions", "3000", "--seed", "1"};
+        QTest::newRow("seed 987654321, limits, start 500")
+            << Setup{250, 2000, QStringLiteral("987654321"), {}, 500, 60, 40}
+            << QStringList{"--random", "250", "--sessions", "2000", "--seed", "987654321", "--start-balance", "500",
+                           "--stop-loss", "60", "--target", "40"};
+        QTest::newRow("file in evenings of 200, loss limit")
+            << Setup{200, 1, QStringLiteral("1"), {Wiesbaden}, 1000, 80, 0}
+            << QStringList{"--evening-length", "200", "--stop-loss", "80", Wiesbaden};
+    }
+
+    void sameFiguresAsTheCommandLine()
+    {
+        if (!QFile::exists(Wiesbaden)) {
+            QSKIP("the shared permanences are not there");
+        }
+        QFETCH(Setup, setup);
+        QFETCH(QStringList, arguments);
+        fill(setup);
+        startAndWait();
+        QVERIFY2(window_->result().has_value(), qPrintable(window_->message()));
+
+        QProcess sim;
+        sim.start(QStringLiteral(TAVOLIX_SIM), arguments << "--json" << "--quiet");
+        QVERIFY(sim.waitForFinished(100'000));
+        QCOMPARE(sim.exitCode(), 0);
+        const QJsonObject expected = QJsonDocument::fromJson(sim.readAllStandardOutput()).object();
+        QVERIFY(!expected.isEmpty());
+
+        // "Speichern…": the figures as the command line writes them, with
+        // the inputs, and the two charts beside them.
+        QTemporaryDir folder;
+        const QString saved = folder.filePath(QStringLiteral("lauf.json"));
+        QVERIFY(window_->saveTo(saved));
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonObject written = QJsonDocument::fromJson(file.readAll()).object();
+        const QJsonObject inputs = written.take(QStringLiteral("inputs")).toObject();
+        QCOMPARE(withoutTiming(written), withoutTiming(expected));
+        QCOMPARE(inputs.value("start_balance").toInt(), setup.startBalance);
+        QCOMPARE(inputs.value("loss_limit").toInt(), setup.loss);
+        QCOMPARE(inputs.value("win_target").isNull(), setup.target == 0);
+        if (setup.files.isEmpty()) {
+            QCOMPARE(inputs.value("seed").toInteger(), setup.seed.toLongLong());
+            QCOMPARE(inputs.value("evenings").toInt(), setup.evenings);
+            QCOMPARE(inputs.value("coups_per_evening").toInt(), setup.coups);
+        } else {
+            QCOMPARE(inputs.value("files").toArray().first().toString(), Wiesbaden);
+            QCOMPARE(inputs.value("evening_length").toInt(), setup.coups);
+        }
+        for (const char* chart : {"lauf-histogramm.png", "lauf-verlaeufe.png"}) {
+            QVERIFY2(QFileInfo(folder.filePath(QString::fromLatin1(chart))).size() > 1000, chart);
+        }
+
+        // The five evenings drawn, played again, are the ones the figures
+        // name: worst, 5 %, median, 95 %, best.
+        const auto& paths = window_->result()->paths;
+        const char* const ranks[] = {"min", "p5", "median", "p95", "max"};
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            QCOMPARE(paths[k].balances.front(), setup.startBalance);
+            QCOMPARE(paths[k].balances.back() - setup.startBalance, paths[k].net);
+            QVERIFY(paths[k].balances.size() <= static_cast<std::size_t>(setup.coups) + 1);
+            if (expected.value("percentile_resolution").toInt() == 1) {
+                QCOMPARE(paths[k].net, expected.value(QString::fromLatin1(ranks[k])).toInteger());
+            }
+        }
+        std::uint64_t counted = 0;
+        for (const std::uint64_t count : window_->result()->histogram.counts) {
+            counted += count;
+        }
+        QCOMPARE(counted, static_cast<std::uint64_t>(expected.value("sessions").toInteger()));
+    }
+
+    void refusesInputs_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<bool>("fromFiles");
+        QTest::addColumn<QByteArray>("badFile");  // written to bad.txt and chosen, when not empty
+        QTest::addColumn<QStringList>("message");
+        QTest::newRow("no evenings") << randomEvenings(300, 0) << false << QByteArray() << QStringList{"Keine Abende"};
+        QTest::newRow("seed not a number")
+            << randomEvenings(300, 10, "-4") << false << QByteArray() << QStringList{"Startwert"};
+        QTest::newRow("no files") << Setup{} << true << QByteArray() << QStringList{"Keine Permanenz-Dateien"};
+        QTest::newRow("bad token") << Setup{} << true << QByteArray("12, 7\n# a comment\n0 x7 3\n")
+                                   << QStringList{"bad.txt", "Zeile 3", "„x7“", "keine Roulettezahl"};
+    }
+
+    void refusesInputs()
+    {
+        QFETCH(Setup, setup);
+        QFETCH(bool, fromFiles);
+        QFETCH(QByteArray, badFile);
+        QFETCH(QStringList, message);
+        QTemporaryDir folder;
+        if (!badFile.isEmpty()) {
+            QFile file(folder.filePath(QStringLiteral("bad.txt")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(badFile);
+            file.close();
+            setup.files = {file.fileName()};
+        }
+        fill(setup);
+        field<QRadioButton>(fromFiles ? "SourceFiles" : "SourceRandom")->setChecked(true);
+        startAndWait();
+        QVERIFY(!window_->running());
+        QVERIFY(!window_->result().has_value());
+        QVERIFY(!field<QPushButton>("Save")->isEnabled());
+        for (const QString& part : message) {
+            QVERIFY2(window_->message().contains(part), qPrintable(window_->message()));
+        }
+    }
+
+    void cancelKeepsNothing()
+    {
+        // A first run whose result stands until the next one starts.
+        fill(randomEvenings(100, 100));
+        startAndWait();
+        QVERIFY(window_->result().has_value());
+
+        fill(randomEvenings(300, 5000000));
+        QSignalSpy ended(window_, &SimulationWindow::runEnded);
+        QTest::keyClick(field<QSpinBox>("Evenings"), Qt::Key_Enter);
+        QVERIFY(window_->running());
+        QVERIFY(!window_->result().has_value());
+        QTRY_VERIFY(field<QProgressBar>("Progress")->value() > 0);
+        QVERIFY(window_->running());
+
+        // Esc cancels the run and leaves the window open.
+        QTest::keyClick(window_, Qt::Key_Escape);
+        QVERIFY(!window_->running());
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(window_->isVisible());
+        QVERIFY(!window_->result().has_value());
+        QVERIFY(!field<QPushButton>("Save")->isEnabled());
+        QVERIFY(field<QPushButton>("Start")->isEnabled());
+        QVERIFY(window_->message().contains(QStringLiteral("Abgebrochen")));
+        // The answer of the cancelled run, were it still on its way, changes nothing.
+        QTest::qWait(50);
+        QVERIFY(!window_->result().has_value());
+        QCOMPARE(ended.count(), 1);
+
+        // Esc without a run closes the window.
+        QTest::keyClick(window_, Qt::Key_Escape);
+        QVERIFY(!window_->isVisible());
+    }
+};
+
+QTEST_MAIN(SimulationWindowTest)
+#include "SimulationWindowTest.moc"
