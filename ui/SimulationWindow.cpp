@@ -30,6 +30,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <pthread.h>
+#include <sched.h>
 
 #include "Appearance.h"
 
@@ -130,7 +132,8 @@ QChart* newChart(const QString& title)
     return chart;
 }
 
-void attachAxes(QChart* chart, const QString& xTitle, const QString& yTitle)
+// Axes spanning every series; `fromZero`: the y axis begins at 0, as counts do.
+void attachAxes(QChart* chart, const QString& xTitle, const QString& yTitle, bool fromZero)
 {
     auto* x = new QValueAxis;
     x->setTitleText(xTitle);
@@ -144,10 +147,25 @@ void attachAxes(QChart* chart, const QString& xTitle, const QString& yTitle)
     }
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
+    double left = 0, right = 1, low = 0, high = 0;
+    bool first = true;
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(x);
         series->attachAxis(y);
+        const auto* area = qobject_cast<QAreaSeries*>(series);
+        const auto* line = area != nullptr ? area->upperSeries() : qobject_cast<QLineSeries*>(series);
+        for (const QPointF& point : line->points()) {
+            left = first ? point.x() : std::min(left, point.x());
+            right = first ? point.x() : std::max(right, point.x());
+            low = first ? point.y() : std::min(low, point.y());
+            high = first ? point.y() : std::max(high, point.y());
+            first = false;
+        }
     }
+    // A flat line still gets some room.
+    const double margin = std::max(1.0, (high - low) * 0.05);
+    x->setRange(left, std::max(right, left + 1));
+    y->setRange(fromZero ? 0.0 : low - margin, high + margin);
     x->applyNiceNumbers();
     y->applyNiceNumbers();
 }
@@ -267,12 +285,10 @@ SimulationWindow::SimulationWindow(QWidget* parent)
     histogram_ = newChart(QStringLiteral("Ergebnisse der Abende"));
     histogramView_ = new QChartView(histogram_);
     histogramView_->setObjectName(QStringLiteral("HistogramChart"));
-    histogramView_->setRenderHint(QPainter::Antialiasing);
     histogramView_->setMinimumSize(460, 280);
     paths_ = newChart(QStringLiteral("Saldo von fünf Abenden"));
     pathsView_ = new QChartView(paths_);
     pathsView_->setObjectName(QStringLiteral("PathsChart"));
-    pathsView_->setRenderHint(QPainter::Antialiasing);
     pathsView_->setMinimumSize(460, 280);
 
     auto* left = new QVBoxLayout;
@@ -417,6 +433,11 @@ void SimulationWindow::start()
     speed_->clear();
     progress_->setValue(0);
     worker_ = std::thread([this, in, generation] {
+        // The simulating threads (this one and those it starts, which take
+        // its policy) are marked as batch work: the same share of the cores,
+        // but the window's event loop, waking up, goes first.
+        sched_param batch{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
         auto outcome = std::make_shared<SimulationRun::Outcome>(SimulationRun::run(in, coupsDone_, total_, stop_));
         QMetaObject::invokeMethod(
             this, [this, generation, outcome] { finish(generation, outcome); }, Qt::QueuedConnection);
@@ -455,7 +476,7 @@ void SimulationWindow::finish(std::uint64_t generation, std::shared_ptr<Simulati
         const double seconds = result_->report.seconds;
         const double rate = seconds > 0 ? static_cast<double>(result_->report.totals.coups()) / seconds : 0.0;
         speed_->setText(QStringLiteral("%1 Coups pro Sekunde, fertig nach %2 s")
-                            .arg(german().toString(rate, 'f', 0), german().toString(seconds, 'f', 2)));
+                            .arg(german().toString(rate, 'f', 0), german().toString(seconds, 'f', 3)));
         tell(QStringLiteral("Fertig."), false);
         showResult();
     } else {
@@ -544,7 +565,7 @@ void SimulationWindow::showResult()
                  QPen(Appearance::Red, 1, Qt::DashLine));
     QLineSeries* p95 = verticalLine(histogram_, QString(), static_cast<double>(d.percentile(95)), height,
                                     QPen(Appearance::Red, 1, Qt::DashLine));
-    attachAxes(histogram_, QStringLiteral("Ergebnis des Abends (Stücke)"), QStringLiteral("Abende"));
+    attachAxes(histogram_, QStringLiteral("Ergebnis des Abends (Stücke)"), QStringLiteral("Abende"), true);
     for (QLegendMarker* marker : histogram_->legend()->markers(p95)) {
         marker->setVisible(false);
     }
@@ -563,7 +584,7 @@ void SimulationWindow::showResult()
         series->replace(points);
         paths_->addSeries(series);
     }
-    attachAxes(paths_, QStringLiteral("Coup"), QStringLiteral("Saldo (Stücke)"));
+    attachAxes(paths_, QStringLiteral("Coup"), QStringLiteral("Saldo (Stücke)"), false);
 }
 
 void SimulationWindow::save()

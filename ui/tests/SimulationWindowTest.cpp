@@ -203,6 +203,10 @@ private Q_SLOTS:
             counted += count;
         }
         QCOMPARE(counted, static_cast<std::uint64_t>(expected.value("sessions").toInteger()));
+        if (QByteArray(QTest::currentDataTag()).startsWith("seed 987654321")) {
+            window_->resize(1100, 760);
+            QVERIFY(window_->grab().save(QStringLiteral(TAVOLIX_SCREENSHOT_DIR "/simulation.png")));
+        }
     }
 
     void refusesInputs_data()
