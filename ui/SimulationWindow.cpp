@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
 #include <pthread.h>
 #include <sched.h>
 
@@ -110,13 +111,11 @@ int boxValue(const std::optional<std::int64_t>& limit)
     return limit ? static_cast<int>(std::clamp<std::int64_t>(*limit, 0, INT_MAX)) : 0;
 }
 
-QLineSeries* verticalLine(QChart* chart, const QString& name, double x, double height, const QPen& pen)
+QLineSeries* newLine(QChart* chart, const QString& name, const QPen& pen)
 {
     auto* line = new QLineSeries;
     line->setName(name);
     line->setPen(pen);
-    line->append(x, 0);
-    line->append(x, height);
     chart->addSeries(line);
     return line;
 }
@@ -132,8 +131,8 @@ QChart* newChart(const QString& title)
     return chart;
 }
 
-// Axes spanning every series; `fromZero`: the y axis begins at 0, as counts do.
-void attachAxes(QChart* chart, const QString& xTitle, const QString& yTitle, bool fromZero)
+// The two axes of a chart, attached to every series in it.
+std::pair<QValueAxis*, QValueAxis*> addAxes(QChart* chart, const QString& xTitle, const QString& yTitle)
 {
     auto* x = new QValueAxis;
     x->setTitleText(xTitle);
@@ -147,20 +146,24 @@ void attachAxes(QChart* chart, const QString& xTitle, const QString& yTitle, boo
     }
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    double left = 0, right = 1, low = 0, high = 0;
-    bool first = true;
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(x);
         series->attachAxis(y);
-        const auto* area = qobject_cast<QAreaSeries*>(series);
-        const auto* line = area != nullptr ? area->upperSeries() : qobject_cast<QLineSeries*>(series);
-        for (const QPointF& point : line->points()) {
-            left = first ? point.x() : std::min(left, point.x());
-            right = first ? point.x() : std::max(right, point.x());
-            low = first ? point.y() : std::min(low, point.y());
-            high = first ? point.y() : std::max(high, point.y());
-            first = false;
-        }
+    }
+    return {x, y};
+}
+
+// Sets the axes to span the points; `fromZero`: the y axis begins at 0, as
+// counts do.
+void fit(QValueAxis* x, QValueAxis* y, const QList<QPointF>& points, bool fromZero)
+{
+    double left = 0, right = 1, low = 0, high = 1;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QPointF& point = points[i];
+        left = i == 0 ? point.x() : std::min(left, point.x());
+        right = i == 0 ? point.x() : std::max(right, point.x());
+        low = i == 0 ? point.y() : std::min(low, point.y());
+        high = i == 0 ? point.y() : std::max(high, point.y());
     }
     // A flat line still gets some room.
     const double margin = std::max(1.0, (high - low) * 0.05);
@@ -168,15 +171,6 @@ void attachAxes(QChart* chart, const QString& xTitle, const QString& yTitle, boo
     y->setRange(fromZero ? 0.0 : low - margin, high + margin);
     x->applyNiceNumbers();
     y->applyNiceNumbers();
-}
-
-void clearChart(QChart* chart)
-{
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
 }
 
 }  // namespace
@@ -283,10 +277,32 @@ SimulationWindow::SimulationWindow(QWidget* parent)
     figureGrid->setRowStretch(Figures, 1);
 
     histogram_ = newChart(QStringLiteral("Ergebnisse der Abende"));
+    // The histogram as the outline of its bars, filled.
+    outline_ = new QLineSeries;
+    auto* bars = new QAreaSeries(outline_);
+    outline_->setParent(bars);
+    bars->setName(QStringLiteral("Abende je Ergebnis"));
+    bars->setPen(QPen(Appearance::Green, 1));
+    bars->setBrush(QColor(0, 128, 0, 90));
+    histogram_->addSeries(bars);
+    marks_ = {newLine(histogram_, QStringLiteral("Null"), QPen(Appearance::Black, 1)),
+              newLine(histogram_, QStringLiteral("Mittelwert"), QPen(Qt::blue, 2)),
+              newLine(histogram_, QStringLiteral("5 % / 95 %"), QPen(Appearance::Red, 1, Qt::DashLine)),
+              newLine(histogram_, QString(), QPen(Appearance::Red, 1, Qt::DashLine))};
+    std::tie(netAxis_, countAxis_) =
+        addAxes(histogram_, QStringLiteral("Ergebnis des Abends (Stücke)"), QStringLiteral("Abende"));
+    for (QLegendMarker* marker : histogram_->legend()->markers(marks_[3])) {
+        marker->setVisible(false);  // one entry for both marks
+    }
     histogramView_ = new QChartView(histogram_);
     histogramView_->setObjectName(QStringLiteral("HistogramChart"));
     histogramView_->setMinimumSize(460, 280);
     paths_ = newChart(QStringLiteral("Saldo von fünf Abenden"));
+    const QColor colours[] = {Appearance::Red, QColor(230, 120, 0), Qt::blue, QColor(0, 160, 160), Appearance::Green};
+    for (std::size_t k = 0; k < pathSeries_.size(); ++k) {
+        pathSeries_[k] = newLine(paths_, QString::fromUtf8(PathNames[k]), QPen(colours[k], 1.5));
+    }
+    std::tie(coupAxis_, balanceAxis_) = addAxes(paths_, QStringLiteral("Coup"), QStringLiteral("Saldo (Stücke)"));
     pathsView_ = new QChartView(paths_);
     pathsView_->setObjectName(QStringLiteral("PathsChart"));
     pathsView_->setMinimumSize(460, 280);
@@ -507,11 +523,16 @@ void SimulationWindow::showProgress()
 
 void SimulationWindow::showResult()
 {
-    clearChart(histogram_);
-    clearChart(paths_);
     if (!result_) {
         for (QLabel* figure : figures_) {
             figure->setText(QStringLiteral("–"));
+        }
+        outline_->clear();
+        for (QLineSeries* series : marks_) {
+            series->clear();
+        }
+        for (QLineSeries* series : pathSeries_) {
+            series->clear();
         }
         return;
     }
@@ -539,52 +560,43 @@ void SimulationWindow::showResult()
     figures_[Streak]->setText(de.toString(static_cast<qulonglong>(t.longestLosingStreak())) +
                               QStringLiteral(" Sätze"));
 
-    // The histogram as the outline of its bars, filled.
+    // The series and axes stay; only their points change, which costs the
+    // event loop far less than building the charts anew.
     const SimulationRun::Histogram& h = r.histogram;
-    auto* outline = new QLineSeries;
-    std::uint64_t highest = 1;
+    QList<QPointF> outline;
+    outline.reserve(static_cast<qsizetype>(4 * h.counts.size()));
+    double highest = 1;
     for (std::size_t i = 0; i < h.counts.size(); ++i) {
         const double left = static_cast<double>(h.low + static_cast<Pieces>(i) * h.width) - 0.5;
         const double right = left + static_cast<double>(h.width);
         const auto count = static_cast<double>(h.counts[i]);
-        outline->append(left, 0);
-        outline->append(left, count);
-        outline->append(right, count);
-        outline->append(right, 0);
-        highest = std::max(highest, h.counts[i]);
+        outline << QPointF(left, 0) << QPointF(left, count) << QPointF(right, count) << QPointF(right, 0);
+        highest = std::max(highest, count);
     }
-    auto* bars = new QAreaSeries(outline);
-    bars->setName(QStringLiteral("Abende je Ergebnis"));
-    bars->setPen(QPen(Appearance::Green, 1));
-    bars->setBrush(QColor(0, 128, 0, 90));
-    histogram_->addSeries(bars);
-    const auto height = static_cast<double>(highest);
-    verticalLine(histogram_, QStringLiteral("Null"), 0, height, QPen(Appearance::Black, 1));
-    verticalLine(histogram_, QStringLiteral("Mittelwert"), d.mean(), height, QPen(Qt::blue, 2));
-    verticalLine(histogram_, QStringLiteral("5 % / 95 %"), static_cast<double>(d.percentile(5)), height,
-                 QPen(Appearance::Red, 1, Qt::DashLine));
-    QLineSeries* p95 = verticalLine(histogram_, QString(), static_cast<double>(d.percentile(95)), height,
-                                    QPen(Appearance::Red, 1, Qt::DashLine));
-    attachAxes(histogram_, QStringLiteral("Ergebnis des Abends (Stücke)"), QStringLiteral("Abende"), true);
-    for (QLegendMarker* marker : histogram_->legend()->markers(p95)) {
-        marker->setVisible(false);
+    const double marks[] = {0.0, d.mean(), static_cast<double>(d.percentile(5)),
+                            static_cast<double>(d.percentile(95))};
+    QList<QPointF> all = outline;
+    for (std::size_t k = 0; k < marks_.size(); ++k) {
+        const QList<QPointF> line{QPointF(marks[k], 0), QPointF(marks[k], highest)};
+        marks_[k]->replace(line);
+        all << line;
     }
+    outline_->replace(outline);
+    fit(netAxis_, countAxis_, all, true);
 
-    const QColor colours[] = {Appearance::Red, QColor(230, 120, 0), Qt::blue, QColor(0, 160, 160), Appearance::Green};
+    all.clear();
     for (std::size_t k = 0; k < r.paths.size(); ++k) {
         const SimulationRun::Path& path = r.paths[k];
-        auto* series = new QLineSeries;
-        series->setName(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(PathNames[k]), pieces(path.net)));
-        series->setPen(QPen(colours[k], 1.5));
         QList<QPointF> points;
         points.reserve(static_cast<qsizetype>(path.balances.size()));
         for (std::size_t i = 0; i < path.balances.size(); ++i) {
             points.append(QPointF(static_cast<double>(i), static_cast<double>(path.balances[i])));
         }
-        series->replace(points);
-        paths_->addSeries(series);
+        pathSeries_[k]->setName(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(PathNames[k]), pieces(path.net)));
+        pathSeries_[k]->replace(points);
+        all << points;
     }
-    attachAxes(paths_, QStringLiteral("Coup"), QStringLiteral("Saldo (Stücke)"), false);
+    fit(coupAxis_, balanceAxis_, all, false);
 }
 
 void SimulationWindow::save()

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -17,6 +18,8 @@
 class QChart;
 class QChartView;
 class QLabel;
+class QLineSeries;
+class QValueAxis;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -99,8 +102,15 @@ private:
     QLabel* message_ = nullptr;
     std::vector<QLabel*> figures_;
     QChart* histogram_ = nullptr;
+    QLineSeries* outline_ = nullptr;
+    std::array<QLineSeries*, 4> marks_{};  // zero, mean, 5 %, 95 %
+    QValueAxis* netAxis_ = nullptr;
+    QValueAxis* countAxis_ = nullptr;
     QChartView* histogramView_ = nullptr;
     QChart* paths_ = nullptr;
+    std::array<QLineSeries*, 5> pathSeries_{};
+    QValueAxis* coupAxis_ = nullptr;
+    QValueAxis* balanceAxis_ = nullptr;
     QChartView* pathsView_ = nullptr;
     QTimer* progressTimer_ = nullptr;
 
