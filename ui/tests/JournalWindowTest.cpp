@@ -115,9 +115,15 @@ QStringList describe(const std::vector<JournalAction>& actions)
 void perform(TForm1* form, const Step& step)
 {
     switch (step.kind) {
-    case JournalAction::Kind::Number:
-        WindowProbe::typeAndEnter(QString::fromLatin1(step.text));
+    case JournalAction::Kind::Number: {
+        // Straight into the entry field: after a dialog the window system
+        // hands the focus back only a moment later (much later under the
+        // sanitizers).
+        auto* edit = WindowProbe::child<QLineEdit>(form, "Edit1");
+        QTest::keyClicks(edit, QString::fromLatin1(step.text));
+        QTest::keyClick(edit, Qt::Key_Return);
         break;
+    }
     case JournalAction::Kind::Reset:
         QTest::mouseClick(WindowProbe::child<QPushButton>(form, "Button4"), Qt::LeftButton);
         break;
@@ -129,8 +135,8 @@ void perform(TForm1* form, const Step& step)
         WindowProbe::child<QAction>(form, "Anfangssaldoeingeben1")->trigger();
         break;
     case JournalAction::Kind::Undo:
-        QTRY_VERIFY(QApplication::focusWidget());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_VERIFY(form->isActiveWindow());
+        QTest::keyClick(WindowProbe::child<QLineEdit>(form, "Edit1"), Qt::Key_Z, Qt::ControlModifier);
         break;
     }
 }
