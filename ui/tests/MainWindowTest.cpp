@@ -429,7 +429,7 @@ private Q_SLOTS:
             items << action->text();
         }
         QCOMPARE(items, QStringList({"1. Anfangssaldo eingeben", "2. Letzte Eingabe zurücknehmen", "3. Statistik",
-                                     "4. Abende", "5. Limits", "Beenden"}));
+                                     "4. Abende", "5. Limits", "6. Simulation", "Beenden"}));
         QCOMPARE(WindowProbe::child<QAction>(form_.get(), "LetzteEingabezuruecknehmen1")->shortcut(),
                  QKeySequence(QStringLiteral("Ctrl+Z")));
 

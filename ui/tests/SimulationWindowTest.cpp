@@ -145,11 +145,11 @@ private Q_SLOTS:
 
     void sameFiguresAsTheCommandLine()
     {
-        if (!QFile::exists(Wiesbaden)) {
-            QSKIP("the shared permanences are not there");
-        }
         QFETCH(Setup, setup);
         QFETCH(QStringList, arguments);
+        if (!setup.files.isEmpty() && !QFile::exists(Wiesbaden)) {
+            QSKIP("the shared permanences are not there");
+        }
         fill(setup);
         startAndWait();
         QVERIFY2(window_->result().has_value(), qPrintable(window_->message()));
