@@ -86,6 +86,12 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
     std::size_t count = 0;
     std::uint64_t bytesCounted = 0;
     while ((count = reader.read(batch)) > 0) {
+        if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+            if (!standardInput) {
+                std::fclose(file);
+            }
+            return false;
+        }
         std::uint64_t played = 0;
         for (std::size_t i = 0; i < count; ++i) {
             if (batch[i] == PermanenceReader::ResetMark) {

@@ -50,6 +50,9 @@ public:
                   std::atomic<std::uint64_t>* bytesDone = nullptr, std::atomic<std::uint64_t>* coupsDone = nullptr);
     // Ends the evening still going after the last file: the data ran out.
     void finish();
+    // When `stop` is given and set, playFile() stops soon after, returning
+    // false without a line to `errors`; what was played is then incomplete.
+    void setStop(const std::atomic<bool>* stop) { stop_ = stop; }
 
     // The game of the last evening.
     const Game& game() const { return game_; }
@@ -80,6 +83,7 @@ private:
     bool open_ = false;     // an evening begun and not yet ended
     bool playing_ = false;  // its coups are played (not stopped at a limit)
     int series_ = 0;
+    const std::atomic<bool>* stop_ = nullptr;
 };
 
 }  // namespace tavolix

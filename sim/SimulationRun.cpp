@@ -115,9 +115,9 @@ SimulationRun::Path playFileEvening(const SimulationRun::Inputs& inputs, const S
     });
 }
 
-// Reads a file whole. A German message when it cannot be read or holds a
+// Reads a file whole, unless stopped. A German message when it cannot be read or holds a
 // token that is no roulette number, naming the file and the line.
-std::string readFile(const std::string& path, std::vector<Number>& numbers)
+std::string readFile(const std::string& path, std::vector<Number>& numbers, const std::atomic<bool>& stop)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -126,7 +126,7 @@ std::string readFile(const std::string& path, std::vector<Number>& numbers)
     PermanenceReader reader(file);
     std::array<Number, 4096> batch;
     std::size_t count = 0;
-    while ((count = reader.read(batch)) > 0) {
+    while (!stop && (count = reader.read(batch)) > 0) {
         numbers.insert(numbers.end(), batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(count));
     }
     std::fclose(file);
@@ -222,7 +222,7 @@ SimulationRun::Outcome runFiles(const SimulationRun::Inputs& inputs, std::atomic
     std::vector<std::vector<Number>> files(inputs.files.size());
     std::uint64_t results = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (std::string error = readFile(inputs.files[i], files[i]); !error.empty()) {
+        if (std::string error = readFile(inputs.files[i], files[i], stop); !error.empty()) {
             return {{}, std::move(error)};
         }
         results += static_cast<std::uint64_t>(
@@ -235,12 +235,16 @@ SimulationRun::Outcome runFiles(const SimulationRun::Inputs& inputs, std::atomic
 
     Backtest::Options play{inputs.startBalance, limitsOf(inputs), inputs.coups, nullptr};
     Backtest backtest(play);
+    backtest.setStop(&stop);
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> quiet(std::fopen("/dev/null", "w"), &std::fclose);
     for (const std::string& file : inputs.files) {
         if (stop) {
             return {};
         }
         if (!backtest.playFile(file, nullptr, quiet.get() != nullptr ? quiet.get() : stderr, nullptr, &coupsDone)) {
+            if (stop) {
+                return {};
+            }
             return {{}, "Die Datei „" + file + "“ hat sich während der Simulation verändert oder ist nicht mehr lesbar."};
         }
     }

@@ -248,19 +248,42 @@ private Q_SLOTS:
         }
     }
 
+    void cancelKeepsNothing_data()
+    {
+        QTest::addColumn<bool>("fromFiles");
+        QTest::newRow("random") << false;
+        QTest::newRow("file") << true;
+    }
+
     void cancelKeepsNothing()
     {
+        QFETCH(bool, fromFiles);
         // A first run whose result stands until the next one starts.
         fill(randomEvenings(100, 100));
         startAndWait();
         QVERIFY(window_->result().has_value());
 
-        fill(randomEvenings(300, 5000000));
+        // A run long enough to be stopped half-way.
+        QTemporaryDir folder;
+        Setup setup = randomEvenings(300, 5000000);
+        if (fromFiles) {
+            QFile file(folder.filePath(QStringLiteral("long.txt")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray line = QByteArrayLiteral("17 4 36 0 22 9 31 12 5 28\n");
+            for (int i = 0; i < 400000; ++i) {
+                file.write(line);
+            }
+            file.close();
+            setup.files = {file.fileName()};
+        }
+        fill(setup);
         QSignalSpy ended(window_, &SimulationWindow::runEnded);
         QTest::keyClick(field<QSpinBox>("Evenings"), Qt::Key_Enter);
         QVERIFY(window_->running());
         QVERIFY(!window_->result().has_value());
-        QTRY_VERIFY(field<QProgressBar>("Progress")->value() > 0);
+        if (!fromFiles) {
+            QTRY_VERIFY(field<QProgressBar>("Progress")->value() > 0);
+        }
         QVERIFY(window_->running());
 
         // Esc cancels the run and leaves the window open.
