@@ -365,6 +365,78 @@ else
   fail "after SIGTERM the next start asked whether to go on"
   xdotool key Escape
 fi
+
+# --- "Datei" -> "6. Simulation": a long run in the background while the ------
+# table goes on; its results as a picture.
+wid=$(xdotool search --onlyvisible --name "^${caption}\$" | head -n1)
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+settle
+before=$(grab)
+xdotool mousemove --window "$wid" 14 9 click 1  # "Datei"
+wait_for_change "$before"
+# "1. ...", "3. Statistik", "4. Abende", "5. Limits", "6. Simulation" (the
+# menu skips "2. ...", disabled while there is nothing to take back).
+xdotool key Down Down Down Down Down Return
+simwid=""
+for _ in $(seq 100); do
+  simwid=$(xdotool search --onlyvisible --name '^Simulation$' 2>/dev/null | head -n1 || true)
+  [ -n "$simwid" ] && break
+  sleep 0.1
+done
+settle
+if [ -z "$simwid" ]; then
+  fail "Datei -> 6. Simulation: no window"
+else
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] && pass "the simulation window opens without taking the focus"     || fail "the simulation window took the focus"
+  sim_print() { import -window "$simwid" png:- | convert png:- rgb:- | md5sum; }
+  # 1,000,000 evenings of 300 coups: several seconds on two cores.
+  xdotool windowactivate --sync "$simwid" >/dev/null 2>&1 || true
+  xdotool mousemove --window "$simwid" 225 76 click 1  # "Abende:"
+  xdotool key ctrl+a
+  xdotool type --delay 30 1000000
+  # No loss limit (the one set above would end every evening within a few
+  # coups): "keine".
+  xdotool mousemove --window "$simwid" 225 243 click 1  # "Verlustgrenze (Stücke):"
+  xdotool key ctrl+a
+  xdotool type --delay 30 0
+  xdotool key Return  # "Start", the default button
+  started=$(date +%s.%N)
+  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+  before=$(column_print)
+  xdotool type --delay 30 22
+  xdotool key Return
+  for _ in $(seq 50); do
+    [ "$(column_print)" != "$before" ] && break
+    sleep 0.1
+  done
+  played=$(date +%s.%N)
+  if [ "$(column_print)" != "$before" ]; then
+    pass "22 typed at the table during the run was played ($(awk -v a="$started" -v b="$played" 'BEGIN { printf "%.1f", b - a }') s after Start)"
+  else
+    fail "22 typed at the table during the run was not played"
+  fi
+  # The run goes on after that, and ends with its results.
+  previous=$(sim_print) changed=no
+  for _ in $(seq 120); do
+    sleep 0.5
+    now=$(sim_print)
+    if [ "$now" != "$previous" ]; then
+      changed=yes previous=$now
+    elif [ "$changed" = yes ]; then
+      break
+    fi
+  done
+  if [ "$changed" = yes ]; then
+    pass "the run went on after the number and finished"
+  else
+    fail "the simulation window did not change after Start"
+  fi
+  xdotool windowmove "$simwid" 0 0
+  xdotool windowactivate --sync "$simwid" >/dev/null 2>&1 || true
+  settle
+  import -window "$simwid" "$outdir/simulation.png"
+  echo "screenshot: $outdir/simulation.png"
+fi
 kill "$app" 2>/dev/null || true
 
 if [ "$failures" -ne 0 ]; then
