@@ -161,16 +161,23 @@ private Q_SLOTS:
     {
         WindowProbe::child<QAction>(form_.get(), "Statistik1")->trigger();
         auto* statistics = form_->findChild<StatisticsWindow*>();
-        edit_->setFocus();
-        play({"1", "2", "3"});
+        // Straight into the entry field: after the dialog the window system
+        // hands the focus back only a moment later (much later under the
+        // sanitizers).
+        const auto enter = [this](std::initializer_list<const char*> numbers) {
+            for (const char* n : numbers) {
+                QTest::keyClicks(edit_, QString::fromLatin1(n));
+                QTest::keyClick(edit_, Qt::Key_Return);
+            }
+        };
+        enter({"1", "2", "3"});
         ModalDriver::onNext("tavolix::TForm2", [](QWidget* dialog) {
             auto* field = WindowProbe::child<QLineEdit>(dialog, "Edit1");
             field->setText(QStringLiteral("100"));
             QTest::mouseClick(WindowProbe::child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
         });
         WindowProbe::child<QAction>(form_.get(), "Anfangssaldoeingeben1")->trigger();
-        edit_->setFocus();
-        play({"4"});
+        enter({"4"});
         const auto figure = [&](const char* name) { return WindowProbe::text(statistics, name); };
         QCOMPARE(figure("Drawdown"), QStringLiteral("0 Stücke"));
         QCOMPARE(figure("Net"), QStringLiteral("0 Stücke"));
@@ -178,14 +185,13 @@ private Q_SLOTS:
         const QList<QPointF> reference = {{0, 1000}, {4, 1000}, {4, 100}};
         QCOMPARE(referenceSeries(statistics)->points(), reference);
 
-        play({"5", "7", "3"});  // a bet lost, then a hit: the house edge as without the change
+        enter({"5", "7", "3"});  // a bet lost, then a hit: the house edge as without the change
         QCOMPARE(figure("Drawdown"), QStringLiteral("5 Stücke"));
         QCOMPARE(figure("HouseEdge"), QStringLiteral("-227,27 % (Theorie 2,70 %)"));
         QCOMPARE(referenceSeries(statistics)->points().last(), QPointF(7, 100));
-        pressUndo();
-        pressUndo();
-        pressUndo();
-        pressUndo();  // back before the 4: the step goes with it
+        for (int i = 0; i < 4; ++i) {
+            undo_->trigger();  // back before the 4: the step goes with it
+        }
         QCOMPARE(referenceSeries(statistics)->points(), QList<QPointF>({{0, 1000}, {3, 1000}}));
     }
 
