@@ -12,7 +12,7 @@ Backtest::Backtest(const Options& options)
     : options_(options), evening_(options.startBalance), totals_(options.startBalance)
 {
     if (options_.eveningLength) {
-        options_.limits.coupLimit = static_cast<std::int64_t>(std::min<std::uint64_t>(*options_.eveningLength, INT64_MAX));
+        options_.limits.coupLimit = EveningLimits::coupLimitOf(*options_.eveningLength);
         eveningResults_ = *options_.eveningLength;
     } else {
         options_.limits.coupLimit.reset();
@@ -36,6 +36,9 @@ void Backtest::endEvening(EveningEnd end)
 {
     ends_.add(evening_, end);
     distribution_.add(evening_.net(), evening_.lowestBalance() < 0);
+    if (options_.nets != nullptr) {
+        options_.nets->push_back(evening_.net());
+    }
     if (cut()) {
         totals_.merge(evening_);
     }
@@ -44,6 +47,23 @@ void Backtest::endEvening(EveningEnd end)
     }
     open_ = false;
     playing_ = false;
+}
+
+RunReport Backtest::report(double seconds, bool withEnds) const
+{
+    RunReport report{statistics(), 1, options_.startBalance, {}, {}, seconds};
+    if (cut()) {
+        report.sessions = ends_.evenings();
+        report.distribution = distribution_;
+        report.eveningLength = *options_.eveningLength;
+        report.unit = "evening";
+    } else {
+        report.balance = game_.bank().SaldoNeu();
+    }
+    if (withEnds) {
+        report.ends = ends_;
+    }
+    return report;
 }
 
 void Backtest::finish()
@@ -92,7 +112,7 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
             }
             return false;
         }
-        std::uint64_t played = 0;
+        const std::uint64_t resultsBefore = resultsInFile_;
         for (std::size_t i = 0; i < count; ++i) {
             if (batch[i] == PermanenceReader::ResetMark) {
                 if (playing_) {
@@ -110,7 +130,6 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
             }
             const CoupOutcome coup = game_.playNumber(batch[i]);
             evening_.record(coup, game_.bank().SaldoNeu());
-            ++played;
             if (csv != nullptr) {
                 csv->row(game_, coup);
             }
@@ -120,7 +139,9 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
             }
         }
         if (coupsDone != nullptr) {
-            coupsDone->fetch_add(played, std::memory_order_relaxed);
+            // The results left out after a limit count as done for the
+            // progress, as the coups a random session leaves out.
+            coupsDone->fetch_add(resultsInFile_ - resultsBefore, std::memory_order_relaxed);
         }
         if (bytesDone != nullptr) {
             bytesDone->fetch_add(reader.bytesRead() - bytesCounted, std::memory_order_relaxed);

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CsvWriter.h"
 #include "EveningCsvWriter.h"
 #include "EveningTally.h"
+#include "RunReport.h"
 #include "core/Game.h"
 #include "stats/EveningLimits.h"
 #include "stats/NetDistribution.h"
@@ -37,15 +39,17 @@ public:
         EveningLimits limits;  // its coup limit is eveningLength's
         std::optional<std::uint64_t> eveningLength;
         EveningCsvWriter* rows = nullptr;  // one row per evening, when given
+        std::vector<Pieces>* nets = nullptr;  // each evening's net result, in order, when given
     };
 
-    explicit Backtest(std::int32_t startBalance) : Backtest(Options{startBalance, {}, {}, nullptr}) {}
+    explicit Backtest(std::int32_t startBalance) : Backtest(Options{startBalance, {}, {}, nullptr, nullptr}) {}
     explicit Backtest(const Options& options);
 
     // Plays one file ("-" for standard input). On an unreadable file or a
     // token that is not a number from 0 to 36, writes one line to `errors`
     // and returns false; the coups before it stay played.
-    // `bytesDone` and `coupsDone`, when given, are advanced as it goes.
+    // `bytesDone` and `coupsDone`, when given, are advanced as it goes;
+    // `coupsDone` by every result read, also those left out after a limit.
     bool playFile(const std::string& path, CsvWriter* csv, std::FILE* errors,
                   std::atomic<std::uint64_t>* bytesDone = nullptr, std::atomic<std::uint64_t>* coupsDone = nullptr);
     // Ends the evening still going after the last file: the data ran out.
@@ -62,6 +66,10 @@ public:
     // The evenings ended so far: why, and their net results.
     const EveningTally& ends() const { return ends_; }
     const NetDistribution& distribution() const { return distribution_; }
+
+    // The summary of what was played, after finish(): taking `seconds`;
+    // `withEnds` adds why the evenings ended.
+    RunReport report(double seconds, bool withEnds) const;
 
 private:
     bool cut() const { return options_.eveningLength.has_value(); }

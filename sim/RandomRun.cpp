@@ -31,7 +31,7 @@ SessionStatistics playLimited(const RandomRun::Options& options, std::uint64_t i
     SessionStatistics statistics(options.startBalance);
     WheelRandom wheel(options.seed, index);
     EveningLimits limits = options.limits;
-    limits.coupLimit = static_cast<std::int64_t>(std::min<std::uint64_t>(options.coups, INT64_MAX));
+    limits.coupLimit = EveningLimits::coupLimitOf(options.coups);
 
     constexpr std::uint64_t Batch = 4096;  // coups between two progress counts
     std::uint64_t played = 0;
@@ -76,6 +76,21 @@ SessionStatistics RandomRun::playSession(const Options& options, std::uint64_t i
         *end = EveningTally::endFor(reached);
     }
     return result;
+}
+
+RunReport RandomRun::report(const Result& result, const Options& options, bool withEnds, double seconds)
+{
+    RunReport report{result.totals, options.sessions, options.startBalance, {}, {}, seconds};
+    if (options.sessions == 1) {
+        report.balance = result.firstSession.balance();
+    } else {
+        report.distribution = result.distribution;
+    }
+    if (withEnds) {
+        report.ends = result.ends;
+        report.eveningLength = options.coups;
+    }
+    return report;
 }
 
 RandomRun::Result RandomRun::run(const Options& options, std::atomic<std::uint64_t>* coupsDone,

@@ -5,6 +5,7 @@
 
 #include "EveningCsvWriter.h"
 #include "EveningTally.h"
+#include "RunReport.h"
 #include "stats/EveningLimits.h"
 #include "stats/NetDistribution.h"
 #include "stats/SessionStatistics.h"
@@ -47,6 +48,10 @@ public:
     // given, gets one row per session, in the order of the sessions.
     static Result run(const Options& options, std::atomic<std::uint64_t>* coupsDone = nullptr,
                       EveningCsvWriter* rows = nullptr);
+
+    // The summary of a run with these options, taking `seconds`;
+    // `withEnds` adds why the sessions ended.
+    static RunReport report(const Result& result, const Options& options, bool withEnds, double seconds);
 
     // One session: index selects its random numbers. `end`, when given,
     // receives why it ended.

@@ -28,7 +28,7 @@ EveningLimits limitsOf(const SimulationRun::Inputs& inputs)
     EveningLimits limits;
     limits.lossLimit = inputs.lossLimit;
     limits.winTarget = inputs.winTarget;
-    limits.coupLimit = static_cast<std::int64_t>(std::min<std::uint64_t>(inputs.coups, INT64_MAX));
+    limits.coupLimit = EveningLimits::coupLimitOf(inputs.coups);
     return limits;
 }
 
@@ -141,7 +141,7 @@ std::string readFile(const std::string& path, std::vector<Number>& numbers, cons
 }
 
 // The five evenings drawn and the histogram, from every evening's net result.
-void describe(const SimulationRun::Inputs& inputs, const std::vector<Pieces>& nets,
+void describe(const std::vector<Pieces>& nets,
               const std::function<SimulationRun::Path(std::uint64_t)>& replay, SimulationRun::Result& result)
 {
     if (nets.empty()) {
@@ -159,7 +159,6 @@ void describe(const SimulationRun::Inputs& inputs, const std::vector<Pieces>& ne
             std::clamp(std::ceil(SimulationRun::PathPercentiles[k] / 100.0 * n), 1.0, n));
         result.paths[k] = replay(ranked[rank - 1].second);
     }
-    (void)inputs;
 
     SimulationRun::Histogram& histogram = result.histogram;
     const Pieces low = ranked.front().first;
@@ -199,19 +198,10 @@ SimulationRun::Outcome runRandom(const SimulationRun::Inputs& inputs, std::atomi
         return {};
     }
     // As tavolix-sim --random reports it.
-    SimulationRun::Result result{
-        RunReport{played.totals, inputs.evenings, inputs.startBalance, {}, {}, secondsSince(start)},
-        played.ends, played.distribution, {}, {}};
-    if (inputs.evenings == 1) {
-        result.report.balance = played.firstSession.balance();
-    } else {
-        result.report.distribution = played.distribution;
-    }
-    if (inputs.lossLimit || inputs.winTarget) {
-        result.report.ends = played.ends;
-        result.report.eveningLength = inputs.coups;
-    }
-    describe(inputs, nets, [&](std::uint64_t evening) { return playRandomEvening(inputs, evening); }, result);
+    const bool withEnds = inputs.lossLimit || inputs.winTarget;
+    SimulationRun::Result result{RandomRun::report(played, options, withEnds, secondsSince(start)), played.ends,
+                                 played.distribution, {}, {}};
+    describe(nets, [&](std::uint64_t evening) { return playRandomEvening(inputs, evening); }, result);
     return {std::move(result), {}};
 }
 
@@ -233,7 +223,8 @@ SimulationRun::Outcome runFiles(const SimulationRun::Inputs& inputs, std::atomic
     }
     total = results;
 
-    Backtest::Options play{inputs.startBalance, limitsOf(inputs), inputs.coups, nullptr};
+    std::vector<Pieces> nets;
+    Backtest::Options play{inputs.startBalance, limitsOf(inputs), inputs.coups, nullptr, &nets};
     Backtest backtest(play);
     backtest.setStop(&stop);
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> quiet(std::fopen("/dev/null", "w"), &std::fclose);
@@ -251,21 +242,15 @@ SimulationRun::Outcome runFiles(const SimulationRun::Inputs& inputs, std::atomic
     backtest.finish();
 
     // As tavolix-sim --evening-length reports it.
-    SimulationRun::Result result{RunReport{backtest.statistics(), backtest.ends().evenings(), inputs.startBalance,
-                                           {}, backtest.distribution(), secondsSince(start)},
-                                 backtest.ends(), backtest.distribution(), {}, {}};
-    result.report.ends = backtest.ends();
-    result.report.eveningLength = inputs.coups;
-    result.report.unit = "evening";
+    SimulationRun::Result result{backtest.report(secondsSince(start), true), backtest.ends(), backtest.distribution(),
+                                 {}, {}};
 
+    // The five evenings drawn are played again from the results read.
     const std::vector<Span> evenings = cutIntoEvenings(files, inputs.coups);
-    std::vector<Pieces> nets;
-    nets.reserve(evenings.size());
-    for (std::uint64_t i = 0; i < evenings.size(); ++i) {
-        nets.push_back(playFileEvening(inputs, evenings[i], i).net);
+    if (evenings.size() != nets.size()) {
+        return {{}, "Die Permanenz-Dateien haben sich während der Simulation verändert."};
     }
-    describe(inputs, nets, [&](std::uint64_t evening) { return playFileEvening(inputs, evenings[evening], evening); },
-             result);
+    describe(nets, [&](std::uint64_t evening) { return playFileEvening(inputs, evenings[evening], evening); }, result);
     return {std::move(result), {}};
 }
 
@@ -367,30 +352,6 @@ std::string SimulationRun::json(const Result& result, const Inputs& inputs)
     field("win_target", numberOrNull(inputs.winTarget));
     out += "}}";
     return out;
-}
-
-std::vector<std::string> SimulationRun::commandLine(const Inputs& inputs)
-{
-    std::vector<std::string> args;
-    if (inputs.source == Source::Random) {
-        args = {"--random", std::to_string(inputs.coups), "--sessions", std::to_string(inputs.evenings), "--seed",
-                std::to_string(inputs.seed)};
-    } else {
-        args = {"--evening-length", std::to_string(inputs.coups)};
-    }
-    args.insert(args.end(), {"--start-balance", std::to_string(inputs.startBalance)});
-    if (inputs.lossLimit) {
-        args.insert(args.end(), {"--stop-loss", std::to_string(*inputs.lossLimit)});
-    }
-    if (inputs.winTarget) {
-        args.insert(args.end(), {"--target", std::to_string(*inputs.winTarget)});
-    }
-    args.insert(args.end(), {"--json", "--quiet"});
-    if (inputs.source == Source::Files) {
-        args.push_back("--");
-        args.insert(args.end(), inputs.files.begin(), inputs.files.end());
-    }
-    return args;
 }
 
 }  // namespace tavolix

@@ -77,9 +77,6 @@ public:
     // The JSON of tavolix-sim --json for the same run, with the inputs added
     // as the object "inputs".
     static std::string json(const Result& result, const Inputs& inputs);
-
-    // The tavolix-sim options for the same run, one argument each.
-    static std::vector<std::string> commandLine(const Inputs& inputs);
 };
 
 }  // namespace tavolix

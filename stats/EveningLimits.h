@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -30,6 +31,13 @@ struct EveningLimits {
     std::optional<std::int64_t> coupLimit;  // N, in coups; meaningful from 1
 
     bool operator==(const EveningLimits&) const = default;
+
+    // The coup limit for evenings of `coups` coups, clamped to what the
+    // limit can hold.
+    static std::int64_t coupLimitOf(std::uint64_t coups)
+    {
+        return static_cast<std::int64_t>(std::min<std::uint64_t>(coups, INT64_MAX));
+    }
 
     // Every limit that is set is at least 1.
     bool valid() const

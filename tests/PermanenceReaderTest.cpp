@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -203,6 +204,43 @@ TEST(Backtest, PlaysAnExportedEveningAsItWent)
     std::fclose(errors);
     EXPECT_TRUE(backtest.game() == evening.session.game());
     expectSameFigures(backtest.statistics(), figuresOf(evening.session));
+}
+
+// Cut into evenings with a loss limit: the results an evening leaves out
+// after its limit still count as done for the progress (the total is every
+// result), and each evening's net result is handed out once, in order: the
+// net of its results played alone.
+TEST(Backtest, CountsTheResultsLeftOutAtALimitAsDone)
+{
+    std::vector<std::string> eveningTexts(10);
+    for (int i = 0; i < 1000; ++i) {
+        eveningTexts[i / 100] += std::to_string((i * 11 + i / 5) % 37) + (i % 97 == 96 ? " R\n" : "\n");
+    }
+    std::string text;
+    for (const std::string& evening : eveningTexts) {
+        text += evening;
+    }
+    const TextFile file(text);
+    EveningLimits limits;
+    limits.lossLimit = 5;
+    std::vector<Pieces> nets;
+    Backtest backtest(Backtest::Options{1000, limits, 100, nullptr, &nets});
+    std::atomic<std::uint64_t> coupsDone{0};
+    std::FILE* errors = std::tmpfile();
+    ASSERT_TRUE(backtest.playFile(file.path(), nullptr, errors, nullptr, &coupsDone));
+    backtest.finish();
+
+    ASSERT_LT(backtest.statistics().coups(), 1000u) << "no evening reached the limit";
+    EXPECT_EQ(coupsDone.load(), 1000u);
+    EXPECT_EQ(backtest.ends().evenings(), 10u);
+    ASSERT_EQ(nets.size(), 10u);
+    for (std::size_t k = 0; k < nets.size(); ++k) {
+        const TextFile eveningFile(eveningTexts[k]);
+        Backtest alone(Backtest::Options{1000, limits, {}, nullptr, nullptr});
+        ASSERT_TRUE(alone.playFile(eveningFile.path(), nullptr, errors));
+        EXPECT_EQ(nets[k], alone.statistics().net()) << "evening " << k;
+    }
+    std::fclose(errors);
 }
 
 }  // namespace
