@@ -179,90 +179,60 @@ std::optional<std::string> inputAtCsvTarget(const std::string& csvPath, std::spa
     return std::nullopt;
 }
 
-// The rows of --csv, when asked for: to standard output, or to a file put
-// in place only when the whole run succeeded.
-struct CsvTarget {
+// The rows of --csv or of --evenings-csv, when asked for: to standard
+// output, or to a file put in place only when the whole run succeeded.
+template <typename Writer>
+struct RowsTarget {
+    RowsTarget(const char* option, const std::string& path) : option(option), path(path) {}
+
+    const char* option;  // the option that asked for them, for messages
+    std::string path;    // empty: not asked for; "-": standard output
     OutputFile file;
-    std::unique_ptr<CsvWriter> writer;
+    std::unique_ptr<Writer> writer;
     std::FILE* out = nullptr;
+
+    // Whether the rows go to the terminal that a progress line would cut
+    // into.
+    bool onProgressTerminal() const { return writer && ProgressBar::sameTerminal(out, stderr); }
 };
 
 // Starts the rows (header first) after checking that the target is none of
 // `inputs`. 0, or the exit status after a line on standard error.
-int openCsv(const Options& options, std::span<const std::string> inputs, CsvTarget& target)
+template <typename Writer>
+int openRows(std::span<const std::string> inputs, RowsTarget<Writer>& target)
 {
-    if (const std::optional<std::string> input = inputAtCsvTarget(options.csvPath, inputs)) {
-        std::fprintf(stderr, "tavolix-sim: --csv '%s' would overwrite the input '%s'\n", options.csvPath.c_str(),
-                     input->c_str());
+    if (const std::optional<std::string> input = inputAtCsvTarget(target.path, inputs)) {
+        std::fprintf(stderr, "tavolix-sim: %s '%s' would overwrite the input '%s'\n", target.option,
+                     target.path.c_str(), input->c_str());
         return BadInput;
     }
-    if (options.csvPath.empty()) {
+    if (target.path.empty()) {
         return 0;
     }
     target.out = stdout;
-    if (options.csvPath != "-") {
-        if (!target.file.open(options.csvPath)) {
-            std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", options.csvPath.c_str(), std::strerror(errno));
+    if (target.path != "-") {
+        if (!target.file.open(target.path)) {
+            std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", target.path.c_str(), std::strerror(errno));
             return OutputFailed;
         }
         target.out = target.file.stream();
     }
-    target.writer = std::make_unique<CsvWriter>(target.out);
+    target.writer = std::make_unique<Writer>(target.out);
     target.writer->header();
     return 0;
 }
 
 // Writes the rest of the rows and puts the file in place; false after a
 // line on standard error.
-bool finishCsv(const Options& options, CsvTarget& target)
-{
-    if (target.writer->flush() && (options.csvPath == "-" || target.file.commit())) {
-        return true;
-    }
-    const int error = errno;
-    std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", options.csvPath.c_str(),
-                 std::strerror(error != 0 ? error : EIO));
-    return false;
-}
-
-// The rows of --evenings-csv, when asked for, written as those of --csv.
-struct RowsTarget {
-    OutputFile file;
-    std::unique_ptr<EveningCsvWriter> writer;
-};
-
-int openRows(const Options& options, std::span<const std::string> inputs, RowsTarget& target)
-{
-    const std::string& path = options.eveningsCsvPath;
-    if (const std::optional<std::string> input = inputAtCsvTarget(path, inputs)) {
-        std::fprintf(stderr, "tavolix-sim: --evenings-csv '%s' would overwrite the input '%s'\n", path.c_str(),
-                     input->c_str());
-        return BadInput;
-    }
-    if (path.empty()) {
-        return 0;
-    }
-    std::FILE* out = stdout;
-    if (path != "-") {
-        if (!target.file.open(path)) {
-            std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", path.c_str(), std::strerror(errno));
-            return OutputFailed;
-        }
-        out = target.file.stream();
-    }
-    target.writer = std::make_unique<EveningCsvWriter>(out);
-    target.writer->header();
-    return 0;
-}
-
-bool finishRows(const Options& options, RowsTarget& target)
+template <typename Writer>
+bool finishRows(RowsTarget<Writer>& target)
 {
     errno = 0;
-    if (target.writer->flush() && (options.eveningsCsvPath == "-" || target.file.commit())) {
+    if (target.writer->flush() && (target.path == "-" || target.file.commit())) {
         return true;
     }
     const int error = errno;
-    std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", options.eveningsCsvPath.c_str(),
+    std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", target.path.c_str(),
                  std::strerror(error != 0 ? error : EIO));
     return false;
 }
@@ -277,8 +247,8 @@ int runRandom(const Options& options)
     run.startBalance = options.startBalance;
     run.limits = options.limits();
 
-    RowsTarget rowsTarget;
-    if (const int status = openRows(options, {}, rowsTarget); status != 0) {
+    RowsTarget<EveningCsvWriter> rowsTarget("--evenings-csv", options.eveningsCsvPath);
+    if (const int status = openRows({}, rowsTarget); status != 0) {
         return status;
     }
 
@@ -287,47 +257,38 @@ int runRandom(const Options& options)
     RandomRun::Result result;
     {
         std::unique_ptr<ProgressBar> progress;
-        if (!options.quiet && ProgressBar::isTerminal(stderr)) {
+        if (!options.quiet && ProgressBar::isTerminal(stderr) && !rowsTarget.onProgressTerminal()) {
             progress = std::make_unique<ProgressBar>(stderr, run.coups * run.sessions, coupsDone, coupsDone);
         }
         result = RandomRun::run(run, &coupsDone, rowsTarget.writer.get());
     }
     if (rowsTarget.writer) {
-        if (!finishRows(options, rowsTarget)) {
+        if (!finishRows(rowsTarget)) {
             return OutputFailed;
         }
         if (options.eveningsCsvPath == "-") {
             return 0;  // the rows are the output
         }
     }
-    RunReport report{result.totals, run.sessions, options.startBalance, {}, {}, secondsSince(start)};
-    if (run.sessions == 1) {
-        report.balance = result.firstSession.balance();
-    } else {
-        report.distribution = result.distribution;
-    }
-    if (options.inEvenings()) {
-        report.ends = result.ends;
-        report.eveningLength = run.coups;
-    }
+    const RunReport report = RandomRun::report(result, run, options.inEvenings(), secondsSince(start));
     return printReport(report, options) ? 0 : OutputFailed;
 }
 
 int runFiles(const Options& options)
 {
-    CsvTarget csvTarget;
-    if (const int status = openCsv(options, options.files, csvTarget); status != 0) {
+    RowsTarget<CsvWriter> csvTarget("--csv", options.csvPath);
+    if (const int status = openRows(options.files, csvTarget); status != 0) {
         return status;
     }
-    RowsTarget rowsTarget;
-    if (const int status = openRows(options, options.files, rowsTarget); status != 0) {
+    RowsTarget<EveningCsvWriter> rowsTarget("--evenings-csv", options.eveningsCsvPath);
+    if (const int status = openRows(options.files, rowsTarget); status != 0) {
         return status;
     }
     CsvWriter* const csv = csvTarget.writer.get();
-    const bool rowsOnProgressTerminal = csv != nullptr && ProgressBar::sameTerminal(csvTarget.out, stderr);
+    const bool rowsOnProgressTerminal = csvTarget.onProgressTerminal() || rowsTarget.onProgressTerminal();
 
     const auto start = std::chrono::steady_clock::now();
-    Backtest::Options play{options.startBalance, options.limits(), {}, rowsTarget.writer.get()};
+    Backtest::Options play{options.startBalance, options.limits(), {}, rowsTarget.writer.get(), nullptr};
     if (options.eveningLength > 0) {
         play.eveningLength = options.eveningLength;
     }
@@ -350,28 +311,16 @@ int runFiles(const Options& options)
         backtest.finish();
     }
 
-    if (rowsTarget.writer && !finishRows(options, rowsTarget)) {
+    if (rowsTarget.writer && !finishRows(rowsTarget)) {
         return OutputFailed;
     }
-    if (csv != nullptr && !finishCsv(options, csvTarget)) {
+    if (csv != nullptr && !finishRows(csvTarget)) {
         return OutputFailed;
     }
     if ((csv != nullptr || options.eveningsCsvPath == "-") && !options.json) {
         return 0;  // the rows are the output
     }
-    RunReport report{backtest.statistics(), 1, options.startBalance, {}, {}, secondsSince(start)};
-    if (options.eveningLength > 0) {
-        report.sessions = backtest.ends().evenings();
-        report.distribution = backtest.distribution();
-        report.eveningLength = options.eveningLength;
-        report.unit = "evening";
-    } else {
-        report.balance = backtest.game().bank().SaldoNeu();
-    }
-    if (options.inEvenings()) {
-        report.ends = backtest.ends();
-    }
-    return printReport(report, options) ? 0 : OutputFailed;
+    return printReport(backtest.report(secondsSince(start), options.inEvenings()), options) ? 0 : OutputFailed;
 }
 
 // The journal of --data-dir or of the player, for reading only: the
@@ -420,9 +369,8 @@ int runEvening(const Options& options, EveningJournal& journal)
     }
     const std::vector<JournalAction> recorded = journal.actions(info->id);
 
-    CsvTarget csvTarget;
-    if (const int status = openCsv(options, std::vector<std::string>{journal.file().string()}, csvTarget);
-        status != 0) {
+    RowsTarget<CsvWriter> csvTarget("--csv", options.csvPath);
+    if (const int status = openRows(std::vector<std::string>{journal.file().string()}, csvTarget); status != 0) {
         return status;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -433,7 +381,7 @@ int runEvening(const Options& options, EveningJournal& journal)
                      static_cast<long long>(info->id), run.skipped());
     }
     if (csvTarget.writer) {
-        if (!finishCsv(options, csvTarget)) {
+        if (!finishRows(csvTarget)) {
             return OutputFailed;
         }
         if (!options.json) {

@@ -237,6 +237,14 @@ if command -v script >/dev/null; then
   script -qefc "$sim --csv - $work/big.txt" "$work/typescript" 2>/dev/null | { sleep 2; cat >/dev/null; }
   check "rows on the terminal: every row" [ "$(grep -ac '^[0-9]*,' "$work/typescript")" -eq 200000 ]
   check "rows on the terminal: no progress" eval '! grep -aq " left" "$work/typescript"'
+  # The same for the evening rows on standard output, of files and of random sessions.
+  script -qefc "$sim --evenings-csv - --evening-length 1 $work/big.txt" "$work/typescript" 2>/dev/null |
+    { sleep 2; cat >/dev/null; }
+  check "evening rows on the terminal: every row" [ "$(grep -ac "^[0-9]*,$work/big.txt," "$work/typescript")" -eq 200000 ]
+  check "evening rows on the terminal: no progress" eval '! grep -aq " left" "$work/typescript"'
+  script -qefc "$sim --random $long_run --sessions 2 --evenings-csv -" "$work/typescript" >/dev/null 2>&1
+  check "session rows on the terminal: both rows" [ "$(grep -ac '^[12],' "$work/typescript")" -eq 2 ]
+  check "session rows on the terminal: no progress" eval '! grep -aq " left" "$work/typescript"'
   rm -f "$work/slow_rows"
   mkfifo "$work/slow_rows"
   { sleep 2; cat >/dev/null; } <"$work/slow_rows" &
