@@ -20,19 +20,35 @@ std::filesystem::path EveningLock::pathFor(const std::filesystem::path& folder, 
 
 std::optional<EveningLock> EveningLock::take(const std::filesystem::path& file)
 {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        throw JournalError("cannot open " + file.string() + ": " + std::strerror(errno));
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK) {
-            return std::nullopt;
+    // releaseAndRemove() unlinks the file before it lets go of the lock, so
+    // a lock got on a file opened just before the unlink locks nothing
+    // anybody can find: taken only while the name still leads to the file
+    // that is locked, else again on the file of that name now.
+    for (;;) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            throw JournalError("cannot open " + file.string() + ": " + std::strerror(errno));
         }
-        throw JournalError("cannot lock " + file.string() + ": " + std::strerror(error));
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK) {
+                return std::nullopt;
+            }
+            throw JournalError("cannot lock " + file.string() + ": " + std::strerror(error));
+        }
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(fd, &locked) != 0 || (::stat(file.c_str(), &named) != 0 && errno != ENOENT)) {
+            const int error = errno;
+            ::close(fd);
+            throw JournalError("cannot check " + file.string() + ": " + std::strerror(error));
+        }
+        if (named.st_ino == locked.st_ino && named.st_dev == locked.st_dev) {
+            return EveningLock(fd, file);
+        }
+        ::close(fd);
     }
-    return EveningLock(fd, file);
 }
 
 bool EveningLock::isHeld(const std::filesystem::path& file)
@@ -51,19 +67,6 @@ bool EveningLock::isHeld(const std::filesystem::path& file)
 EveningLock::EveningLock(EveningLock&& other) noexcept : fd_(other.fd_), file_(std::move(other.file_))
 {
     other.fd_ = -1;
-}
-
-EveningLock& EveningLock::operator=(EveningLock&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = other.fd_;
-        file_ = std::move(other.file_);
-        other.fd_ = -1;
-    }
-    return *this;
 }
 
 EveningLock::~EveningLock()

@@ -29,7 +29,7 @@ public:
     static bool isHeld(const std::filesystem::path& file);
 
     EveningLock(EveningLock&& other) noexcept;
-    EveningLock& operator=(EveningLock&& other) noexcept;
+    EveningLock& operator=(EveningLock&& other) = delete;
     EveningLock(const EveningLock&) = delete;
     EveningLock& operator=(const EveningLock&) = delete;
     // Releases the lock; the file stays.

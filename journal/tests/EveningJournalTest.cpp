@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <functional>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "JournalTestSupport.h"
@@ -323,6 +325,39 @@ TEST_F(EveningJournalTest, TwoJournalsInOneFolderRecordTheirOwnEvenings)
     EXPECT_EQ(unfinished->info.startBalance, 500);
     EXPECT_EQ(unfinished->actions, playedB);
     EXPECT_EQ(a->statusOf(unfinished->info), EveningStatus::NotEnded);
+}
+
+// Programs take the lock of one evening and end it, over and over, each
+// with its own open file: never do two of them hold it at once, not even
+// when one opened the file just before its holder removed it.
+TEST_F(EveningJournalTest, TheLockOfAnEveningHasOneHolderAtATime)
+{
+    fs::create_directories(folder());
+    const fs::path file = EveningLock::pathFor(folder(), 1);
+    std::atomic<int> holders = 0;
+    std::atomic<int> twice = 0;
+    const auto takeAndEnd = [&] {
+        for (int i = 0; i < 20000 && twice == 0; ++i) {
+            std::optional<EveningLock> lock = EveningLock::take(file);
+            if (!lock) {
+                continue;
+            }
+            if (holders.fetch_add(1) != 0) {
+                ++twice;
+            }
+            std::this_thread::yield();
+            holders.fetch_sub(1);
+            lock->releaseAndRemove();
+        }
+    };
+    std::vector<std::thread> programs;
+    for (int k = 0; k < 3; ++k) {
+        programs.emplace_back(takeAndEnd);
+    }
+    for (std::thread& program : programs) {
+        program.join();
+    }
+    EXPECT_EQ(twice, 0);
 }
 
 // A real second process records, then dies without ending its evening.
