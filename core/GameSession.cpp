@@ -1,5 +1,7 @@
 #include "GameSession.h"
 
+#include "IntegerConversion.h"
+
 namespace tavolix {
 
 void GameSession::startUp(std::int32_t startBalance)
@@ -22,13 +24,24 @@ void GameSession::record(std::uint8_t action, const Game& before)
 
 EntryResult GameSession::enter(std::string_view text)
 {
-    const std::optional<Game> before = checkpointDue() ? std::optional<Game>(game_) : std::nullopt;
-    EntryResult result = game_.enter(text);
-    if (result.accepted()) {
-        record(static_cast<std::uint8_t>(result.coup->number), before ? *before : game_);
-        coups_.push_back({result.coup->number, result.coup->stake, result.coup->win, game_.bank().SaldoNeu()});
+    // The same checks as Game::enter, so that a refused text changes nothing.
+    const std::optional<std::int32_t> value = IntegerConversion::parse(text);
+    if (!value) {
+        return {std::nullopt, IntegerConversion::notAnIntegerMessage(text)};
     }
-    return result;
+    if (!isWheelNumber(*value)) {
+        return {std::nullopt, Game::notARouletteNumberMessage(text)};
+    }
+    return {playNumber(*value), {}};
+}
+
+CoupOutcome GameSession::playNumber(Number number)
+{
+    const std::optional<Game> before = checkpointDue() ? std::optional<Game>(game_) : std::nullopt;
+    const CoupOutcome coup = game_.playNumber(number);
+    record(static_cast<std::uint8_t>(coup.number), before ? *before : game_);
+    coups_.push_back({coup.number, coup.stake, coup.win, game_.bank().SaldoNeu()});
+    return coup;
 }
 
 void GameSession::reset()

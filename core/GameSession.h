@@ -46,6 +46,9 @@ public:
     void startUp(std::int32_t startBalance = Bank::DefaultStartBalance);
 
     EntryResult enter(std::string_view text);
+    // A number already known to be 0 to 36, played and kept like an
+    // accepted entry; throws std::out_of_range for any other.
+    CoupOutcome playNumber(Number number);
     void reset();
     std::optional<std::string> setStartBalance(std::string_view text);
 

@@ -88,7 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const ReplayResult replay = replayEvening(actions, startBalance);
-    check(replay.skipped <= actions.size());
     check(replay.standing.size() + replay.skipped <= actions.size());
     check(replay.session.coups().size() <= replay.standing.size());
 

@@ -10,7 +10,6 @@
 #include <sqlite3.h>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 #include "DataDirectory.h"
@@ -186,12 +185,14 @@ using Database = std::unique_ptr<sqlite3, Closer>;
 
 std::int64_t encode(const JournalAction& action)
 {
+    if (!action.recordable()) {
+        throw std::invalid_argument(action.kind == JournalAction::Kind::Number
+                                        ? "not a roulette number: " + std::to_string(action.number)
+                                        : std::string("unknown action kind"));
+    }
     switch (action.kind) {
     case JournalAction::Kind::Number:
-        if (!isWheelNumber(action.number)) {
-            throw std::invalid_argument("not a roulette number: " + std::to_string(action.number));
-        }
-        return action.number;
+        break;
     case JournalAction::Kind::Reset:
         return ResetCode;
     case JournalAction::Kind::StartBalance:
@@ -199,7 +200,7 @@ std::int64_t encode(const JournalAction& action)
     case JournalAction::Kind::Undo:
         return UndoCode;
     }
-    throw std::invalid_argument("unknown action kind");
+    return action.number;
 }
 
 // Any code decodes: one that is none of the actions becomes a number
@@ -445,6 +446,35 @@ void EveningJournal::requireWritable() const
     }
 }
 
+bool EveningJournal::hasTables() const
+{
+    return db_ != nullptr && schemaVersion_ >= 1;
+}
+
+bool EveningJournal::heldSomewhere(std::int64_t evening) const
+{
+    return open_.contains(evening) || EveningLock::isHeld(lockFile(evening));
+}
+
+std::optional<EveningLock> EveningJournal::takeIfFree(std::int64_t evening)
+{
+    requireWritable();
+    if (open_.contains(evening)) {
+        return std::nullopt;
+    }
+    return EveningLock::take(lockFile(evening));
+}
+
+EveningJournal::OpenEvening& EveningJournal::openHere(std::int64_t evening)
+{
+    requireWritable();
+    const auto it = open_.find(evening);
+    if (it == open_.end()) {
+        throw std::invalid_argument("evening " + std::to_string(evening) + " is not open here");
+    }
+    return it->second;
+}
+
 std::int64_t EveningJournal::begin(std::int32_t startBalance, const EveningLimits& limits, std::int64_t startedAtMs)
 {
     requireWritable();
@@ -477,55 +507,44 @@ std::int64_t EveningJournal::begin(std::int32_t startBalance, const EveningLimit
 
 void EveningJournal::append(std::int64_t evening, const JournalAction& action)
 {
-    requireWritable();
-    const auto it = open_.find(evening);
-    if (it == open_.end()) {
-        throw std::invalid_argument("evening " + std::to_string(evening) + " is not open here");
-    }
+    OpenEvening& here = openHere(evening);
     const std::int64_t code = encode(action);
     Statement insert(db_, "INSERT INTO actions (evening, seq, code, at, text) VALUES (?, ?, ?, ?, ?)");
-    insert.bind(1, evening).bind(2, it->second.nextSeq).bind(3, code).bind(4, action.timeMs);
+    insert.bind(1, evening).bind(2, here.nextSeq).bind(3, code).bind(4, action.timeMs);
     if (action.kind == JournalAction::Kind::StartBalance) {
         insert.bind(5, action.text);
     } else {
         insert.bindNull(5);
     }
     insert.step();
-    ++it->second.nextSeq;
+    ++here.nextSeq;
 }
 
 void EveningJournal::end(std::int64_t evening, std::int64_t endedAtMs)
 {
-    requireWritable();
-    const auto it = open_.find(evening);
-    if (it == open_.end()) {
-        throw std::invalid_argument("evening " + std::to_string(evening) + " is not open here");
-    }
+    OpenEvening& here = openHere(evening);
     Statement update(db_, "UPDATE evenings SET ended_at = ? WHERE id = ?");
     update.bind(1, endedAtMs).bind(2, evening).step();
-    it->second.lock.releaseAndRemove();
-    open_.erase(it);
+    here.lock.releaseAndRemove();
+    open_.erase(evening);
 }
 
 void EveningJournal::setLimits(std::int64_t evening, const EveningLimits& limits)
 {
-    requireWritable();
-    if (!open_.contains(evening)) {
-        throw std::invalid_argument("evening " + std::to_string(evening) + " is not open here");
-    }
+    openHere(evening);
     Statement update(db_, "UPDATE evenings SET loss_limit = ?, win_target = ?, coup_limit = ? WHERE id = ?");
     update.bind(1, limits.lossLimit).bind(2, limits.winTarget).bind(3, limits.coupLimit).bind(4, evening).step();
 }
 
-std::optional<EveningInfo> EveningJournal::readInfo(std::int64_t evening, bool* declined)
+std::optional<EveningInfo> EveningJournal::info(std::int64_t evening)
 {
-    if (db_ == nullptr || schemaVersion_ < 1) {
+    if (!hasTables()) {
         return std::nullopt;
     }
     const char* sql = schemaVersion_ >= 2
-                          ? "SELECT id, started_at, ended_at, start_balance, declined, loss_limit, win_target, "
-                            "coup_limit FROM evenings WHERE id = ?"
-                          : "SELECT id, started_at, ended_at, start_balance, declined, NULL, NULL, NULL "
+                          ? "SELECT id, started_at, ended_at, start_balance, loss_limit, win_target, coup_limit "
+                            "FROM evenings WHERE id = ?"
+                          : "SELECT id, started_at, ended_at, start_balance, NULL, NULL, NULL "
                             "FROM evenings WHERE id = ?";
     Statement select(db_, sql);
     select.bind(1, evening);
@@ -541,22 +560,14 @@ std::optional<EveningInfo> EveningJournal::readInfo(std::int64_t evening, bool* 
                                 balance > std::numeric_limits<std::int32_t>::max()
                             ? 0
                             : static_cast<std::int32_t>(balance);
-    if (declined != nullptr) {
-        *declined = select.integer(4) != 0;
-    }
-    info.limits = {select.optionalInteger(5), select.optionalInteger(6), select.optionalInteger(7)};
+    info.limits = {select.optionalInteger(4), select.optionalInteger(5), select.optionalInteger(6)};
     return info;
-}
-
-std::optional<EveningInfo> EveningJournal::info(std::int64_t evening)
-{
-    return readInfo(evening);
 }
 
 std::vector<JournalAction> EveningJournal::actions(std::int64_t evening)
 {
     std::vector<JournalAction> actions;
-    if (db_ == nullptr || schemaVersion_ < 1) {
+    if (!hasTables()) {
         return actions;
     }
     Statement select(db_, "SELECT code, at, text FROM actions WHERE evening = ? ORDER BY seq");
@@ -572,7 +583,7 @@ EveningStatus EveningJournal::statusOf(const EveningInfo& info)
     if (info.endedAtMs) {
         return EveningStatus::Ended;
     }
-    if (open_.contains(info.id) || EveningLock::isHeld(lockFile(info.id))) {
+    if (heldSomewhere(info.id)) {
         return EveningStatus::Open;
     }
     return EveningStatus::NotEnded;
@@ -580,7 +591,7 @@ EveningStatus EveningJournal::statusOf(const EveningInfo& info)
 
 std::optional<UnfinishedEvening> EveningJournal::findUnfinished()
 {
-    if (db_ == nullptr || schemaVersion_ < 1) {
+    if (!hasTables()) {
         return std::nullopt;
     }
     std::vector<std::int64_t> candidates;
@@ -591,10 +602,10 @@ std::optional<UnfinishedEvening> EveningJournal::findUnfinished()
         }
     }
     for (const std::int64_t id : candidates) {
-        if (open_.contains(id) || EveningLock::isHeld(lockFile(id))) {
+        if (heldSomewhere(id)) {
             continue;
         }
-        if (std::optional<EveningInfo> found = readInfo(id)) {
+        if (std::optional<EveningInfo> found = info(id)) {
             return UnfinishedEvening{*found, actions(id)};
         }
     }
@@ -603,17 +614,13 @@ std::optional<UnfinishedEvening> EveningJournal::findUnfinished()
 
 bool EveningJournal::takeOver(std::int64_t evening)
 {
-    requireWritable();
-    if (open_.contains(evening)) {
-        return false;
-    }
-    std::optional<EveningLock> lock = EveningLock::take(lockFile(evening));
+    std::optional<EveningLock> lock = takeIfFree(evening);
     if (!lock) {
         return false;
     }
     // Read under the lock: the evening may have been ended or removed just
     // before it was taken.
-    const std::optional<EveningInfo> found = readInfo(evening);
+    const std::optional<EveningInfo> found = info(evening);
     if (!found || found->endedAtMs) {
         lock->releaseAndRemove();
         return false;
@@ -630,11 +637,7 @@ bool EveningJournal::takeOver(std::int64_t evening)
 
 bool EveningJournal::markNotEnded(std::int64_t evening)
 {
-    requireWritable();
-    if (open_.contains(evening)) {
-        return false;
-    }
-    std::optional<EveningLock> lock = EveningLock::take(lockFile(evening));
+    std::optional<EveningLock> lock = takeIfFree(evening);
     if (!lock) {
         return false;
     }
@@ -648,9 +651,14 @@ EveningSummary EveningJournal::summarize(const EveningInfo& info)
 {
     const std::vector<JournalAction> recorded = actions(info.id);
     const ReplayResult replay = replayEvening(recorded, info.startBalance);
-    SessionStatistics statistics(info.startBalance);
+    // The statistics follow the money won and lost: the first start balance
+    // plus the net result, whatever start balance was set later.
+    const Pieces firstStartBalance = replay.session.firstStartBalance();
+    SessionStatistics statistics(firstStartBalance);
+    Pieces net = 0;
     for (const GameSession::Coup& coup : replay.session.coups()) {
-        statistics.record({coup.number, coup.stake, coup.win}, coup.balance);
+        net += coup.win - coup.stake;
+        statistics.record({coup.number, coup.stake, coup.win}, firstStartBalance + net);
     }
     EveningSummary summary;
     summary.info = info;
@@ -668,7 +676,7 @@ EveningSummary EveningJournal::summarize(const EveningInfo& info)
 
 std::optional<EveningSummary> EveningJournal::summary(std::int64_t evening)
 {
-    const std::optional<EveningInfo> found = readInfo(evening);
+    const std::optional<EveningInfo> found = info(evening);
     if (!found) {
         return std::nullopt;
     }
@@ -678,7 +686,7 @@ std::optional<EveningSummary> EveningJournal::summary(std::int64_t evening)
 std::vector<EveningSummary> EveningJournal::list()
 {
     std::vector<EveningSummary> summaries;
-    if (db_ == nullptr || schemaVersion_ < 1) {
+    if (!hasTables()) {
         return summaries;
     }
     std::vector<std::int64_t> ids;
@@ -698,7 +706,7 @@ std::vector<EveningSummary> EveningJournal::list()
 
 std::optional<std::int64_t> EveningJournal::lastEvening()
 {
-    if (db_ == nullptr || schemaVersion_ < 1) {
+    if (!hasTables()) {
         return std::nullopt;
     }
     Statement select(db_, "SELECT max(id) FROM evenings");
@@ -708,11 +716,7 @@ std::optional<std::int64_t> EveningJournal::lastEvening()
 
 EveningJournal::RemoveResult EveningJournal::remove(std::int64_t evening)
 {
-    requireWritable();
-    if (open_.contains(evening)) {
-        return RemoveResult::Open;
-    }
-    std::optional<EveningLock> lock = EveningLock::take(lockFile(evening));
+    std::optional<EveningLock> lock = takeIfFree(evening);
     if (!lock) {
         return RemoveResult::Open;
     }

@@ -115,7 +115,6 @@ public:
     void setLimits(std::int64_t evening, const EveningLimits& limits);
     // Ends an evening open here normally and releases it.
     void end(std::int64_t evening, std::int64_t endedAtMs = JournalAction::nowMs());
-    bool isOpenHere(std::int64_t evening) const { return open_.contains(evening); }
 
     // The newest evening that is neither ended, nor declined, nor open in a
     // running program, with its actions.
@@ -153,10 +152,20 @@ private:
 
     EveningJournal(std::filesystem::path folder, Mode mode, sqlite3* db, int schemaVersion);
 
-    std::optional<EveningInfo> readInfo(std::int64_t evening, bool* declined = nullptr);
     EveningSummary summarize(const EveningInfo& info);
     std::filesystem::path lockFile(std::int64_t evening) const;
     void requireWritable() const;
+    // False for a read-only journal without a file, or one older than the
+    // tables: no evenings then.
+    bool hasTables() const;
+    // Open here or in another running program.
+    bool heldSomewhere(std::int64_t evening) const;
+    // The lock of an evening nobody has open (writable journals only);
+    // nothing when it is open here or elsewhere.
+    std::optional<EveningLock> takeIfFree(std::int64_t evening);
+    // The evening open here (writable journals only); throws
+    // std::invalid_argument when it is not.
+    OpenEvening& openHere(std::int64_t evening);
 
     std::filesystem::path folder_;
     Mode mode_;

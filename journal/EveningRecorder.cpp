@@ -13,7 +13,6 @@ EveningRecorder::~EveningRecorder() = default;
 
 std::optional<EveningRecorder::Change> EveningRecorder::failed(const std::string& reason)
 {
-    reason_ = reason;
     if (state_ == State::Failing) {
         return std::nullopt;
     }
@@ -21,19 +20,24 @@ std::optional<EveningRecorder::Change> EveningRecorder::failed(const std::string
     return Change{State::Failing, reason};
 }
 
+EveningJournal::Opened EveningRecorder::openJournal()
+{
+    if (journal_) {
+        return {};
+    }
+    EveningJournal::Opened opened = EveningJournal::open(folder_);
+    journal_ = std::move(opened.journal);
+    return opened;
+}
+
 EveningRecorder::Opening EveningRecorder::open()
 {
     Opening opening;
-    if (journal_) {
-        return opening;
-    }
-    EveningJournal::Opened opened = EveningJournal::open(folder_);
-    opening.keptDamagedFile = opened.keptDamagedFile;
-    if (!opened.journal) {
+    EveningJournal::Opened opened = openJournal();
+    opening.keptDamagedFile = std::move(opened.keptDamagedFile);
+    if (!journal_) {
         opening.change = failed(opened.error);
-        return opening;
     }
-    journal_ = std::move(opened.journal);
     return opening;
 }
 
@@ -97,10 +101,7 @@ std::optional<EveningRecorder::Change> EveningRecorder::setLimits(const EveningL
 
 std::optional<EveningRecorder::Change> EveningRecorder::record(const JournalAction& action)
 {
-    const bool known = action.kind == JournalAction::Kind::Reset || action.kind == JournalAction::Kind::StartBalance ||
-                       action.kind == JournalAction::Kind::Undo ||
-                       (action.kind == JournalAction::Kind::Number && isWheelNumber(action.number));
-    if (!known) {
+    if (!action.recordable()) {
         return std::nullopt;  // the game accepts no such action, so it could never be played again
     }
     try {
@@ -118,12 +119,8 @@ std::optional<EveningRecorder::Change> EveningRecorder::record(const JournalActi
 
 void EveningRecorder::writePending()
 {
-    if (!journal_) {
-        EveningJournal::Opened opened = EveningJournal::open(folder_);
-        if (!opened.journal) {
-            throw JournalError(opened.error);
-        }
-        journal_ = std::move(opened.journal);
+    if (const EveningJournal::Opened opened = openJournal(); !journal_) {
+        throw JournalError(opened.error);
     }
     if (!evening_ && startWanted_) {
         evening_ = journal_->begin(startBalance_, limits_, startedAtMs_);
@@ -150,7 +147,6 @@ std::optional<EveningRecorder::Change> EveningRecorder::flush()
     }
     if (state_ == State::Failing) {
         state_ = State::Recording;
-        reason_.clear();
         return Change{State::Recording, {}};
     }
     return std::nullopt;

@@ -81,7 +81,6 @@ public:
     bool close();
 
     State state() const { return state_; }
-    const std::string& reason() const { return reason_; }
     std::size_t pendingActions() const { return pending_.size(); }
     // The evening being recorded, once it is in the file.
     std::optional<std::int64_t> evening() const { return evening_; }
@@ -89,6 +88,9 @@ public:
     EveningJournal* journal() { return journal_.get(); }
 
 private:
+    // Opens the journal unless it is open; what EveningJournal::open()
+    // reported besides the journal (why not, when journal_ stays null).
+    EveningJournal::Opened openJournal();
     // Opens what is missing and writes what waits; the change it caused.
     std::optional<Change> flush();
     void writePending();
@@ -104,7 +106,6 @@ private:
     std::int64_t startedAtMs_ = 0;
     std::deque<JournalAction> pending_;
     State state_ = State::Recording;
-    std::string reason_;
 };
 
 }  // namespace tavolix

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EveningReplay.h"
 
-#include <string>
-
 namespace tavolix {
 
 ReplayResult replayEvening(std::span<const JournalAction> actions, std::int32_t startBalance)
@@ -11,12 +9,15 @@ ReplayResult replayEvening(std::span<const JournalAction> actions, std::int32_t 
     GameSession& session = result.session;
     session.startUp(startBalance);
     for (const JournalAction& action : actions) {
+        if (!action.recordable()) {
+            ++result.skipped;
+            continue;
+        }
         bool played = false;
         switch (action.kind) {
         case JournalAction::Kind::Number:
-            if (isWheelNumber(action.number)) {
-                played = session.enter(std::to_string(action.number)).accepted();
-            }
+            session.playNumber(static_cast<Number>(action.number));
+            played = true;
             break;
         case JournalAction::Kind::Reset:
             session.reset();

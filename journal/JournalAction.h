@@ -41,6 +41,21 @@ struct JournalAction {
     }
     static JournalAction undo(std::int64_t timeMs = nowMs()) { return {Kind::Undo, 0, {}, timeMs}; }
 
+    // An action of the game: one of the kinds, a number only from 0 to 36.
+    // Only these are recorded and played again.
+    bool recordable() const
+    {
+        switch (kind) {
+        case Kind::Number:
+            return isWheelNumber(number);
+        case Kind::Reset:
+        case Kind::StartBalance:
+        case Kind::Undo:
+            return true;
+        }
+        return false;
+    }
+
     bool operator==(const JournalAction&) const = default;
 };
 

@@ -1,31 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PermanenceExport.h"
 
-#include <ctime>
-
 #include "EveningReplay.h"
+#include "LocalTime.h"
 
 namespace tavolix {
 
 namespace {
 
-std::string localTime(std::int64_t ms)
-{
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
-}
+constexpr const char* TimeFormat = "%Y-%m-%d %H:%M";
 
 }  // namespace
 
 std::string PermanenceExport::text(const EveningInfo& info, std::span<const JournalAction> actions)
 {
-    std::string out = "# Tavolix evening " + std::to_string(info.id) + ", " + localTime(info.startedAtMs);
+    std::string out =
+        "# Tavolix evening " + std::to_string(info.id) + ", " + LocalTime::text(info.startedAtMs, TimeFormat);
     if (info.endedAtMs) {
-        out += " to " + localTime(*info.endedAtMs);
+        out += " to " + LocalTime::text(*info.endedAtMs, TimeFormat);
     } else {
         out += ", not ended";
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EveningList.h"
 
-#include <ctime>
+#include "journal/LocalTime.h"
 
 namespace tavolix {
 
@@ -10,24 +10,12 @@ namespace {
 long long whole(std::int64_t v) { return static_cast<long long>(v); }
 unsigned long long count(std::uint64_t v) { return static_cast<unsigned long long>(v); }
 
-// Rounds down, so that a time before 1970 stays in its own second.
-std::time_t seconds(std::int64_t ms)
+std::string localTime(std::int64_t ms)
 {
-    return static_cast<std::time_t>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
+    return LocalTime::text(ms, "%Y-%m-%d %H:%M:%S");
 }
 
 }  // namespace
-
-std::string EveningList::localTime(std::int64_t msSinceEpoch)
-{
-    const std::time_t time = seconds(msSinceEpoch);
-    std::tm local{};
-    char text[64];
-    if (localtime_r(&time, &local) == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) == 0) {
-        return "?";  // a time no calendar holds, from a damaged file
-    }
-    return text;
-}
 
 const char* EveningList::statusName(EveningStatus status)
 {

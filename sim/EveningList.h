@@ -18,7 +18,6 @@ public:
     // One line; "[]" without evenings.
     static std::string json(std::span<const EveningSummary> evenings);
 
-    static std::string localTime(std::int64_t msSinceEpoch);
     // "ended", "unfinished" or "open".
     static const char* statusName(EveningStatus status);
 };

@@ -38,14 +38,14 @@ protected:
 
         fs::permissions(parent, fs::perms(0700));
         EXPECT_EQ(recorder.record(JournalAction::numberPlayed(5, 2)), (Change{State::Recording, {}}));
-        EXPECT_EQ(recorded(), (std::vector<JournalAction>{JournalAction::numberPlayed(4, 1),
-                                                          JournalAction::numberPlayed(5, 2)}));
+        EXPECT_EQ(recorded(folder()), (std::vector<JournalAction>{JournalAction::numberPlayed(4, 1),
+                                                                  JournalAction::numberPlayed(5, 2)}));
     }
 
-    // What the file holds for the only evening in it.
-    std::vector<JournalAction> recorded(std::int32_t* startBalance = nullptr)
+    // What the file in `in` holds for the only evening in it.
+    std::vector<JournalAction> recorded(const fs::path& in, std::int32_t* startBalance = nullptr)
     {
-        EveningJournal::Opened opened = EveningJournal::open(folder(), EveningJournal::Mode::ReadOnly);
+        EveningJournal::Opened opened = EveningJournal::open(in, EveningJournal::Mode::ReadOnly);
         EXPECT_TRUE(opened.journal) << opened.error;
         const std::optional<std::int64_t> id = opened.journal->lastEvening();
         EXPECT_TRUE(id);
@@ -74,7 +74,7 @@ TEST_F(EveningRecorderTest, RecordsAndClosesAnEvening)
     EXPECT_EQ(recorder.state(), State::Recording);
 
     std::int32_t startBalance = 0;
-    EXPECT_EQ(recorded(&startBalance), actions);
+    EXPECT_EQ(recorded(folder(), &startBalance), actions);
     EXPECT_EQ(startBalance, 750);
     EveningJournal::Opened opened = EveningJournal::open(folder());
     EXPECT_EQ(opened.journal->list().at(0).status, EveningStatus::Ended);
@@ -112,13 +112,7 @@ TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteUntilTheFolderIsBack)
     EXPECT_TRUE(recorder.close());
 
     std::int32_t startBalance = 0;
-    const std::vector<JournalAction> written = [&] {
-        EveningJournal::Opened opened = EveningJournal::open(blocked, EveningJournal::Mode::ReadOnly);
-        const std::int64_t id = *opened.journal->lastEvening();
-        startBalance = opened.journal->info(id)->startBalance;
-        return opened.journal->actions(id);
-    }();
-    EXPECT_EQ(written, actions);
+    EXPECT_EQ(recorded(blocked, &startBalance), actions);
     EXPECT_EQ(startBalance, 600);
 }
 
@@ -146,9 +140,9 @@ TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteWhileTheFileIsLocked)
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(recorder.record(JournalAction::reset(4)), (Change{State::Recording, {}}));
-    EXPECT_EQ(recorded(), (std::vector<JournalAction>{JournalAction::numberPlayed(1, 1),
-                                                      JournalAction::numberPlayed(2, 2), JournalAction::undo(3),
-                                                      JournalAction::reset(4)}));
+    EXPECT_EQ(recorded(folder()), (std::vector<JournalAction>{JournalAction::numberPlayed(1, 1),
+                                                              JournalAction::numberPlayed(2, 2), JournalAction::undo(3),
+                                                              JournalAction::reset(4)}));
 }
 
 // The data folder cannot be made in a parent without write permission.
@@ -201,8 +195,9 @@ TEST_F(EveningRecorderTest, ResumesAnEveningOfADeadProgram)
     EXPECT_EQ(recorder.evening(), unfinished->info.id);
     recorder.record(JournalAction::undo(3));
     EXPECT_TRUE(recorder.close());
-    EXPECT_EQ(recorded(), (std::vector<JournalAction>{JournalAction::numberPlayed(11, 1),
-                                                      JournalAction::numberPlayed(12, 2), JournalAction::undo(3)}));
+    EXPECT_EQ(recorded(folder()), (std::vector<JournalAction>{JournalAction::numberPlayed(11, 1),
+                                                              JournalAction::numberPlayed(12, 2),
+                                                              JournalAction::undo(3)}));
 
     // Declined: stays unfinished, never offered again.
     {
