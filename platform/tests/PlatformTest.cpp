@@ -55,7 +55,7 @@ protected:
 TEST_F(PlatformTest, TemporaryFileReplacesTheTarget)
 {
     const std::string target = path("rows.csv");
-    std::ofstream(fs::path(target)) << "old rows\n";
+    std::ofstream(fs::path(target), std::ios::binary) << "old rows\n";
 
     std::string temporary;
     std::FILE* stream = FileReplacement::createTemporary(path(".rows.csv.tmp."), temporary);
@@ -69,7 +69,7 @@ TEST_F(PlatformTest, TemporaryFileReplacesTheTarget)
     FileReplacement::remove(second);
     EXPECT_FALSE(fs::exists(second));
 
-    ASSERT_GT(std::fputs("a,b\n1,2\n", stream), 0);
+    ASSERT_GE(std::fputs("a,b\n1,2\n", stream), 0);
     ASSERT_EQ(std::fflush(stream), 0);
     EXPECT_TRUE(FileReplacement::sync(stream));
     std::fclose(stream);

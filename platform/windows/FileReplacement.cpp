@@ -43,20 +43,20 @@ int errnoOf(DWORD error)
 
 bool FileReplacement::isSpecial(const std::string& path)
 {
-    const DWORD attributes = ::GetFileAttributesW(WideText::fromUtf8(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        // A device such as NUL or CON has no attributes of a file: it is
-        // special when it opens.
-        const HANDLE handle = ::CreateFileW(WideText::fromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                            nullptr, OPEN_EXISTING, 0, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            return false;
-        }
-        const DWORD type = ::GetFileType(handle);
-        ::CloseHandle(handle);
-        return type != FILE_TYPE_DISK;
+    const std::wstring wide = WideText::fromUtf8(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return true;
     }
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    // A device such as NUL or CON, or a pipe, is no file on a disk.
+    const HANDLE handle =
+        ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const DWORD type = ::GetFileType(handle);
+    ::CloseHandle(handle);
+    return type != FILE_TYPE_DISK;
 }
 
 std::string FileReplacement::followLink(const std::string& path)
