@@ -6,17 +6,20 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "platform/CalendarTime.h"
+#include "platform/FileLock.h"
 #include "platform/FileReplacement.h"
 #include "platform/HeldText.h"
 #include "platform/InterruptCleanup.h"
 #include "platform/Terminal.h"
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -187,6 +190,84 @@ TEST(InterruptCleanupTest, AtMostMaxFilesAreWatched)
     const int again = InterruptCleanup::watch("again.tmp");
     EXPECT_GE(again, 0);
     InterruptCleanup::unwatch(again);
+}
+
+}  // namespace
+}  // namespace tavolix
+
+namespace tavolix {
+namespace {
+
+class FileLockTest : public PlatformTest {
+protected:
+    FileLock take(const char* name)
+    {
+        FileLockOpening opening = FileLock::open(path(name), FileLock::Access::Take);
+        EXPECT_EQ(opening.status, FileLock::Status::Opened) << name;
+        return std::move(*opening.lock);
+    }
+};
+
+// Two open files of one lock exclude each other as two programs would:
+// exclusive against any, shared beside shared; closing drops the lock.
+TEST_F(FileLockTest, LocksExcludeEachOther)
+{
+    using Mode = FileLock::Mode;
+    using Result = FileLock::Result;
+    FileLock first = take("evening-1.lock");
+    EXPECT_TRUE(fs::exists(path("evening-1.lock")));
+    std::optional<FileLock> second = take("evening-1.lock");
+
+    EXPECT_EQ(first.tryLock(Mode::Exclusive), Result::Locked);
+    EXPECT_EQ(second->tryLock(Mode::Exclusive), Result::Busy);
+    EXPECT_EQ(second->tryLock(Mode::Shared), Result::Busy);
+    first.unlock();
+    EXPECT_EQ(second->tryLock(Mode::Shared), Result::Locked);
+    EXPECT_EQ(first.tryLock(Mode::Shared), Result::Locked);
+    EXPECT_EQ(first.tryLock(Mode::Exclusive), Result::Busy);
+    second.reset();  // closed: its lock is gone
+    EXPECT_EQ(first.tryLock(Mode::Exclusive), Result::Locked);
+}
+
+TEST_F(FileLockTest, OnlyRegularFilesAreLockFiles)
+{
+    // A look creates nothing.
+    const FileLockOpening missing = FileLock::open(path("none.lock"), FileLock::Access::Look);
+    EXPECT_EQ(missing.status, FileLock::Status::Missing);
+    EXPECT_FALSE(fs::exists(path("none.lock")));
+
+    fs::create_directory(path("folder.lock"));
+    for (const FileLock::Access access : {FileLock::Access::Take, FileLock::Access::Look}) {
+        EXPECT_EQ(FileLock::open(path("folder.lock"), access).status, FileLock::Status::NotRegular);
+    }
+#ifndef _WIN32
+    // A FIFO would make a plain open wait for a writer; a link leads elsewhere.
+    ASSERT_EQ(::mkfifo(path("fifo.lock").c_str(), 0600), 0);
+    fs::create_symlink(path("elsewhere"), path("link.lock"));
+    for (const char* name : {"fifo.lock", "link.lock"}) {
+        for (const FileLock::Access access : {FileLock::Access::Take, FileLock::Access::Look}) {
+            EXPECT_EQ(FileLock::open(path(name), access).status, FileLock::Status::NotRegular) << name;
+        }
+    }
+    EXPECT_FALSE(fs::exists(path("elsewhere")));
+#endif
+}
+
+TEST_F(FileLockTest, KnowsWhetherItsNameStillLeadsToIt)
+{
+    FileLock lock = take("evening-2.lock");
+    EXPECT_TRUE(lock.isNamedBy(path("evening-2.lock")));
+    EXPECT_FALSE(lock.isNamedBy(path("other.lock")));
+#ifndef _WIN32
+    // Windows keeps the name of a file removed while it is open until it is
+    // closed, and opens nothing new under it meanwhile; Linux frees the name
+    // at once, for a new file.
+    fs::remove(path("evening-2.lock"));
+    EXPECT_FALSE(lock.isNamedBy(path("evening-2.lock")));
+    FileLock anew = take("evening-2.lock");
+    EXPECT_FALSE(lock.isNamedBy(path("evening-2.lock")));
+    EXPECT_TRUE(anew.isNamedBy(path("evening-2.lock")));
+#endif
 }
 
 }  // namespace
