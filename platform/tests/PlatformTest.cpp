@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "platform/CalendarTime.h"
+#include "platform/DataFolder.h"
 #include "platform/FileLock.h"
 #include "platform/FileReplacement.h"
 #include "platform/HeldText.h"
@@ -267,6 +269,76 @@ TEST_F(FileLockTest, KnowsWhetherItsNameStillLeadsToIt)
     FileLock anew = take("evening-2.lock");
     EXPECT_FALSE(lock.isNamedBy(path("evening-2.lock")));
     EXPECT_TRUE(anew.isNamedBy(path("evening-2.lock")));
+#endif
+}
+
+}  // namespace
+}  // namespace tavolix
+
+namespace tavolix {
+namespace {
+
+// The environment variable the data folder follows, set for one test and
+// restored after it.
+class VariableSet {
+public:
+#ifdef _WIN32
+    VariableSet(const wchar_t* name, const wchar_t* value) : name_(name)
+    {
+        if (const wchar_t* old = ::_wgetenv(name)) {
+            old_ = old;
+            had_ = true;
+        }
+        ::_wputenv_s(name, value);
+    }
+    ~VariableSet() { ::_wputenv_s(name_, had_ ? old_.c_str() : L""); }
+
+private:
+    const wchar_t* name_;
+    std::wstring old_;
+#else
+    VariableSet(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+            had_ = true;
+        }
+        ::setenv(name, value, 1);
+    }
+    ~VariableSet() { had_ ? ::setenv(name_, old_.c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::string old_;
+#endif
+    bool had_ = false;
+};
+
+TEST(DataFolderTest, FollowsTheSystemsPlace)
+{
+#ifdef _WIN32
+    {
+        const VariableSet local(L"LOCALAPPDATA", L"C:\\Users\\Spieler\\AppData\\Local");
+        EXPECT_EQ(DataFolder::forTavolix(), fs::path(L"C:\\Users\\Spieler\\AppData\\Local\\Tavolix"));
+    }
+    // Without the variable the system's own known folder.
+    const VariableSet none(L"LOCALAPPDATA", L"");
+    const fs::path known = DataFolder::forTavolix();
+    EXPECT_TRUE(known.is_absolute()) << known;
+    EXPECT_EQ(known.filename(), fs::path(L"Tavolix"));
+#else
+    const VariableSet home("HOME", "/home/spieler");
+    {
+        const VariableSet data("XDG_DATA_HOME", "/daten");
+        EXPECT_EQ(DataFolder::forTavolix(), fs::path("/daten/tavolix"));
+    }
+    for (const char* ignored : {"", "relativ/daten"}) {
+        const VariableSet data("XDG_DATA_HOME", ignored);
+        EXPECT_EQ(DataFolder::forTavolix(), fs::path("/home/spieler/.local/share/tavolix")) << ignored;
+    }
+    const VariableSet data("XDG_DATA_HOME", "");
+    const VariableSet noHome("HOME", "");
+    EXPECT_EQ(DataFolder::forTavolix(), fs::path());
 #endif
 }
 
