@@ -33,7 +33,8 @@ public:
 
     struct Change {
         State state = State::Recording;
-        std::string reason;  // why recording fails; empty when it works again
+        std::string reason;      // why recording fails, in English; empty when it works again
+        JournalFailure failure;  // the facts behind `reason`, for the player's message
 
         bool operator==(const Change&) const = default;
     };
@@ -41,6 +42,9 @@ public:
     struct Opening {
         // A damaged file was kept under this name and a new one started.
         std::filesystem::path keptDamagedFile;
+        // A damaged file that another program records into: left in place
+        // and recorded into as it is.
+        std::filesystem::path damagedInUse;
         std::optional<Change> change;
     };
 
@@ -94,7 +98,8 @@ private:
     // Opens what is missing and writes what waits; the change it caused.
     std::optional<Change> flush();
     void writePending();
-    std::optional<Change> failed(const std::string& reason);
+    std::optional<Change> failed(const std::string& reason, const JournalFailure& failure = {});
+    std::optional<Change> failed(const std::exception& error);
 
     std::filesystem::path folder_;
     std::unique_ptr<EveningJournal> journal_;
