@@ -16,6 +16,8 @@
 #include "EveningLimitsDialog.h"
 #include "SimulationWindow.h"
 #include "EveningsWindow.h"
+#include "GermanText.h"
+#include "JournalMessage.h"
 #include "ErrorBox.h"
 #include "PushButton.h"
 #include "RaisedPanel.h"
@@ -155,6 +157,17 @@ void TForm1::openJournal()
         box.setObjectName(QStringLiteral("JournalBox"));
         box.exec();
     }
+    if (!opening.damagedInUse.empty()) {
+        QMessageBox box(QMessageBox::Warning, ErrorBox::Title,
+                        QStringLiteral("Die Datei der Abende „%1“ ist beschädigt. Ein anderes Tavolix zeichnet gerade "
+                                       "darin auf, darum bleibt sie, wo sie ist, und dieser Abend wird ebenfalls "
+                                       "darin aufgezeichnet. Sobald kein anderes Tavolix mehr läuft, legt der nächste "
+                                       "Start sie beiseite und beginnt eine neue Datei.")
+                            .arg(QString::fromStdString(opening.damagedInUse.string())),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("JournalBox"));
+        box.exec();
+    }
     tellRecording(opening.change);
 }
 
@@ -195,6 +208,16 @@ void TForm1::startEvening()
     session_ = std::move(replay.session);
     resumed_ = true;
     limits_ = unfinished->info.limits;
+    if (unfinished->info.limitsDropped) {
+        QMessageBox box(QMessageBox::Warning, ErrorBox::Title,
+                        QStringLiteral("Eine gespeicherte Grenze dieses Abends ist keine ganze Zahl von 1 bis %1 und "
+                                       "wird nicht beachtet. Unter „Datei“ → „5. Limits“ können Sie die Grenzen neu "
+                                       "setzen.")
+                            .arg(GermanText::whole(EveningLimits::Largest)),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("LimitsBox"));
+        box.exec();
+    }
     findLimitsReached();
     // The start-balance dialog's field keeps the last start balance it
     // accepted, also when that was taken back.
@@ -222,7 +245,7 @@ void TForm1::tellRecording(const std::optional<EveningRecorder::Change>& change)
     const QString text =
         failing ? QStringLiteral("Der Abend wird nicht aufgezeichnet: %1. Tavolix spielt weiter und versucht es bei "
                                  "der nächsten Eingabe erneut.")
-                      .arg(QString::fromStdString(change->reason))
+                      .arg(JournalMessage::german(change->failure))
                 : QStringLiteral("Der Abend wird wieder aufgezeichnet; nichts ist verloren.");
     QMessageBox box(failing ? QMessageBox::Warning : QMessageBox::Information, ErrorBox::Title, text,
                     QMessageBox::Ok, this);
@@ -571,7 +594,16 @@ void TForm1::Statistik1Click()
 void TForm1::Abende1Click()
 {
     if (evenings_ == nullptr) {
-        evenings_ = new EveningsWindow(DataDirectory::defaultFolder(), this);
+        evenings_ = new EveningsWindow(
+            [this]() -> EveningJournal* {
+                if (recorder_.journal() == nullptr) {
+                    // Recording already fails and the player has been told;
+                    // the next action says when it works again.
+                    recorder_.open();
+                }
+                return recorder_.journal();
+            },
+            this);
     }
     evenings_->show();
     evenings_->raise();
