@@ -51,16 +51,23 @@ EveningRecorder::Opening EveningRecorder::open()
     return opening;
 }
 
-std::optional<UnfinishedEvening> EveningRecorder::findUnfinished()
+std::optional<UnfinishedEvening> EveningRecorder::findUnfinished(JournalFailure* problem)
 {
     if (!journal_ || evening_) {
         return std::nullopt;
     }
     try {
         return journal_->findUnfinished();
+    } catch (const JournalError& e) {
+        if (problem != nullptr) {
+            *problem = e.failure();
+        }
     } catch (const std::exception&) {
-        return std::nullopt;
+        if (problem != nullptr) {
+            *problem = {};
+        }
     }
+    return std::nullopt;
 }
 
 bool EveningRecorder::resume(std::int64_t evening)

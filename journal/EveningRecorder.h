@@ -58,8 +58,9 @@ public:
     // The evening a dead program left, to offer for resuming (replay its
     // actions with replayEvening()); nothing when there is none, the
     // journal is not open or cannot be read, or an evening is already
-    // being recorded.
-    std::optional<UnfinishedEvening> findUnfinished();
+    // being recorded. When the journal cannot be read, `problem` (if given)
+    // receives why.
+    std::optional<UnfinishedEvening> findUnfinished(JournalFailure* problem = nullptr);
     // Records on in an unfinished evening (the window has replayed it).
     // False when another program took it first; then start a new one.
     bool resume(std::int64_t evening);

@@ -174,8 +174,19 @@ void TForm1::openJournal()
 void TForm1::startEvening()
 {
     openJournal();
-    std::optional<UnfinishedEvening> unfinished = recorder_.findUnfinished();
+    JournalFailure problem;
+    std::optional<UnfinishedEvening> unfinished = recorder_.findUnfinished(&problem);
     if (!unfinished) {
+        if (problem != JournalFailure{}) {
+            QMessageBox box(QMessageBox::Warning, ErrorBox::Title,
+                            QStringLiteral("Ob der letzte Abend beendet wurde, lässt sich nicht prüfen: %1. Tavolix "
+                                           "beginnt einen neuen Abend.")
+                                .arg(JournalMessage::german(problem)),
+                            QMessageBox::Ok, this);
+            box.setObjectName(QStringLiteral("JournalBox"));
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        }
         return;
     }
     // The evening as it stood after its last action; an undo as the last

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -46,6 +47,7 @@
 #include "WindowProbe.h"
 #include "journal/DataDirectory.h"
 #include "journal/EveningJournal.h"
+#include "journal/EveningLock.h"
 #include "sim/PermanenceReader.h"
 
 using namespace tavolix;
@@ -637,6 +639,37 @@ private Q_SLOTS:
         perform(form_.get(), number("2"));
         QCOMPARE(boxes.names().size(), 2);
         QCOMPARE(form_->session().coups().size(), std::size_t{2});
+    }
+
+    // A FIFO in place of the lock file of an unfinished evening: the start
+    // neither waits for it nor offers that evening, says why in German, and
+    // records a new evening.
+    void lockFileThatIsNoRegularFile()
+    {
+        const std::filesystem::path folder = DataDirectory::defaultFolder();
+        std::filesystem::path lock;
+        {
+            EveningJournal::Opened opened = EveningJournal::open(folder);
+            QVERIFY(opened.journal);
+            const std::int64_t id = opened.journal->begin(1000);
+            opened.journal->append(id, JournalAction::numberPlayed(1));
+            lock = EveningLock::pathFor(folder, id);
+        }  // left unfinished, as by a crash
+        std::filesystem::remove(lock);
+        QCOMPARE(::mkfifo(lock.c_str(), 0600), 0);
+
+        MessageBoxes boxes;
+        ::alarm(60);  // a start that waits for the FIFO ends the test program
+        QVERIFY(openWindow());
+        ::alarm(0);
+        QCOMPARE(boxes.names(), QStringList{QStringLiteral("JournalBox")});
+        QCOMPARE(boxes.seen().front().text,
+                 QStringLiteral("Ob der letzte Abend beendet wurde, lässt sich nicht prüfen: „%1“ ist keine "
+                                "gewöhnliche Datei, Tavolix braucht dort aber eine als Sperrdatei. Bitte entfernen "
+                                "Sie sie, solange Tavolix nicht läuft. Tavolix beginnt einen neuen Abend.")
+                     .arg(QString::fromStdString(lock.string())));
+        perform(form_.get(), number("5"));
+        QCOMPARE(actionsOfLastEvening(), QStringList{QStringLiteral("5")});
     }
 
     // Two evenings in "Datei" -> "4. Abende": newest first with their
