@@ -15,6 +15,7 @@
 #include "DataDirectory.h"
 #include "EveningReplay.h"
 #include "JournalFolderLock.h"
+#include "SqliteError.h"
 #include "stats/SessionStatistics.h"
 
 namespace tavolix {
@@ -63,65 +64,13 @@ bool exists(const std::string& path)
     return ::access(path.c_str(), F_OK) == 0;
 }
 
-std::string errorText(sqlite3* db, int code)
-{
-    if (db != nullptr && sqlite3_errcode(db) == code) {
-        return sqlite3_errmsg(db);
-    }
-    return sqlite3_errstr(code);
-}
-
-// SQLite's failure as facts for the player's message: which file, and the
-// system's reason where SQLite had one.
-JournalError sqliteError(sqlite3* db, int code, std::string reason = {})
-{
-    using Operation = JournalFailure::Operation;
-    const char* name = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
-    JournalFailure failure{Operation::ReadWrite, name != nullptr ? name : "", 0};
-    const int systemError = db != nullptr ? sqlite3_system_errno(db) : 0;
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        failure.operation = Operation::Busy;
-        break;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        failure.operation = Operation::Damaged;
-        break;
-    case SQLITE_FULL:
-        failure.errorNumber = ENOSPC;
-        break;
-    case SQLITE_NOMEM:
-        failure.errorNumber = ENOMEM;
-        break;
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        failure.errorNumber = EACCES;
-        break;
-    case SQLITE_READONLY:
-        failure.errorNumber = systemError != 0 ? systemError : EROFS;
-        break;
-    case SQLITE_CANTOPEN:
-        failure.operation = Operation::OpenFile;
-        failure.errorNumber = systemError;
-        break;
-    case SQLITE_IOERR:
-        failure.errorNumber = systemError;
-        break;
-    default:
-        failure.operation = failure.path.empty() ? Operation::Other : Operation::ReadWrite;
-        break;
-    }
-    return JournalError(reason.empty() ? errorText(db, code) : reason, std::move(failure));
-}
-
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) : db_(db)
     {
         const int rc = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
         if (rc != SQLITE_OK) {
-            throw sqliteError(db, rc);
+            throw SqliteError::from(db, rc);
         }
     }
     Statement(const Statement&) = delete;
@@ -159,7 +108,7 @@ public:
         if (rc == SQLITE_DONE) {
             return false;
         }
-        throw sqliteError(db_, rc);
+        throw SqliteError::from(db_, rc);
     }
 
     std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
@@ -181,7 +130,7 @@ private:
     void check(int rc)
     {
         if (rc != SQLITE_OK) {
-            throw sqliteError(db_, rc);
+            throw SqliteError::from(db_, rc);
         }
     }
 
@@ -196,7 +145,7 @@ void execute(sqlite3* db, const char* sql)
     if (rc != SQLITE_OK) {
         std::string reason = message != nullptr ? message : sqlite3_errstr(rc);
         sqlite3_free(message);
-        throw sqliteError(db, rc, reason);
+        throw SqliteError::from(db, rc, reason);
     }
 }
 
@@ -282,10 +231,10 @@ std::optional<std::string> damage(sqlite3* db)
     sqlite3_finalize(statement);
     const int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
-        return errorText(db, rc);
+        return SqliteError::english(db, rc);
     }
     if (rc != SQLITE_DONE) {
-        throw sqliteError(db, rc);
+        throw SqliteError::from(db, rc);
     }
     if (!verdict.empty()) {
         return "failed the quick check: " + verdict;
@@ -381,7 +330,7 @@ Database openDatabase(const std::string& name, int flags)
     Database db(raw);
     if (rc != SQLITE_OK) {
         JournalFailure failure{JournalFailure::Operation::OpenFile, name, raw != nullptr ? sqlite3_system_errno(raw) : 0};
-        throw JournalError("cannot open " + name + ": " + errorText(raw, rc), std::move(failure));
+        throw JournalError("cannot open " + name + ": " + SqliteError::english(raw, rc), std::move(failure));
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, BusyTimeoutMs);
