@@ -16,8 +16,8 @@
 #include "EveningLimitsDialog.h"
 #include "SimulationWindow.h"
 #include "EveningsWindow.h"
-#include "GermanText.h"
 #include "JournalMessage.h"
+#include "JournalNotices.h"
 #include "ErrorBox.h"
 #include "PushButton.h"
 #include "RaisedPanel.h"
@@ -158,15 +158,7 @@ void TForm1::openJournal()
         box.exec();
     }
     if (!opening.damagedInUse.empty()) {
-        QMessageBox box(QMessageBox::Warning, ErrorBox::Title,
-                        QStringLiteral("Die Datei der Abende „%1“ ist beschädigt. Ein anderes Tavolix zeichnet gerade "
-                                       "darin auf, darum bleibt sie, wo sie ist, und dieser Abend wird ebenfalls "
-                                       "darin aufgezeichnet. Sobald kein anderes Tavolix mehr läuft, legt der nächste "
-                                       "Start sie beiseite und beginnt eine neue Datei.")
-                            .arg(QString::fromStdString(opening.damagedInUse.string())),
-                        QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("JournalBox"));
-        box.exec();
+        JournalNotices::damagedFileInUse(this, opening.damagedInUse);
     }
     tellRecording(opening.change);
 }
@@ -178,14 +170,7 @@ void TForm1::startEvening()
     std::optional<UnfinishedEvening> unfinished = recorder_.findUnfinished(&problem);
     if (!unfinished) {
         if (problem != JournalFailure{}) {
-            QMessageBox box(QMessageBox::Warning, ErrorBox::Title,
-                            QStringLiteral("Ob der letzte Abend beendet wurde, lässt sich nicht prüfen: %1. Tavolix "
-                                           "beginnt einen neuen Abend.")
-                                .arg(JournalMessage::german(problem)),
-                            QMessageBox::Ok, this);
-            box.setObjectName(QStringLiteral("JournalBox"));
-            box.setTextFormat(Qt::PlainText);
-            box.exec();
+            JournalNotices::lastEveningUnchecked(this, problem);
         }
         return;
     }
@@ -220,14 +205,7 @@ void TForm1::startEvening()
     resumed_ = true;
     limits_ = unfinished->info.limits;
     if (unfinished->info.limitsDropped) {
-        QMessageBox box(QMessageBox::Warning, ErrorBox::Title,
-                        QStringLiteral("Eine gespeicherte Grenze dieses Abends ist keine ganze Zahl von 1 bis %1 und "
-                                       "wird nicht beachtet. Unter „Datei“ → „5. Limits“ können Sie die Grenzen neu "
-                                       "setzen.")
-                            .arg(GermanText::whole(EveningLimits::Largest)),
-                        QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("LimitsBox"));
-        box.exec();
+        JournalNotices::limitsIgnored(this);
     }
     findLimitsReached();
     // The start-balance dialog's field keeps the last start balance it
