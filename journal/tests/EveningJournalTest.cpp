@@ -547,6 +547,56 @@ TEST_F(EveningJournalTest, ADamagedFileThatIsInUseStaysInPlace)
     EXPECT_FALSE(alone.keptDamagedFile.empty());
 }
 
+// Programs starting together on a damaged file: exactly one sets it aside,
+// the others open the new file it started, and nothing else is renamed.
+TEST_F(EveningJournalTest, StartsTogetherSetADamagedFileAsideOnce)
+{
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        std::ofstream(folder() / EveningJournal::FileName) << std::string(5000, 'x');
+        constexpr int Programs = 4;
+        std::atomic<int> ready = 0;
+        std::atomic<int> opened = 0;
+        std::atomic<int> done = 0;
+        std::atomic<int> keptAside = 0;
+        std::vector<std::thread> programs;
+        for (int k = 0; k < Programs; ++k) {
+            programs.emplace_back([&] {
+                ++ready;
+                while (ready < Programs) {
+                    std::this_thread::yield();
+                }
+                EveningJournal::Opened result = EveningJournal::open(folder());
+                if (result.journal) {
+                    result.journal->end(result.journal->begin(1000));
+                    ++opened;
+                }
+                if (!result.keptDamagedFile.empty()) {
+                    ++keptAside;
+                }
+                ++done;
+                while (done < Programs) {
+                    std::this_thread::yield();  // all open at once
+                }
+            });
+        }
+        for (std::thread& program : programs) {
+            program.join();
+        }
+        EXPECT_EQ(opened, Programs);
+        EXPECT_EQ(keptAside, 1);
+        std::size_t kept = 0;
+        for (const std::string& name : filesInFolder()) {
+            kept += name.find(".damaged-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-shm");
+        }
+        EXPECT_EQ(kept, 1u);
+        std::unique_ptr<EveningJournal> journal = openJournal(EveningJournal::Mode::ReadOnly);
+        EXPECT_EQ(journal->list().size(), std::size_t{Programs});
+    }
+}
+
 // Something other than a regular file under a lock file's name (a FIFO
 // would make a plain open wait for ever, a symbolic link would lock
 // elsewhere) is refused with its name, at once, by every reader and writer.
