@@ -16,17 +16,17 @@ std::filesystem::path DataDirectory::defaultFolder()
 void DataDirectory::prepare(const std::filesystem::path& folder)
 {
     if (folder.empty()) {
-        throw JournalError("no data folder: neither XDG_DATA_HOME nor HOME is set");
+        throw JournalError(JournalFailure::Operation::NoDataFolder, {}, 0);
     }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        throw JournalError("cannot create " + folder.string() + ": " + error.message());
+        throw JournalError(JournalFailure::Operation::CreateFolder, folder, error.value());
     }
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
                                  error);
     if (error) {
-        throw JournalError("cannot set the permissions of " + folder.string() + ": " + error.message());
+        throw JournalError(JournalFailure::Operation::SetPermissions, folder, error.value());
     }
 }
 

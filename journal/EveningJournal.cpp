@@ -14,6 +14,8 @@
 
 #include "DataDirectory.h"
 #include "EveningReplay.h"
+#include "JournalFolderLock.h"
+#include "SqliteError.h"
 #include "stats/SessionStatistics.h"
 
 namespace tavolix {
@@ -62,21 +64,13 @@ bool exists(const std::string& path)
     return ::access(path.c_str(), F_OK) == 0;
 }
 
-std::string errorText(sqlite3* db, int code)
-{
-    if (db != nullptr && sqlite3_errcode(db) == code) {
-        return sqlite3_errmsg(db);
-    }
-    return sqlite3_errstr(code);
-}
-
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) : db_(db)
     {
         const int rc = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
         if (rc != SQLITE_OK) {
-            throw JournalError(errorText(db, rc));
+            throw SqliteError::from(db, rc);
         }
     }
     Statement(const Statement&) = delete;
@@ -114,7 +108,7 @@ public:
         if (rc == SQLITE_DONE) {
             return false;
         }
-        throw JournalError(errorText(db_, rc));
+        throw SqliteError::from(db_, rc);
     }
 
     std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
@@ -136,7 +130,7 @@ private:
     void check(int rc)
     {
         if (rc != SQLITE_OK) {
-            throw JournalError(errorText(db_, rc));
+            throw SqliteError::from(db_, rc);
         }
     }
 
@@ -151,7 +145,7 @@ void execute(sqlite3* db, const char* sql)
     if (rc != SQLITE_OK) {
         std::string reason = message != nullptr ? message : sqlite3_errstr(rc);
         sqlite3_free(message);
-        throw JournalError(reason);
+        throw SqliteError::from(db, rc, reason);
     }
 }
 
@@ -237,10 +231,10 @@ std::optional<std::string> damage(sqlite3* db)
     sqlite3_finalize(statement);
     const int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) {
-        return errorText(db, rc);
+        return SqliteError::english(db, rc);
     }
     if (rc != SQLITE_DONE) {
-        throw JournalError(errorText(db, rc));
+        throw SqliteError::from(db, rc);
     }
     if (!verdict.empty()) {
         return "failed the quick check: " + verdict;
@@ -259,8 +253,10 @@ void migrate(sqlite3* db)
     Transaction transaction(db);
     const int version = userVersion(db);  // again, inside the transaction: another program may have been first
     if (version > EveningJournal::SchemaVersion) {
+        const char* name = sqlite3_db_filename(db, "main");
         throw JournalError("the file was written by a newer version of Tavolix (schema version " +
-                           std::to_string(version) + ")");
+                               std::to_string(version) + ")",
+                           {JournalFailure::Operation::NewerVersion, name != nullptr ? name : "", 0});
     }
     if (version < 1) {
         execute(db, SchemaVersion1);
@@ -296,13 +292,13 @@ std::filesystem::path keepDamaged(const std::filesystem::path& file)
 {
     const std::filesystem::path kept = damagedName(file);
     if (::rename(file.c_str(), kept.c_str()) != 0) {
-        throw JournalError("cannot rename the damaged " + file.string() + ": " + std::strerror(errno));
+        throw JournalError(JournalFailure::Operation::Rename, file, errno);
     }
     for (const char* suffix : {"-wal", "-shm"}) {
         const std::string from = file.string() + suffix;
         const std::string to = kept.string() + suffix;
         if (exists(from) && ::rename(from.c_str(), to.c_str()) != 0) {
-            throw JournalError("cannot rename " + from + ": " + std::strerror(errno));
+            throw JournalError(JournalFailure::Operation::Rename, from, errno);
         }
     }
     return kept;
@@ -317,13 +313,13 @@ void createFile(const std::filesystem::path& file)
         if (errno == EEXIST) {
             return;
         }
-        throw JournalError("cannot create " + file.string() + ": " + std::strerror(errno));
+        throw JournalError(JournalFailure::Operation::CreateFile, file, errno);
     }
     const int rc = ::fchmod(fd, 0600);
     const int error = errno;
     ::close(fd);
     if (rc != 0) {
-        throw JournalError("cannot set the permissions of " + file.string() + ": " + std::strerror(error));
+        throw JournalError(JournalFailure::Operation::SetPermissions, file, error);
     }
 }
 
@@ -333,7 +329,8 @@ Database openDatabase(const std::string& name, int flags)
     const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     Database db(raw);
     if (rc != SQLITE_OK) {
-        throw JournalError("cannot open " + name + ": " + errorText(raw, rc));
+        JournalFailure failure{JournalFailure::Operation::OpenFile, name, raw != nullptr ? sqlite3_system_errno(raw) : 0};
+        throw JournalError("cannot open " + name + ": " + SqliteError::english(raw, rc), std::move(failure));
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, BusyTimeoutMs);
@@ -397,28 +394,43 @@ EveningJournal::Opened EveningJournal::open(const std::filesystem::path& folder,
         }
 
         DataDirectory::prepare(folder);
+        auto users = std::make_unique<JournalFolderLock>(folder);
         createFile(file);
         // Checked through a read-only connection, which leaves a damaged
         // file and its -wal as they are when it closes.
         std::optional<std::string> damaged = damage(openDatabase(file.string(), SQLITE_OPEN_READONLY).get());
         if (damaged) {
             opened.damaged = true;
-            opened.keptDamagedFile = keepDamaged(file);
-            createFile(file);
+            // Never from under a program that records into it: its evening
+            // would go on in the kept file, out of sight. It stays in place
+            // then, and is set aside by the next program that is alone.
+            if (users->alone()) {
+                opened.keptDamagedFile = keepDamaged(file);
+                createFile(file);
+            } else {
+                opened.inUseElsewhere = true;
+            }
         }
         Database db = openDatabase(file.string(), SQLITE_OPEN_READWRITE);
         if (const int version = userVersion(db.get()); version > SchemaVersion) {
-            throw JournalError(newer(version));
+            throw JournalError(newer(version), {JournalFailure::Operation::NewerVersion, file, 0});
         }
         execute(db.get(), "PRAGMA journal_mode = WAL");
         execute(db.get(), "PRAGMA synchronous = FULL");
         if (userVersion(db.get()) != SchemaVersion) {
             migrate(db.get());
         }
+        users->opened();
         opened.journal.reset(new EveningJournal(folder, mode, db.release(), SchemaVersion));
+        opened.journal->users_ = std::move(users);
+    } catch (const JournalError& e) {
+        opened.journal.reset();
+        opened.error = e.what();
+        opened.failure = e.failure();
     } catch (const std::exception& e) {
         opened.journal.reset();
         opened.error = e.what();
+        opened.failure = {};
     }
     return opened;
 }
@@ -432,6 +444,7 @@ EveningJournal::~EveningJournal()
 {
     open_.clear();
     sqlite3_close_v2(db_);
+    users_.reset();  // only once the file is closed
 }
 
 std::filesystem::path EveningJournal::lockFile(std::int64_t evening) const
@@ -493,7 +506,8 @@ std::int64_t EveningJournal::begin(std::int32_t startBalance, const EveningLimit
     // unfinished to another program.
     std::optional<EveningLock> lock = EveningLock::take(lockFile(id));
     if (!lock) {
-        throw JournalError("the lock file of evening " + std::to_string(id) + " is held by another program");
+        throw JournalError("the lock file of evening " + std::to_string(id) + " is held by another program",
+                           {JournalFailure::Operation::Busy, lockFile(id), 0});
     }
     try {
         transaction.commit();
@@ -560,7 +574,8 @@ std::optional<EveningInfo> EveningJournal::info(std::int64_t evening)
                                 balance > std::numeric_limits<std::int32_t>::max()
                             ? 0
                             : static_cast<std::int32_t>(balance);
-    info.limits = {select.optionalInteger(4), select.optionalInteger(5), select.optionalInteger(6)};
+    const EveningLimits stored{select.optionalInteger(4), select.optionalInteger(5), select.optionalInteger(6)};
+    info.limits = stored.playerLimitsOnly(info.limitsDropped);
     return info;
 }
 
@@ -669,7 +684,8 @@ EveningSummary EveningJournal::summarize(const EveningInfo& info)
                        statistics.piecesStaked(),
                        statistics.piecesWon(),
                        statistics.net(),
-                       replay.session.game().bank().SaldoNeu()};
+                       EveningFigures::finalBalanceOf(replay.session.game().bank().Anfangssaldo(),
+                                                      statistics.net())};
     summary.skippedActions = replay.skipped;
     return summary;
 }

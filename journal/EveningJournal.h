@@ -32,6 +32,10 @@ struct EveningInfo {
     std::optional<std::int64_t> endedAtMs;
     std::int32_t startBalance = 0;
     EveningLimits limits;  // the limits it was started with; unset when none
+    // A stored limit was no value a player can set (EveningLimits::
+    // playerValue(), from a damaged or foreign file) and is left out of
+    // `limits`.
+    bool limitsDropped = false;
 };
 
 // The figures of an evening, from playing its actions again.
@@ -42,7 +46,13 @@ struct EveningFigures {
     Pieces piecesStaked = 0;
     Pieces piecesWon = 0;
     Pieces net = 0;
-    Pieces finalBalance = 0;
+    Pieces finalBalance = 0;  // finalBalanceOf(the start balance in force at the end, net)
+
+    // The balance an evening ends with: the start balance in force at its
+    // end plus its net result, which is what the next coup would start
+    // from. A start balance set during the evening moves it, but is no win
+    // or loss. Every view of an evening uses this one definition.
+    static Pieces finalBalanceOf(Pieces startBalanceInForce, Pieces net) { return startBalanceInForce + net; }
 };
 
 struct EveningSummary {
@@ -67,13 +77,17 @@ struct UnfinishedEvening {
 //
 // One object per thread. Unless said otherwise, every operation throws
 // JournalError when the file cannot be read or written.
+class JournalFolderLock;
+
 class EveningJournal {
 public:
     static constexpr int SchemaVersion = 2;
     static constexpr const char* FileName = "evenings.sqlite3";
 
     enum class Mode {
-        ReadWrite,  // creates the folder and the file, migrates old files, sets aside damaged ones
+        // Creates the folder and the file, migrates old files, sets aside
+        // damaged ones that no other journal has open.
+        ReadWrite,
         // Changes nothing on disk; a missing file holds no evenings. Meant
         // for a short look (the simulator): while no program has the file
         // open it is read without locks, so keep such a journal no longer
@@ -84,11 +98,15 @@ public:
     struct Opened {
         std::unique_ptr<EveningJournal> journal;  // null when it could not be opened
         std::string error;                         // why not, when null
+        JournalFailure failure;  // the facts behind `error`, for a German message
         // The file was damaged (not SQLite, or failing its quick check).
         // ReadWrite: it was kept under `keptDamagedFile` and a new file
-        // started; ReadOnly: nothing opened, `error` says what is wrong.
+        // started, or, while another journal had it open, left in place
+        // (`inUseElsewhere`) and opened as it is; ReadOnly: nothing opened,
+        // `error` says what is wrong.
         bool damaged = false;
         std::filesystem::path keptDamagedFile;
+        bool inUseElsewhere = false;
     };
 
     // Opens the journal of `folder` (DataDirectory::defaultFolder() for the
@@ -172,6 +190,7 @@ private:
     sqlite3* db_;        // null: read-only and no file yet
     int schemaVersion_;  // of the file as opened (read-only mode does not migrate)
     std::map<std::int64_t, OpenEvening> open_;
+    std::unique_ptr<JournalFolderLock> users_;  // ReadWrite: this journal counts as a user of the file
 };
 
 }  // namespace tavolix

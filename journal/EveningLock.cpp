@@ -2,14 +2,13 @@
 #include "EveningLock.h"
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "JournalError.h"
+#include "LockFile.h"
 
 namespace tavolix {
 
@@ -25,24 +24,21 @@ std::optional<EveningLock> EveningLock::take(const std::filesystem::path& file)
     // anybody can find: taken only while the name still leads to the file
     // that is locked, else again on the file of that name now.
     for (;;) {
-        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            throw JournalError("cannot open " + file.string() + ": " + std::strerror(errno));
-        }
+        const int fd = LockFile::open(file, LockFile::Access::Take);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             ::close(fd);
             if (error == EWOULDBLOCK) {
                 return std::nullopt;
             }
-            throw JournalError("cannot lock " + file.string() + ": " + std::strerror(error));
+            throw JournalError(JournalFailure::Operation::Lock, file, error);
         }
         struct stat locked {};
         struct stat named {};
-        if (::fstat(fd, &locked) != 0 || (::stat(file.c_str(), &named) != 0 && errno != ENOENT)) {
+        if (::fstat(fd, &locked) != 0 || (::lstat(file.c_str(), &named) != 0 && errno != ENOENT)) {
             const int error = errno;
             ::close(fd);
-            throw JournalError("cannot check " + file.string() + ": " + std::strerror(error));
+            throw JournalError(JournalFailure::Operation::Lock, file, error);
         }
         if (named.st_ino == locked.st_ino && named.st_dev == locked.st_dev) {
             return EveningLock(fd, file);
@@ -53,7 +49,7 @@ std::optional<EveningLock> EveningLock::take(const std::filesystem::path& file)
 
 bool EveningLock::isHeld(const std::filesystem::path& file)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = LockFile::open(file, LockFile::Access::Look);
     if (fd < 0) {
         return false;
     }

@@ -21,11 +21,13 @@ public:
 
     // Takes the lock without waiting, creating the file (mode 0600) when
     // missing. Nothing when another open file holds it. Throws JournalError
-    // when the file cannot be created or opened.
+    // when the file cannot be created or opened, or is no regular file
+    // (LockFile).
     static std::optional<EveningLock> take(const std::filesystem::path& file);
 
     // Whether some open file holds the lock now (a missing file is not
-    // held). Creates nothing; works on a read-only folder.
+    // held). Creates nothing; works on a read-only folder. Throws
+    // JournalError for a file that is no regular file or cannot be opened.
     static bool isHeld(const std::filesystem::path& file);
 
     EveningLock(EveningLock&& other) noexcept;

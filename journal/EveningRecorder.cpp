@@ -11,13 +11,20 @@ EveningRecorder::EveningRecorder(std::filesystem::path folder) : folder_(std::mo
 
 EveningRecorder::~EveningRecorder() = default;
 
-std::optional<EveningRecorder::Change> EveningRecorder::failed(const std::string& reason)
+std::optional<EveningRecorder::Change> EveningRecorder::failed(const std::string& reason,
+                                                              const JournalFailure& failure)
 {
     if (state_ == State::Failing) {
         return std::nullopt;
     }
     state_ = State::Failing;
-    return Change{State::Failing, reason};
+    return Change{State::Failing, reason, failure};
+}
+
+std::optional<EveningRecorder::Change> EveningRecorder::failed(const std::exception& error)
+{
+    const auto* journalError = dynamic_cast<const JournalError*>(&error);
+    return failed(error.what(), journalError != nullptr ? journalError->failure() : JournalFailure{});
 }
 
 EveningJournal::Opened EveningRecorder::openJournal()
@@ -35,22 +42,32 @@ EveningRecorder::Opening EveningRecorder::open()
     Opening opening;
     EveningJournal::Opened opened = openJournal();
     opening.keptDamagedFile = std::move(opened.keptDamagedFile);
+    if (opened.inUseElsewhere) {
+        opening.damagedInUse = folder_ / EveningJournal::FileName;
+    }
     if (!journal_) {
-        opening.change = failed(opened.error);
+        opening.change = failed(opened.error, opened.failure);
     }
     return opening;
 }
 
-std::optional<UnfinishedEvening> EveningRecorder::findUnfinished()
+std::optional<UnfinishedEvening> EveningRecorder::findUnfinished(JournalFailure* problem)
 {
     if (!journal_ || evening_) {
         return std::nullopt;
     }
     try {
         return journal_->findUnfinished();
+    } catch (const JournalError& e) {
+        if (problem != nullptr) {
+            *problem = e.failure();
+        }
     } catch (const std::exception&) {
-        return std::nullopt;
+        if (problem != nullptr) {
+            *problem = {};
+        }
     }
+    return std::nullopt;
 }
 
 bool EveningRecorder::resume(std::int64_t evening)
@@ -107,7 +124,7 @@ std::optional<EveningRecorder::Change> EveningRecorder::record(const JournalActi
     try {
         pending_.push_back(action);
     } catch (const std::exception& e) {
-        return failed(e.what());
+        return failed(e);
     }
     if (!evening_ && !startWanted_) {
         startWanted_ = true;
@@ -120,7 +137,7 @@ std::optional<EveningRecorder::Change> EveningRecorder::record(const JournalActi
 void EveningRecorder::writePending()
 {
     if (const EveningJournal::Opened opened = openJournal(); !journal_) {
-        throw JournalError(opened.error);
+        throw JournalError(opened.error, opened.failure);
     }
     if (!evening_ && startWanted_) {
         evening_ = journal_->begin(startBalance_, limits_, startedAtMs_);
@@ -143,11 +160,11 @@ std::optional<EveningRecorder::Change> EveningRecorder::flush()
     try {
         writePending();
     } catch (const std::exception& e) {
-        return failed(e.what());
+        return failed(e);
     }
     if (state_ == State::Failing) {
         state_ = State::Recording;
-        return Change{State::Recording, {}};
+        return Change{State::Recording, {}, {}};
     }
     return std::nullopt;
 }
@@ -161,7 +178,7 @@ bool EveningRecorder::close()
     try {
         journal_->end(*evening_);
     } catch (const std::exception& e) {
-        failed(e.what());
+        failed(e);
         return false;
     }
     evening_.reset();

@@ -33,7 +33,8 @@ public:
 
     struct Change {
         State state = State::Recording;
-        std::string reason;  // why recording fails; empty when it works again
+        std::string reason;      // why recording fails, in English; empty when it works again
+        JournalFailure failure;  // the facts behind `reason`, for the player's message
 
         bool operator==(const Change&) const = default;
     };
@@ -41,6 +42,9 @@ public:
     struct Opening {
         // A damaged file was kept under this name and a new one started.
         std::filesystem::path keptDamagedFile;
+        // A damaged file that another program records into: left in place
+        // and recorded into as it is.
+        std::filesystem::path damagedInUse;
         std::optional<Change> change;
     };
 
@@ -54,8 +58,9 @@ public:
     // The evening a dead program left, to offer for resuming (replay its
     // actions with replayEvening()); nothing when there is none, the
     // journal is not open or cannot be read, or an evening is already
-    // being recorded.
-    std::optional<UnfinishedEvening> findUnfinished();
+    // being recorded. When the journal cannot be read, `problem` (if given)
+    // receives why.
+    std::optional<UnfinishedEvening> findUnfinished(JournalFailure* problem = nullptr);
     // Records on in an unfinished evening (the window has replayed it).
     // False when another program took it first; then start a new one.
     bool resume(std::int64_t evening);
@@ -94,7 +99,8 @@ private:
     // Opens what is missing and writes what waits; the change it caused.
     std::optional<Change> flush();
     void writePending();
-    std::optional<Change> failed(const std::string& reason);
+    std::optional<Change> failed(const std::string& reason, const JournalFailure& failure = {});
+    std::optional<Change> failed(const std::exception& error);
 
     std::filesystem::path folder_;
     std::unique_ptr<EveningJournal> journal_;

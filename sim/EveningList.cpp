@@ -38,7 +38,9 @@ void EveningList::printText(std::FILE* out, std::span<const EveningSummary> even
     std::fprintf(out, "%6s  %-19s  %-19s  %7s  %7s  %8s\n", "id", "start", "end", "coups", "net", "balance");
     for (const EveningSummary& evening : evenings) {
         const EveningInfo& info = evening.info;
-        const std::string end = info.endedAtMs ? localTime(*info.endedAtMs) : "unfinished";
+        // An evening without an end says why: "open" while a running
+        // program records it, "unfinished" when its program died.
+        const std::string end = info.endedAtMs ? localTime(*info.endedAtMs) : statusName(evening.status);
         std::fprintf(out, "%6lld  %-19s  %-19s  %7llu  %+7lld  %8lld\n", whole(info.id),
                      localTime(info.startedAtMs).c_str(), end.c_str(), count(evening.figures.coups),
                      whole(evening.figures.net), whole(evening.figures.finalBalance));

@@ -390,10 +390,15 @@ int runEvening(const Options& options, EveningJournal& journal)
             return 0;  // the rows are the output
         }
     }
-    // The start balance in force at the end, so that the final balance is
-    // that start plus the net result, as in the window.
-    const Bank& bank = run.game().bank();
-    const RunReport report{run.statistics(), 1, bank.Anfangssaldo(), bank.SaldoNeu(), {}, secondsSince(start)};
+    // The start balance in force at the end, and the final balance as every
+    // view of an evening gives it: that start plus the net result.
+    const Pieces startInForce = run.game().bank().Anfangssaldo();
+    const RunReport report{run.statistics(),
+                           1,
+                           startInForce,
+                           EveningFigures::finalBalanceOf(startInForce, run.statistics().net()),
+                           {},
+                           secondsSince(start)};
     return printReport(report, options) ? 0 : OutputFailed;
 }
 

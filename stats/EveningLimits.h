@@ -32,6 +32,31 @@ struct EveningLimits {
 
     bool operator==(const EveningLimits&) const = default;
 
+    // The largest limit a player can set: far beyond any evening, and safe
+    // to add to (or negate and add to) a result in pieces.
+    static constexpr std::int64_t Largest = 1'000'000'000;
+
+    // Whether a player may set this limit: a whole number from 1 to
+    // Largest. The dialog takes only such values, and limits read back
+    // from a file count only when they are such values.
+    static bool playerValue(std::int64_t value) { return value >= 1 && value <= Largest; }
+
+    // These limits without the ones that are no playerValue(); `dropped`
+    // tells whether one was left out.
+    EveningLimits playerLimitsOnly(bool& dropped) const
+    {
+        EveningLimits kept;
+        dropped = false;
+        for (auto member : {&EveningLimits::lossLimit, &EveningLimits::winTarget, &EveningLimits::coupLimit}) {
+            if (this->*member && !playerValue(*(this->*member))) {
+                dropped = true;
+            } else {
+                kept.*member = this->*member;
+            }
+        }
+        return kept;
+    }
+
     // The coup limit for evenings of `coups` coups, clamped to what the
     // limit can hold.
     static std::int64_t coupLimitOf(std::uint64_t coups)

@@ -57,8 +57,10 @@ check "list json: content" [ "$out" = "$expected_json" ]
 exec 4<"$journal/evening-2.lock"
 flock 4
 run --evenings --json
-exec 4<&-
 check "list json: open evening" grep -q '{"id":2,[^}]*"status":"open"' <<<"$out"
+run --evenings
+check "list text: open evening" grep -Eq '^     2  2023-11-15 22:13:20  open  ' <<<"$out"
+exec 4<&-
 
 # Played again: the coups that stand after the undos, exactly as a file run
 # of the same numbers gives them.
@@ -100,6 +102,25 @@ check "start balance json" grep -Eq '^\{"coups":8,.*"net":25,"start_balance":500
 run --evening last --json
 check "last: status" [ "$status" -eq 0 ]
 check "last: the empty evening 3" grep -Eq '^\{"coups":0,.*"start_balance":200,"balance":200,' <<<"$out"
+
+# A start balance set after the last coup counts in the final balance: the
+# start balance in force plus the net result, in the list and the replay.
+"$make_evening" "$work/late" 1000 1700000000000 1700000100000 1 2 3 4 5 7 8 9 S=500 >/dev/null
+run --evenings --data-dir "$work/late" --json
+check "late start balance: list" grep -q '"net":-18,"final_balance":482}' <<<"$out"
+run --evenings --data-dir "$work/late"
+check "late start balance: text list" grep -Eq ' -18 +482$' <<<"$out"
+run --evening last --data-dir "$work/late" --json
+check "late start balance: replay" grep -Eq '"net":-18,"start_balance":500,"balance":482,' <<<"$out"
+
+# A FIFO in place of a lock file: refused at once, with its name.
+"$make_evening" "$work/fifo" 1000 1700000000000 - 1 2 >/dev/null
+rm "$work/fifo/evening-1.lock"
+mkfifo "$work/fifo/evening-1.lock"
+timeout 20 "$sim" --evenings --data-dir "$work/fifo" >"$work/out" 2>"$work/err"
+status=$?
+check "fifo lock: no hang, an error" [ "$status" -eq 2 ]
+check "fifo lock: names it" grep -q "evening-1.lock is not a regular file" "$work/err"
 
 # Errors: one line on standard error, nothing on standard output, status 2.
 printf 'SQLite format 3\0 but then nothing of the kind, not even close' >"$work/damaged.sqlite3"

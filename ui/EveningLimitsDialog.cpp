@@ -16,10 +16,6 @@ namespace tavolix {
 
 namespace {
 
-// The largest limit taken: far beyond any evening, and safe to add to a
-// result in pieces.
-constexpr std::int64_t Largest = 1'000'000'000;
-
 const char* const LossKey = "limits/loss";
 const char* const TargetKey = "limits/target";
 const char* const CoupsKey = "limits/coups";
@@ -106,12 +102,12 @@ EveningLimitsDialog::Parsed EveningLimitsDialog::parse(const QString& field, con
         digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
     }
     const qlonglong value = digits ? trimmed.toLongLong() : 0;
-    if (!digits || value < 1 || value > Largest) {
+    if (!digits || !EveningLimits::playerValue(value)) {
         const QString shown = trimmed.size() > 40 ? trimmed.left(40) + QStringLiteral("…") : trimmed;
         return {std::nullopt, QStringLiteral("„%1“ ist als %2 nicht möglich: bitte eine ganze Zahl ab 1 "
                                              "(höchstens %3) eingeben, oder das Feld leer lassen für keine Grenze")
                                   .arg(shown, field)
-                                  .arg(Largest)};
+                                  .arg(EveningLimits::Largest)};
     }
     return {value, {}};
 }

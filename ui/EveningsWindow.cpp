@@ -18,6 +18,7 @@
 
 #include "Appearance.h"
 #include "ErrorBox.h"
+#include "JournalMessage.h"
 #include "journal/JournalError.h"
 #include "journal/PermanenceExport.h"
 
@@ -59,8 +60,8 @@ enum Column { Date, Start, End, Coups, Bets, Hits, Staked, Won, Net, Balance, Co
 
 }  // namespace
 
-EveningsWindow::EveningsWindow(std::filesystem::path folder, QWidget* parent)
-    : QWidget(parent, Qt::Window), folder_(std::move(folder))
+EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
+    : QWidget(parent, Qt::Window), source_(std::move(journal))
 {
     setObjectName(QStringLiteral("EveningsWindow"));
     setWindowTitle(QStringLiteral("Tavolix – Abende"));
@@ -117,16 +118,12 @@ void EveningsWindow::showEvent(QShowEvent* event)
 
 EveningJournal* EveningsWindow::journal()
 {
-    if (journal_ == nullptr) {
-        EveningJournal::Opened opened = EveningJournal::open(folder_);
-        if (opened.journal == nullptr) {
-            status_->setText(QStringLiteral("Die Abende können nicht gelesen werden: %1.")
-                                 .arg(QString::fromStdString(opened.error)));
-            return nullptr;
-        }
-        journal_ = std::move(opened.journal);
+    EveningJournal* journal = source_ ? source_() : nullptr;
+    if (journal == nullptr) {
+        status_->setText(QStringLiteral("Die Abende können gerade nicht gelesen werden, weil die Datei der Abende "
+                                        "nicht geöffnet werden kann (siehe die Meldung im Hauptfenster)."));
     }
-    return journal_.get();
+    return journal;
 }
 
 void EveningsWindow::reload()
@@ -139,7 +136,8 @@ void EveningsWindow::reload()
             status_->setText(QStringLiteral("Die Abende werden in %1 aufgezeichnet.")
                                  .arg(QString::fromStdString(journal->file().string())));
         } catch (const JournalError& error) {
-            status_->setText(QStringLiteral("Die Abende können nicht gelesen werden: %1.").arg(error.what()));
+            status_->setText(QStringLiteral("Die Abende können nicht gelesen werden: %1.")
+                                 .arg(JournalMessage::german(error.failure())));
         }
     }
 
@@ -230,11 +228,11 @@ bool EveningsWindow::savePermanence(const QString& path)
             if (!file.open(QIODevice::WriteOnly)
                 || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
                 || !file.commit()) {
-                failure = QStringLiteral("„%1“ kann nicht geschrieben werden: %2").arg(path, file.errorString());
+                failure = JournalMessage::fileNotWritten(path, file);
             }
         }
     } catch (const JournalError& error) {
-        failure = QStringLiteral("Der Abend kann nicht gelesen werden: %1").arg(error.what());
+        failure = QStringLiteral("Der Abend kann nicht gelesen werden: %1").arg(JournalMessage::german(error.failure()));
     }
     if (!failure.isEmpty()) {
         ErrorBox::show(this, failure);
@@ -251,6 +249,20 @@ void EveningsWindow::deleteClicked()
         return;
     }
     const EveningSummary& summary = evenings_[static_cast<std::size_t>(table_->currentRow())];
+    const QString running = QStringLiteral("Dieser Abend läuft noch und kann nicht gelöscht werden");
+    try {
+        // Asked now, not as the list was read: another program may have
+        // started or ended it since.
+        if (journal->statusOf(summary.info) == EveningStatus::Open) {
+            ErrorBox::show(this, running);
+            reload();
+            return;
+        }
+    } catch (const JournalError& error) {
+        ErrorBox::show(this, QStringLiteral("Der Abend kann nicht gelöscht werden: %1")
+                                 .arg(JournalMessage::german(error.failure())));
+        return;
+    }
     const QDateTime start = localTime(summary.info.startedAtMs);
     QMessageBox question(QMessageBox::Question, ErrorBox::Title,
                          QStringLiteral("Den Abend vom %1 um %2 (%3 Coups) löschen? Das kann nicht "
@@ -268,10 +280,11 @@ void EveningsWindow::deleteClicked()
     }
     try {
         if (journal->remove(*evening) == EveningJournal::RemoveResult::Open) {
-            ErrorBox::show(this, QStringLiteral("Dieser Abend läuft noch und kann nicht gelöscht werden"));
+            ErrorBox::show(this, running);  // started elsewhere while the question was open
         }
     } catch (const JournalError& error) {
-        ErrorBox::show(this, QStringLiteral("Der Abend kann nicht gelöscht werden: %1").arg(error.what()));
+        ErrorBox::show(this, QStringLiteral("Der Abend kann nicht gelöscht werden: %1")
+                                 .arg(JournalMessage::german(error.failure())));
     }
     table_->clearSelection();
     reload();

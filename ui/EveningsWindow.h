@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include <QWidget>
@@ -18,11 +18,18 @@ namespace tavolix {
 // start and end, coups, bets, hits, pieces staked and won, net result and
 // final balance. A chosen evening can be saved as a permanence file for the
 // simulator, or deleted after a question.
+//
+// It reads through the journal the main window records into: a second
+// journal of the same file would be a second user of it, and the main
+// window's own evening is then known to be its own.
 class EveningsWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit EveningsWindow(std::filesystem::path folder, QWidget* parent = nullptr);
+    // `journal` gives the main window's journal, or null when it cannot be
+    // opened now.
+    using JournalSource = std::function<EveningJournal*()>;
+    explicit EveningsWindow(JournalSource journal, QWidget* parent = nullptr);
 
     // Reads the evenings from the journal again.
     void reload();
@@ -39,14 +46,15 @@ protected:
 private:
     // "Permanenz speichern…": a file dialog, then savePermanence().
     void savePermanenceClicked();
-    // "Löschen…": asks, then deletes the chosen evening.
+    // "Löschen…": asks, then deletes the chosen evening; says at once that
+    // a running evening cannot be deleted.
     void deleteClicked();
     void choiceChanged();
-    // The journal, opened when first needed; null after an error box.
+    // The journal; null, with the reason in the status line, when there is
+    // none now.
     EveningJournal* journal();
 
-    std::filesystem::path folder_;
-    std::unique_ptr<EveningJournal> journal_;
+    JournalSource source_;
     std::vector<EveningSummary> evenings_;
 
     QTableWidget* table_;

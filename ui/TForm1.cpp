@@ -16,6 +16,8 @@
 #include "EveningLimitsDialog.h"
 #include "SimulationWindow.h"
 #include "EveningsWindow.h"
+#include "JournalMessage.h"
+#include "JournalNotices.h"
 #include "ErrorBox.h"
 #include "PushButton.h"
 #include "RaisedPanel.h"
@@ -155,14 +157,21 @@ void TForm1::openJournal()
         box.setObjectName(QStringLiteral("JournalBox"));
         box.exec();
     }
+    if (!opening.damagedInUse.empty()) {
+        JournalNotices::damagedFileInUse(this, opening.damagedInUse);
+    }
     tellRecording(opening.change);
 }
 
 void TForm1::startEvening()
 {
     openJournal();
-    std::optional<UnfinishedEvening> unfinished = recorder_.findUnfinished();
+    JournalFailure problem;
+    std::optional<UnfinishedEvening> unfinished = recorder_.findUnfinished(&problem);
     if (!unfinished) {
+        if (problem != JournalFailure{}) {
+            JournalNotices::lastEveningUnchecked(this, problem);
+        }
         return;
     }
     // The evening as it stood after its last action; an undo as the last
@@ -195,6 +204,9 @@ void TForm1::startEvening()
     session_ = std::move(replay.session);
     resumed_ = true;
     limits_ = unfinished->info.limits;
+    if (unfinished->info.limitsDropped) {
+        JournalNotices::limitsIgnored(this);
+    }
     findLimitsReached();
     // The start-balance dialog's field keeps the last start balance it
     // accepted, also when that was taken back.
@@ -222,7 +234,7 @@ void TForm1::tellRecording(const std::optional<EveningRecorder::Change>& change)
     const QString text =
         failing ? QStringLiteral("Der Abend wird nicht aufgezeichnet: %1. Tavolix spielt weiter und versucht es bei "
                                  "der nächsten Eingabe erneut.")
-                      .arg(QString::fromStdString(change->reason))
+                      .arg(JournalMessage::german(change->failure))
                 : QStringLiteral("Der Abend wird wieder aufgezeichnet; nichts ist verloren.");
     QMessageBox box(failing ? QMessageBox::Warning : QMessageBox::Information, ErrorBox::Title, text,
                     QMessageBox::Ok, this);
@@ -571,7 +583,16 @@ void TForm1::Statistik1Click()
 void TForm1::Abende1Click()
 {
     if (evenings_ == nullptr) {
-        evenings_ = new EveningsWindow(DataDirectory::defaultFolder(), this);
+        evenings_ = new EveningsWindow(
+            [this]() -> EveningJournal* {
+                if (recorder_.journal() == nullptr) {
+                    // Recording already fails and the player has been told;
+                    // the next action says when it works again.
+                    recorder_.open();
+                }
+                return recorder_.journal();
+            },
+            this);
     }
     evenings_->show();
     evenings_->raise();

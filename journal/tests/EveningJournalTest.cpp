@@ -16,7 +16,10 @@
 #include "JournalTestSupport.h"
 #include "journal/DataDirectory.h"
 #include "journal/EveningJournal.h"
+#include "journal/EveningLock.h"
+#include "journal/JournalError.h"
 #include "journal/EveningRecorder.h"
+#include "stats/EveningStatistics.h"
 #include "stats/SessionStatistics.h"
 
 namespace tavolix {
@@ -70,7 +73,7 @@ TEST_F(EveningJournalTest, RecordsEveningsThatReplayAsPlayed)
             journal->append(firstId, action);
         }
         journal->end(firstId, 2000);
-        secondId = journal->begin(1000, EveningLimits{-200, 300, 500}, 3000);
+        secondId = journal->begin(1000, EveningLimits{200, 300, 500}, 3000);
         for (const JournalAction& action : second) {
             journal->append(secondId, action);
         }
@@ -88,7 +91,7 @@ TEST_F(EveningJournalTest, RecordsEveningsThatReplayAsPlayed)
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].info.id, secondId);  // newest first
     EXPECT_EQ(list[0].status, EveningStatus::NotEnded);
-    EXPECT_EQ(list[0].info.limits, (EveningLimits{-200, 300, 500}));
+    EXPECT_EQ(list[0].info.limits, (EveningLimits{200, 300, 500}));
     EXPECT_FALSE(list[0].info.endedAtMs);
     const EveningSummary& ended = list[1];
     EXPECT_EQ(ended.status, EveningStatus::Ended);
@@ -176,7 +179,9 @@ TEST_F(EveningJournalTest, RefusesAFileOfANewerVersionAndLeavesIt)
         EXPECT_FALSE(opened.damaged);
         EXPECT_NE(opened.error.find("newer"), std::string::npos) << opened.error;
     }
-    EXPECT_EQ(filesInFolder(), std::vector<std::string>{EveningJournal::FileName});
+    // The file as it was; beside it only the locks of the folder.
+    EXPECT_EQ(filesInFolder(), (std::vector<std::string>{EveningJournal::FileName, "journal-open.lock",
+                                                          "journal-users.lock"}));
 }
 
 // Damage of both kinds: bytes that are no SQLite file, and a SQLite file
@@ -422,8 +427,10 @@ TEST_F(EveningJournalTest, AnEveningOfADeadProgramIsUnfinishedAndCanBeResumed)
     journal->end(id, 46);
     EXPECT_EQ(journal->actions(id).size(), 3u);
     EXPECT_FALSE(journal->takeOver(id));
+    // No evening's lock file left behind.
     EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"evenings.sqlite3", "evenings.sqlite3-shm",
-                                                          "evenings.sqlite3-wal"}));
+                                                          "evenings.sqlite3-wal", "journal-open.lock",
+                                                          "journal-users.lock"}));
 }
 
 TEST_F(EveningJournalTest, DeclinedEveningsAreNotOfferedAndRemovedOnesAreGone)
@@ -478,6 +485,256 @@ TEST_F(EveningJournalTest, KeepsTheLimitsOfAnEvening)
     EveningJournal::Opened opened = EveningJournal::open(folder(), EveningJournal::Mode::ReadOnly);
     ASSERT_TRUE(opened.journal);
     EXPECT_EQ(opened.journal->info(*recorder.evening())->limits, changed);
+}
+
+// A page of an old evening damaged while an evening is being recorded:
+// a second journal of the folder (the evenings window of old, a second
+// program starting) sets nothing aside and opens the file as it is, so the
+// running evening goes on in the file everyone sees. The first journal that
+// is alone with the file sets it aside.
+TEST_F(EveningJournalTest, ADamagedFileThatIsInUseStaysInPlace)
+{
+    {
+        std::unique_ptr<EveningJournal> journal = openJournal();
+        journal->end(journal->begin(1000));
+    }
+    sql("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+        "INSERT INTO actions SELECT 1, i, i % 37, i, NULL FROM n");
+    auto recorder = std::make_unique<EveningRecorder>(folder());
+    EXPECT_FALSE(recorder->open().change);
+    EXPECT_FALSE(recorder->start(1000));
+    std::vector<JournalAction> played;
+    const auto play = [&](Number n) {
+        played.push_back(JournalAction::numberPlayed(n, static_cast<std::int64_t>(played.size())));
+        EXPECT_FALSE(recorder->record(played.back()));
+    };
+    play(1);
+    play(2);
+    {
+        // A page in the middle of the old evening's rows.
+        const fs::path file = folder() / EveningJournal::FileName;
+        const std::uintmax_t pages = fs::file_size(file) / 4096;
+        ASSERT_GT(pages, 10u);
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(static_cast<std::streamoff>(pages / 2 * 4096));
+        bytes << std::string(4096, '\xa5');
+    }
+    const std::vector<std::string> before = filesInFolder();
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        EveningJournal::Opened second = EveningJournal::open(folder());
+        ASSERT_TRUE(second.journal) << second.error;
+        EXPECT_TRUE(second.damaged);
+        EXPECT_TRUE(second.inUseElsewhere);
+        EXPECT_TRUE(second.keptDamagedFile.empty());
+        EXPECT_EQ(filesInFolder(), before);
+        play(static_cast<Number>(3 + start));
+        EXPECT_EQ(second.journal->actions(*recorder->evening()), played);
+        EXPECT_EQ(second.journal->statusOf(*second.journal->info(*recorder->evening())), EveningStatus::Open);
+    }
+    {
+        EveningRecorder secondProgram(folder());
+        EXPECT_EQ(secondProgram.open().damagedInUse, folder() / EveningJournal::FileName);
+        EXPECT_EQ(filesInFolder(), before);
+    }
+
+    ASSERT_TRUE(recorder->close());
+    recorder.reset();
+    EveningJournal::Opened alone = EveningJournal::open(folder());
+    ASSERT_TRUE(alone.journal) << alone.error;
+    EXPECT_TRUE(alone.damaged);
+    EXPECT_FALSE(alone.inUseElsewhere);
+    EXPECT_FALSE(alone.keptDamagedFile.empty());
+}
+
+// Programs starting together on a damaged file: exactly one sets it aside,
+// the others open the new file it started, and nothing else is renamed.
+TEST_F(EveningJournalTest, StartsTogetherSetADamagedFileAsideOnce)
+{
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        std::ofstream(folder() / EveningJournal::FileName) << std::string(5000, 'x');
+        constexpr int Programs = 4;
+        std::atomic<int> ready = 0;
+        std::atomic<int> opened = 0;
+        std::atomic<int> done = 0;
+        std::atomic<int> keptAside = 0;
+        std::vector<std::thread> programs;
+        for (int k = 0; k < Programs; ++k) {
+            programs.emplace_back([&] {
+                ++ready;
+                while (ready < Programs) {
+                    std::this_thread::yield();
+                }
+                EveningJournal::Opened result = EveningJournal::open(folder());
+                if (result.journal) {
+                    result.journal->end(result.journal->begin(1000));
+                    ++opened;
+                }
+                if (!result.keptDamagedFile.empty()) {
+                    ++keptAside;
+                }
+                ++done;
+                while (done < Programs) {
+                    std::this_thread::yield();  // all open at once
+                }
+            });
+        }
+        for (std::thread& program : programs) {
+            program.join();
+        }
+        EXPECT_EQ(opened, Programs);
+        EXPECT_EQ(keptAside, 1);
+        std::size_t kept = 0;
+        for (const std::string& name : filesInFolder()) {
+            kept += name.find(".damaged-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-shm");
+        }
+        EXPECT_EQ(kept, 1u);
+        std::unique_ptr<EveningJournal> journal = openJournal(EveningJournal::Mode::ReadOnly);
+        EXPECT_EQ(journal->list().size(), std::size_t{Programs});
+    }
+}
+
+// Something other than a regular file under a lock file's name (a FIFO
+// would make a plain open wait for ever, a symbolic link would lock
+// elsewhere) is refused with its name, at once, by every reader and writer.
+TEST_F(EveningJournalTest, RefusesLockFilesThatAreNoRegularFiles)
+{
+    const fs::path elsewhere = root_ / "elsewhere";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"symbolic link", [&](const fs::path& p) { fs::create_symlink(elsewhere, p); }},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    alarm(60);  // a lock that hangs ends the test program instead of the test run
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder());
+        std::int64_t id = 0;
+        {
+            std::unique_ptr<EveningJournal> journal = openJournal();
+            id = journal->begin(1000);  // left unfinished
+        }
+        const fs::path lock = EveningLock::pathFor(folder(), id);
+        fs::remove(lock);
+        c.make(lock);
+        const auto refused = [&](const std::function<void()>& call) {
+            try {
+                call();
+                ADD_FAILURE() << "accepted";
+            } catch (const JournalError& e) {
+                EXPECT_NE(std::string(e.what()).find(lock.string()), std::string::npos) << e.what();
+                EXPECT_EQ(e.failure().path, lock);
+            }
+        };
+        {
+            std::unique_ptr<EveningJournal> reading = openJournal(EveningJournal::Mode::ReadOnly);
+            refused([&] { reading->list(); });
+        }
+        std::unique_ptr<EveningJournal> writing = openJournal();
+        refused([&] { writing->findUnfinished(); });
+        refused([&] { writing->takeOver(id); });
+        refused([&] { writing->remove(id); });
+        EXPECT_FALSE(fs::exists(elsewhere));
+        writing.reset();
+
+        // The same for the locks of the folder: no journal, and a reason.
+        fs::remove_all(lock);
+        fs::remove(folder() / "journal-users.lock");
+        c.make(folder() / "journal-users.lock");
+        const EveningJournal::Opened opened = EveningJournal::open(folder());
+        EXPECT_FALSE(opened.journal);
+        EXPECT_EQ(opened.failure.path, folder() / "journal-users.lock");
+        EXPECT_FALSE(fs::exists(elsewhere));
+    }
+    alarm(0);
+}
+
+// Limits read back from the file count only when a player could have set
+// them (whole numbers from 1 to 10^9); others are left out and said so.
+TEST_F(EveningJournalTest, IgnoresStoredLimitsAPlayerCannotSet)
+{
+    std::int64_t id = 0;
+    {
+        std::unique_ptr<EveningJournal> journal = openJournal();
+        id = journal->begin(1000, {200, 300, 400});
+        journal->end(id);
+    }
+    struct Case {
+        const char* values;  // loss_limit, win_target, coup_limit
+        EveningLimits limits;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"200, 300, 400", {200, 300, 400}, false},
+        {"1, NULL, 1000000000", {1, std::nullopt, 1'000'000'000}, false},
+        {"-9223372036854775808, 300, 400", {std::nullopt, 300, 400}, true},
+        {"200, 0, 400", {200, std::nullopt, 400}, true},
+        {"200, 300, 1000000001", {200, 300, std::nullopt}, true},
+        {"-1, -5, 0", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        sql(std::string("UPDATE evenings SET (loss_limit, win_target, coup_limit) = (") + c.values + ")");
+        std::unique_ptr<EveningJournal> journal = openJournal();
+        const std::optional<EveningInfo> info = journal->info(id);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->limits, c.limits);
+        EXPECT_EQ(info->limitsDropped, c.dropped);
+    }
+}
+
+// A start balance set after the last coup is in the final balance (the
+// start in force plus the net result, as the next coup would start from),
+// and the list agrees with what the statistics window follows.
+TEST_F(EveningJournalTest, FinalBalanceIsTheStartInForcePlusTheNetResult)
+{
+    struct Case {
+        const char* name;
+        std::vector<JournalAction> actions;
+        Pieces finalBalance;
+    };
+    const auto numbers = [](std::initializer_list<Number> played) {
+        std::vector<JournalAction> actions;
+        for (const Number n : played) {
+            actions.push_back(JournalAction::numberPlayed(n));
+        }
+        return actions;
+    };
+    std::vector<JournalAction> lateStart = numbers({1, 2, 3, 4, 5, 7, 8, 9});  // net -18
+    lateStart.push_back(JournalAction::startBalance("500"));
+    std::vector<JournalAction> midStart = numbers({1, 2, 3, 4, 5, 7});  // net -5
+    midStart.push_back(JournalAction::startBalance("500"));
+    midStart.push_back(JournalAction::reset());
+    std::vector<JournalAction> takenBack = lateStart;
+    takenBack.push_back(JournalAction::undo());
+    const Case cases[] = {
+        {"start balance after the last coup", lateStart, 482},
+        {"start balance, then a reset", midStart, 495},
+        {"that start balance taken back", takenBack, 982},
+    };
+    std::unique_ptr<EveningJournal> journal = openJournal();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t id = journal->begin(1000);
+        for (const JournalAction& action : c.actions) {
+            journal->append(id, action);
+        }
+        journal->end(id);
+        const std::optional<EveningSummary> summary = journal->summary(id);
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->figures.finalBalance, c.finalBalance);
+
+        EveningStatistics followed;
+        followed.follow(replayEvening(c.actions, 1000).session);
+        EXPECT_EQ(followed.startBalance() + followed.figures().net(), c.finalBalance);
+    }
 }
 
 TEST(DataDirectory, FollowsXdgDataHomeThenHome)

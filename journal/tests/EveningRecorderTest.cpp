@@ -37,7 +37,7 @@ protected:
         EXPECT_EQ(recorder.pendingActions(), 1u);
 
         fs::permissions(parent, fs::perms(0700));
-        EXPECT_EQ(recorder.record(JournalAction::numberPlayed(5, 2)), (Change{State::Recording, {}}));
+        EXPECT_EQ(recorder.record(JournalAction::numberPlayed(5, 2)), (Change{State::Recording, {}, {}}));
         EXPECT_EQ(recorded(folder()), (std::vector<JournalAction>{JournalAction::numberPlayed(4, 1),
                                                                   JournalAction::numberPlayed(5, 2)}));
     }
@@ -107,7 +107,7 @@ TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteUntilTheFolderIsBack)
 
     fs::remove(root_ / "data" / "tavolix");
     fs::create_directories(blocked);
-    EXPECT_EQ(recorder.record(actions.back()), (Change{State::Recording, {}}));
+    EXPECT_EQ(recorder.record(actions.back()), (Change{State::Recording, {}, {}}));
     EXPECT_EQ(recorder.pendingActions(), 0u);
     EXPECT_TRUE(recorder.close());
 
@@ -139,7 +139,7 @@ TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteWhileTheFileIsLocked)
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_EQ(recorder.record(JournalAction::reset(4)), (Change{State::Recording, {}}));
+    EXPECT_EQ(recorder.record(JournalAction::reset(4)), (Change{State::Recording, {}, {}}));
     EXPECT_EQ(recorded(folder()), (std::vector<JournalAction>{JournalAction::numberPlayed(1, 1),
                                                               JournalAction::numberPlayed(2, 2), JournalAction::undo(3),
                                                               JournalAction::reset(4)}));

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -23,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDialog>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
@@ -44,6 +47,7 @@
 #include "WindowProbe.h"
 #include "journal/DataDirectory.h"
 #include "journal/EveningJournal.h"
+#include "journal/EveningLock.h"
 #include "sim/PermanenceReader.h"
 
 using namespace tavolix;
@@ -490,8 +494,15 @@ private Q_SLOTS:
         }
         QCOMPARE(boxes.names(), QStringList{QStringLiteral("JournalBox")});
         QCOMPARE(boxes.seen().front().icon, QMessageBox::Warning);
-        QVERIFY2(boxes.seen().front().text.startsWith(QStringLiteral("Der Abend wird nicht aufgezeichnet: ")),
-                 qPrintable(boxes.seen().front().text));
+        // In German, naming the folder, saying why and what to do; nothing
+        // of the system's English.
+        const QString folder = blocker + QStringLiteral("/data/tavolix");
+        QCOMPARE(boxes.seen().front().text,
+                 QStringLiteral("Der Abend wird nicht aufgezeichnet: Der Ordner „%1“ kann nicht angelegt werden: "
+                                "Ein Teil des Pfads ist eine Datei, kein Ordner. Bitte entfernen oder verschieben "
+                                "Sie die Datei, die dort im Weg ist. Tavolix spielt weiter und versucht es bei der "
+                                "nächsten Eingabe erneut.")
+                     .arg(folder));
         QCOMPARE(form_->session().coups().size(), std::size_t{6});
         QCOMPARE(WindowProbe::column(form_.get()).front(), QStringLiteral("6"));
 
@@ -541,6 +552,124 @@ private Q_SLOTS:
         perform(form_.get(), number("5"));
         QCOMPARE(actionsOfLastEvening(), QStringList{QStringLiteral("5")});
         QCOMPARE(boxes.seen().size(), 1);
+    }
+
+    // A page of an old evening damaged while an evening is played: "Abende"
+    // and a second program starting set nothing aside (the second one says
+    // so, in German), and every action of the running evening is in the
+    // file everyone sees.
+    void damagedFileInUseStaysInPlace()
+    {
+        const std::filesystem::path folder = DataDirectory::defaultFolder();
+        {
+            EveningJournal::Opened opened = EveningJournal::open(folder);
+            QVERIFY(opened.journal);
+            const std::int64_t old = opened.journal->begin(1000);
+            for (int i = 0; i < 800; ++i) {
+                opened.journal->append(old, JournalAction::numberPlayed(static_cast<Number>(i % 37)));
+            }
+            opened.journal->end(old);
+        }
+        MessageBoxes boxes;
+        QVERIFY(openWindow());
+        const Step steps[] = {number("1"), number("2"), number("3"), number("4"), number("5"), number("7")};
+        for (const Step& step : steps) {
+            perform(form_.get(), step);
+        }
+        {
+            const QString file = QString::fromStdString((folder / EveningJournal::FileName).string());
+            QFile bytes(file);
+            QVERIFY(bytes.open(QIODevice::ReadWrite));
+            const qint64 pages = bytes.size() / 4096;
+            QVERIFY(pages > 4);
+            QVERIFY(bytes.seek(pages / 2 * 4096));
+            QCOMPARE(bytes.write(QByteArray(4096, '\xa5')), qint64{4096});
+        }
+        const QDir dir(QString::fromStdString(folder.string()));
+        const QStringList before = dir.entryList(QDir::Files, QDir::Name);
+
+        WindowProbe::child<QAction>(form_.get(), "Abende1")->trigger();
+        auto* window = form_->findChild<EveningsWindow*>(QStringLiteral("EveningsWindow"));
+        QVERIFY(window != nullptr && window->isVisible());
+        const QString status = WindowProbe::child<QLabel>(window, "EveningFolder")->text();
+        QVERIFY2(status.contains(QStringLiteral("beschädigt")), qPrintable(status));
+        window->close();
+        QCOMPARE(dir.entryList(QDir::Files, QDir::Name), before);
+
+        {
+            TForm1 second;  // a second program starting
+            second.startEvening();
+        }
+        QCOMPARE(boxes.names(), QStringList{QStringLiteral("JournalBox")});
+        QVERIFY2(boxes.seen().front().text.contains(QStringLiteral("Ein anderes Tavolix zeichnet gerade darin auf")),
+                 qPrintable(boxes.seen().front().text));
+        QCOMPARE(dir.entryList(QDir::Files, QDir::Name), before);
+
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        perform(form_.get(), number("8"));
+        QCOMPARE(dir.entryList(QDir::Files, QDir::Name), before);
+        QCOMPARE(boxes.names(), QStringList{QStringLiteral("JournalBox")});
+
+        EveningJournal::Opened look = EveningJournal::open(folder);
+        QVERIFY(look.journal);
+        QVERIFY(look.inUseElsewhere);
+        QStringList everything = describe(steps);
+        everything << QStringLiteral("8");
+        QCOMPARE(describe(look.journal->actions(*look.journal->lastEvening())), everything);
+    }
+
+    // Limits in the file that no player can set (from a damaged or foreign
+    // file) are ignored with a notice when the evening is resumed: no
+    // question about a "win target" of 0 at the first coup.
+    void storedLimitsAPlayerCannotSetAreIgnored()
+    {
+        {
+            EveningJournal::Opened opened = EveningJournal::open(DataDirectory::defaultFolder());
+            QVERIFY(opened.journal);
+            const std::int64_t id = opened.journal->begin(1000);
+            opened.journal->append(id, JournalAction::numberPlayed(1));
+            opened.journal->setLimits(id, {INT64_MIN, 0, std::nullopt});
+        }  // left unfinished, as by a crash
+        MessageBoxes boxes;
+        QVERIFY(openWindow());
+        QCOMPARE(boxes.names(), QStringList({QStringLiteral("ResumeBox"), QStringLiteral("LimitsBox")}));
+        QVERIFY2(boxes.seen().back().text.contains(QStringLiteral("keine ganze Zahl von 1 bis 1.000.000.000")),
+                 qPrintable(boxes.seen().back().text));
+        perform(form_.get(), number("2"));
+        QCOMPARE(boxes.names().size(), 2);
+        QCOMPARE(form_->session().coups().size(), std::size_t{2});
+    }
+
+    // A FIFO in place of the lock file of an unfinished evening: the start
+    // neither waits for it nor offers that evening, says why in German, and
+    // records a new evening.
+    void lockFileThatIsNoRegularFile()
+    {
+        const std::filesystem::path folder = DataDirectory::defaultFolder();
+        std::filesystem::path lock;
+        {
+            EveningJournal::Opened opened = EveningJournal::open(folder);
+            QVERIFY(opened.journal);
+            const std::int64_t id = opened.journal->begin(1000);
+            opened.journal->append(id, JournalAction::numberPlayed(1));
+            lock = EveningLock::pathFor(folder, id);
+        }  // left unfinished, as by a crash
+        std::filesystem::remove(lock);
+        QCOMPARE(::mkfifo(lock.c_str(), 0600), 0);
+
+        MessageBoxes boxes;
+        ::alarm(60);  // a start that waits for the FIFO ends the test program
+        QVERIFY(openWindow());
+        ::alarm(0);
+        QCOMPARE(boxes.names(), QStringList{QStringLiteral("JournalBox")});
+        QCOMPARE(boxes.seen().front().text,
+                 QStringLiteral("Ob der letzte Abend beendet wurde, lässt sich nicht prüfen: „%1“ ist keine "
+                                "gewöhnliche Datei, Tavolix braucht dort aber eine als Sperrdatei. Bitte entfernen "
+                                "Sie sie, solange Tavolix nicht läuft. Tavolix beginnt einen neuen Abend.")
+                     .arg(QString::fromStdString(lock.string())));
+        perform(form_.get(), number("5"));
+        QCOMPARE(actionsOfLastEvening(), QStringList{QStringLiteral("5")});
     }
 
     // Two evenings in "Datei" -> "4. Abende": newest first with their
@@ -597,18 +726,25 @@ private Q_SLOTS:
         QVERIFY(!reader.badToken());
         const std::vector<Number> expected = {1, 2, 3, 4, 5, 7, 3, 8, PermanenceReader::ResetMark, 12};
         QCOMPARE(numbers, expected);
+        // A folder that is not there: said in German.
+        const QString nowhere = home_->filePath(QStringLiteral("fehlt/abend.txt"));
+        QVERIFY(!window->savePermanence(nowhere));
+        QCOMPARE(boxes.names(), QStringList{QStringLiteral("ErrorBox")});
+        QCOMPARE(boxes.seen().back().text, QStringLiteral("„%1“ kann nicht geschrieben werden: Der Ordner „%2“ "
+                                                          "existiert nicht.")
+                                               .arg(nowhere, home_->filePath(QStringLiteral("fehlt"))));
 
         auto* remove = WindowProbe::child<QPushButton>(window, "DeleteEvening");
         QTest::mouseClick(remove, Qt::LeftButton);  // "Behalten"
-        QCOMPARE(boxes.names(), QStringList{QStringLiteral("DeleteQuestion")});
+        QCOMPARE(boxes.names(), QStringList({QStringLiteral("ErrorBox"), QStringLiteral("DeleteQuestion")}));
         QCOMPARE(boxes.seen().back().defaultButton, QStringLiteral("Behalten"));
         QCOMPARE(boxes.seen().back().buttons, QStringList({QStringLiteral("Löschen"), QStringLiteral("Behalten")}));
         QCOMPARE(list->rowCount(), 2);
 
         boxes.setAnswer(QStringLiteral("DeleteQuestion"), QStringLiteral("Löschen"));
-        list->selectRow(0);  // the running evening
+        list->selectRow(0);  // the running evening: said at once, not after the question
         QTest::mouseClick(remove, Qt::LeftButton);
-        QCOMPARE(boxes.names(), QStringList({QStringLiteral("DeleteQuestion"), QStringLiteral("DeleteQuestion"),
+        QCOMPARE(boxes.names(), QStringList({QStringLiteral("ErrorBox"), QStringLiteral("DeleteQuestion"),
                                              QStringLiteral("ErrorBox")}));
         QCOMPARE(boxes.seen().back().text, QStringLiteral("Dieser Abend läuft noch und kann nicht gelöscht werden."));
         QCOMPARE(list->rowCount(), 2);
