@@ -7,7 +7,7 @@ namespace tavolix {
 
 // Where the program keeps its data: $XDG_DATA_HOME/tavolix, or
 // $HOME/.local/share/tavolix when XDG_DATA_HOME is unset, empty or not an
-// absolute path.
+// absolute path; %LOCALAPPDATA%\Tavolix on Windows (DataFolder).
 class DataDirectory {
 public:
     // The folder; empty when neither variable gives one.

@@ -3,6 +3,8 @@
 
 #include <ctime>
 
+#include "platform/CalendarTime.h"
+
 namespace tavolix {
 
 std::string LocalTime::text(std::int64_t msSinceEpoch, const char* format)
@@ -11,7 +13,7 @@ std::string LocalTime::text(std::int64_t msSinceEpoch, const char* format)
     const auto seconds = static_cast<std::time_t>(msSinceEpoch / 1000 - (msSinceEpoch % 1000 < 0 ? 1 : 0));
     std::tm local{};
     char text[64];
-    if (localtime_r(&seconds, &local) == nullptr || std::strftime(text, sizeof text, format, &local) == 0) {
+    if (!CalendarTime::local(seconds, local) || std::strftime(text, sizeof text, format, &local) == 0) {
         return "?";
     }
     return text;

@@ -11,7 +11,7 @@ namespace tavolix {
 // a hang-up or a termination signal included. A signal that was ignored when
 // the file was opened stays ignored (nohup), and the signals' handling from
 // before comes back once the file is committed or abandoned. Up to four may be
-// open at once.
+// open at once (InterruptCleanup::MaxFiles).
 class OutputFile {
 public:
     OutputFile() = default;

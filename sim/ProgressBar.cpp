@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
+
+#include "platform/Terminal.h"
 
 namespace tavolix {
 
@@ -31,7 +30,7 @@ std::string humanRate(double perSecond)
 ProgressBar::ProgressBar(std::FILE* terminal, std::uint64_t total, const std::atomic<std::uint64_t>& done,
                          const std::atomic<std::uint64_t>& coups)
     : terminal_(terminal), total_(total), done_(done), coups_(coups), start_(std::chrono::steady_clock::now()),
-      messages_(::open_memstream(&heldText_, &heldSize_)), thread_([this] { run(); })
+      thread_([this] { run(); })
 {
 }
 
@@ -46,30 +45,19 @@ ProgressBar::~ProgressBar()
     if (drawn_) {
         std::fprintf(terminal_, "\r\033[K");
     }
-    if (messages_ != nullptr) {
-        std::fclose(messages_);
-        std::fwrite(heldText_, 1, heldSize_, terminal_);
-        std::free(heldText_);
-    }
+    const std::string held = messages_.take();
+    std::fwrite(held.data(), 1, held.size(), terminal_);
     std::fflush(terminal_);
 }
 
 bool ProgressBar::isTerminal(std::FILE* stream)
 {
-    return ::isatty(::fileno(stream)) == 1;
+    return Terminal::isTerminal(stream);
 }
 
 bool ProgressBar::sameTerminal(std::FILE* a, std::FILE* b)
 {
-    struct stat first {};
-    struct stat second {};
-    if (!isTerminal(a) || !isTerminal(b) || ::fstat(::fileno(a), &first) != 0 ||
-        ::fstat(::fileno(b), &second) != 0) {
-        return false;
-    }
-    const dev_t controllingTerminal = makedev(5, 0);
-    return first.st_rdev == second.st_rdev || first.st_rdev == controllingTerminal ||
-           second.st_rdev == controllingTerminal;
+    return Terminal::sameTerminal(a, b);
 }
 
 std::string ProgressBar::line(double shareDone, double coupsPerSecond, double secondsLeft)

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/HeldText.h"
+
 namespace tavolix {
 
 // A progress line on a terminal while a long run works: share done, coups
@@ -34,7 +36,7 @@ public:
 
     // A stream for lines that must not be glued to the progress line: they
     // are held while the bar runs and reach the terminal once it is wiped.
-    std::FILE* messages() const { return messages_ != nullptr ? messages_ : terminal_; }
+    std::FILE* messages() const { return messages_.stream() != nullptr ? messages_.stream() : terminal_; }
 
     // The line as drawn, for a share done, a speed and a time left.
     static std::string line(double shareDone, double coupsPerSecond, double secondsLeft);
@@ -48,9 +50,7 @@ private:
     const std::atomic<std::uint64_t>& done_;
     const std::atomic<std::uint64_t>& coups_;
     std::chrono::steady_clock::time_point start_;
-    char* heldText_ = nullptr;
-    std::size_t heldSize_ = 0;
-    std::FILE* messages_;  // null when no memory stream could be made
+    HeldText messages_;
     bool drawn_ = false;
     bool stop_ = false;
     std::mutex mutex_;

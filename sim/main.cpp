@@ -14,7 +14,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -30,6 +29,7 @@
 #include "core/IntegerConversion.h"
 #include "journal/DataDirectory.h"
 #include "journal/EveningJournal.h"
+#include "platform/Terminal.h"
 
 namespace {
 
@@ -126,11 +126,15 @@ std::uint64_t totalSize(const std::vector<std::string>& files)
 {
     std::uint64_t total = 0;
     for (const std::string& file : files) {
-        struct stat info {};
-        if (file == "-" || ::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::error_code error;
+        if (file == "-" || !std::filesystem::is_regular_file(file, error)) {
             return 0;
         }
-        total += static_cast<std::uint64_t>(info.st_size);
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        if (error) {
+            return 0;
+        }
+        total += static_cast<std::uint64_t>(size);
     }
     return total;
 }
@@ -165,14 +169,12 @@ bool printReport(const RunReport& report, const Options& options)
 // the permanence (or the journal) being read.
 std::optional<std::string> inputAtCsvTarget(const std::string& csvPath, std::span<const std::string> inputs)
 {
-    struct stat target {};
-    if (csvPath.empty() || csvPath == "-" || ::stat(csvPath.c_str(), &target) != 0) {
+    if (csvPath.empty() || csvPath == "-") {
         return std::nullopt;
     }
     for (const std::string& file : inputs) {
-        struct stat input {};
-        if (file != "-" && ::stat(file.c_str(), &input) == 0 && input.st_dev == target.st_dev &&
-            input.st_ino == target.st_ino) {
+        std::error_code error;  // a file that is missing is no input at the target
+        if (file != "-" && std::filesystem::equivalent(file, csvPath, error)) {
             return file;
         }
     }
@@ -418,6 +420,8 @@ int runJournal(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // The summaries and messages are UTF-8 ("…", "„“").
+    tavolix::Terminal::useUtf8();
     Options options;
     CLI::App app{"Plays the 2/3-law game of Tavolix over permanence files, random sessions or the evenings\n"
                  "recorded at the window, and reports what it did to the bankroll.",

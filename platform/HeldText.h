@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace tavolix {
+
+// A stream whose text is held in memory (or in a temporary file the system
+// removes) until it is taken, for lines that must wait for their turn.
+class HeldText {
+public:
+    HeldText();
+    ~HeldText();
+    HeldText(const HeldText&) = delete;
+    HeldText& operator=(const HeldText&) = delete;
+
+    // Null when no such stream could be made.
+    std::FILE* stream() const { return stream_; }
+    // Closes the stream and gives what was written to it.
+    std::string take();
+
+private:
+    std::FILE* stream_ = nullptr;
+    char* text_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+}  // namespace tavolix

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/FileReplacement.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <random>
+#include <share.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include "WideText.h"
+
+namespace tavolix {
+
+namespace {
+
+// errno for the last error of a Windows call.
+int errnoOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    default:
+        return EIO;
+    }
+}
+
+}  // namespace
+
+bool FileReplacement::isSpecial(const std::string& path)
+{
+    const std::wstring wide = WideText::fromUtf8(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return true;
+    }
+    // A device such as NUL or CON, or a pipe, is no file on a disk.
+    const HANDLE handle =
+        ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const DWORD type = ::GetFileType(handle);
+    ::CloseHandle(handle);
+    return type != FILE_TYPE_DISK;
+}
+
+std::string FileReplacement::followLink(const std::string& path)
+{
+    // Replacing a file through a link replaces the link on Windows too; the
+    // file it leads to is the one to replace.
+    const DWORD attributes = ::GetFileAttributesW(WideText::fromUtf8(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        return path;
+    }
+    const HANDLE handle = ::CreateFileW(WideText::fromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return path;
+    }
+    std::wstring resolved(32768, L'\0');
+    const DWORD size = ::GetFinalPathNameByHandleW(handle, resolved.data(), static_cast<DWORD>(resolved.size()),
+                                                   FILE_NAME_NORMALIZED);
+    ::CloseHandle(handle);
+    if (size == 0 || size >= resolved.size()) {
+        return path;
+    }
+    resolved.resize(size);
+    return WideText::toUtf8(resolved);
+}
+
+std::FILE* FileReplacement::createTemporary(const std::string& prefix, std::string& path)
+{
+    std::random_device random;
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix;
+        for (int i = 0; i < 6; ++i) {
+            name += Letters[random() % (sizeof Letters - 1)];
+        }
+        int fd = -1;
+        const errno_t error = ::_wsopen_s(&fd, WideText::fromUtf8(name).c_str(),
+                                          _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
+                                          _S_IREAD | _S_IWRITE);
+        if (error == EEXIST) {
+            continue;
+        }
+        if (error != 0) {
+            errno = error;
+            return nullptr;
+        }
+        std::FILE* stream = ::_fdopen(fd, "wb");
+        if (stream == nullptr) {
+            const int saved = errno;
+            ::_close(fd);
+            ::_wunlink(WideText::fromUtf8(name).c_str());
+            errno = saved;
+            return nullptr;
+        }
+        path = name;
+        return stream;
+    }
+    errno = EEXIST;
+    return nullptr;
+}
+
+bool FileReplacement::sync(std::FILE* stream)
+{
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream)));
+    if (handle == INVALID_HANDLE_VALUE || !::FlushFileBuffers(handle)) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+bool FileReplacement::replace(const std::string& from, const std::string& to)
+{
+    // Write-through: the move is on the disk when the call returns, as a
+    // rename is after the fsync on Linux.
+    if (!::MoveFileExW(WideText::fromUtf8(from).c_str(), WideText::fromUtf8(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        errno = errnoOf(::GetLastError());
+        return false;
+    }
+    return true;
+}
+
+void FileReplacement::remove(const std::string& path)
+{
+    ::DeleteFileW(WideText::fromUtf8(path).c_str());
+}
+
+}  // namespace tavolix
