@@ -5,17 +5,17 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <limits>
 #include <sqlite3.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <system_error>
 
 #include "DataDirectory.h"
 #include "EveningReplay.h"
 #include "JournalFolderLock.h"
 #include "SqliteError.h"
+#include "platform/CalendarTime.h"
+#include "platform/PrivateFile.h"
 #include "stats/SessionStatistics.h"
 
 namespace tavolix {
@@ -59,9 +59,16 @@ ALTER TABLE evenings ADD COLUMN win_target INTEGER;
 ALTER TABLE evenings ADD COLUMN coup_limit INTEGER;
 )sql";
 
-bool exists(const std::string& path)
+bool fileExists(const std::filesystem::path& path)
 {
-    return ::access(path.c_str(), F_OK) == 0;
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// The errno value of a failed call of std::filesystem, on either system.
+int errnoOf(const std::error_code& error)
+{
+    return error.default_error_condition().value();
 }
 
 class Statement {
@@ -276,9 +283,10 @@ std::filesystem::path damagedName(const std::filesystem::path& file)
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    char stamp[32] = "unbekannt";
+    if (CalendarTime::local(now, local)) {
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    }
     const std::string base = file.string() + ".damaged-" + stamp;
     std::filesystem::path name = base;
     for (int n = 2; std::filesystem::exists(name) || std::filesystem::exists(name.string() + "-wal"); ++n) {
@@ -291,14 +299,18 @@ std::filesystem::path damagedName(const std::filesystem::path& file)
 std::filesystem::path keepDamaged(const std::filesystem::path& file)
 {
     const std::filesystem::path kept = damagedName(file);
-    if (::rename(file.c_str(), kept.c_str()) != 0) {
-        throw JournalError(JournalFailure::Operation::Rename, file, errno);
+    std::error_code error;
+    std::filesystem::rename(file, kept, error);
+    if (error) {
+        throw JournalError(JournalFailure::Operation::Rename, file, errnoOf(error));
     }
     for (const char* suffix : {"-wal", "-shm"}) {
-        const std::string from = file.string() + suffix;
-        const std::string to = kept.string() + suffix;
-        if (exists(from) && ::rename(from.c_str(), to.c_str()) != 0) {
-            throw JournalError(JournalFailure::Operation::Rename, from, errno);
+        const std::filesystem::path from = file.string() + suffix;
+        if (fileExists(from)) {
+            std::filesystem::rename(from, kept.string() + suffix, error);
+            if (error) {
+                throw JournalError(JournalFailure::Operation::Rename, from, errnoOf(error));
+            }
         }
     }
     return kept;
@@ -308,17 +320,14 @@ std::filesystem::path keepDamaged(const std::filesystem::path& file)
 // -wal and -shm the same mode), whatever the umask.
 void createFile(const std::filesystem::path& file)
 {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST) {
-            return;
-        }
-        throw JournalError(JournalFailure::Operation::CreateFile, file, errno);
-    }
-    const int rc = ::fchmod(fd, 0600);
-    const int error = errno;
-    ::close(fd);
-    if (rc != 0) {
+    int error = 0;
+    switch (PrivateFile::create(file, error)) {
+    case PrivateFile::Result::Created:
+    case PrivateFile::Result::Exists:
+        return;
+    case PrivateFile::Result::CreateFailed:
+        throw JournalError(JournalFailure::Operation::CreateFile, file, error);
+    case PrivateFile::Result::PermissionsFailed:
         throw JournalError(JournalFailure::Operation::SetPermissions, file, error);
     }
 }
@@ -343,7 +352,7 @@ Database openDatabase(const std::string& name, int flags)
 // through the -wal and -shm that are there.
 Database openForReading(const std::filesystem::path& file)
 {
-    if (exists(file.string() + "-wal") || exists(file.string() + "-shm")) {
+    if (fileExists(file.string() + "-wal") || fileExists(file.string() + "-shm")) {
         return openDatabase(file.string(), SQLITE_OPEN_READONLY);
     }
     static constexpr char Hex[] = "0123456789ABCDEF";
@@ -374,7 +383,7 @@ EveningJournal::Opened EveningJournal::open(const std::filesystem::path& folder,
     };
     try {
         if (mode == Mode::ReadOnly) {
-            if (!exists(file.string())) {
+            if (!fileExists(file.string())) {
                 opened.journal.reset(new EveningJournal(folder, mode, nullptr, 0));
                 return opened;
             }

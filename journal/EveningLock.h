@@ -5,15 +5,17 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/FileLock.h"
+
 namespace tavolix {
 
 // The sign that a running program records an evening: an advisory lock
-// (flock) on a file of its own beside the database, held for as long as the
+// (FileLock) on a file of its own beside the database, held for as long as the
 // evening is open. The system drops it when the process ends, however it
 // ends, so an evening that is neither ended nor locked belongs to a program
 // that died.
 //
-// flock locks belong to an open file, not to the process: two journals in
+// The locks belong to an open file, not to the process: two journals in
 // one process exclude each other just like two programs.
 class EveningLock {
 public:
@@ -42,9 +44,9 @@ public:
     void releaseAndRemove();
 
 private:
-    EveningLock(int fd, std::filesystem::path file) : fd_(fd), file_(std::move(file)) {}
+    EveningLock(FileLock lock, std::filesystem::path file) : lock_(std::move(lock)), file_(std::move(file)) {}
 
-    int fd_ = -1;
+    std::optional<FileLock> lock_;
     std::filesystem::path file_;
 };
 

@@ -4,9 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
-#include <sys/file.h>
 #include <thread>
-#include <unistd.h>
 
 #include "EveningLock.h"
 #include "JournalError.h"
@@ -22,16 +20,28 @@ namespace {
 constexpr auto OpeningWait = std::chrono::seconds(5);
 constexpr auto OpeningPoll = std::chrono::milliseconds(10);
 
-// flock without waiting: true when taken, false when somebody else holds it.
-bool tryLock(int fd, int operation, const std::filesystem::path& file)
+// Without waiting: true when taken, false when somebody else holds it.
+bool tryLock(FileLock& lock, FileLock::Mode mode, const std::filesystem::path& file)
 {
-    if (::flock(fd, operation | LOCK_NB) == 0) {
+    switch (lock.tryLock(mode)) {
+    case FileLock::Result::Locked:
         return true;
-    }
-    if (errno == EWOULDBLOCK) {
+    case FileLock::Result::Busy:
         return false;
+    case FileLock::Result::Failed:
+        break;
     }
     throw JournalError(JournalFailure::Operation::Lock, file, errno);
+}
+
+// A lock file of the folder, created when missing.
+FileLock takeFile(const std::filesystem::path& file)
+{
+    std::optional<FileLock> lock = LockFile::open(file, LockFile::Access::Take);
+    if (!lock) {
+        throw JournalError(JournalFailure::Operation::OpenLock, file, ENOENT);
+    }
+    return std::move(*lock);
 }
 
 // Whether a running program holds the lock of one of the folder's evenings.
@@ -55,42 +65,29 @@ bool eveningLockHeld(const std::filesystem::path& folder)
 JournalFolderLock::JournalFolderLock(const std::filesystem::path& folder) : folder_(folder)
 {
     const std::filesystem::path opening = folder / OpeningFile;
-    opening_ = LockFile::open(opening, LockFile::Access::Take);
-    try {
-        const auto deadline = std::chrono::steady_clock::now() + OpeningWait;
-        while (!tryLock(opening_, LOCK_EX, opening)) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                throw JournalError(JournalFailure::Operation::Busy, opening, 0);
-            }
-            std::this_thread::sleep_for(OpeningPoll);
+    opening_ = takeFile(opening);
+    const auto deadline = std::chrono::steady_clock::now() + OpeningWait;
+    while (!tryLock(*opening_, FileLock::Mode::Exclusive, opening)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw JournalError(JournalFailure::Operation::Busy, opening, 0);
         }
-        users_ = LockFile::open(folder / UsersFile, LockFile::Access::Take);
-    } catch (...) {
-        ::close(opening_);
-        throw;
+        std::this_thread::sleep_for(OpeningPoll);
     }
+    users_ = takeFile(folder / UsersFile);
 }
 
-JournalFolderLock::~JournalFolderLock()
-{
-    if (users_ >= 0) {
-        ::close(users_);
-    }
-    if (opening_ >= 0) {
-        ::close(opening_);
-    }
-}
+JournalFolderLock::~JournalFolderLock() = default;
 
 bool JournalFolderLock::alone()
 {
     // Only openers take the users lock exclusively, and only while they
     // hold the opening lock: nobody can slip in between this look and the
     // rename that follows it.
-    if (!tryLock(users_, LOCK_EX, folder_ / UsersFile)) {
+    if (!tryLock(*users_, FileLock::Mode::Exclusive, folder_ / UsersFile)) {
         return false;
     }
     if (eveningLockHeld(folder_)) {
-        ::flock(users_, LOCK_UN);
+        users_->unlock();
         return false;
     }
     return true;
@@ -100,11 +97,10 @@ void JournalFolderLock::opened()
 {
     // A shared lock cannot be refused now: the exclusive ones are taken
     // only under the opening lock, which this object still holds.
-    if (!tryLock(users_, LOCK_SH, folder_ / UsersFile)) {
+    if (!tryLock(*users_, FileLock::Mode::Shared, folder_ / UsersFile)) {
         throw JournalError(JournalFailure::Operation::Busy, folder_ / UsersFile, 0);
     }
-    ::close(opening_);
-    opening_ = -1;
+    opening_.reset();
 }
 
 }  // namespace tavolix

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+
+#include "platform/FileLock.h"
 
 namespace tavolix {
 
@@ -15,8 +18,8 @@ namespace tavolix {
 // the look at the file until the opener holds its shared lock, so two
 // programs starting together cannot both find themselves alone.
 //
-// flock locks belong to an open file, so two journals in one process count
-// as two users, just like two programs.
+// The locks (FileLock) belong to an open file, so two journals in one
+// process count as two users, just like two programs.
 class JournalFolderLock {
 public:
     static constexpr const char* OpeningFile = "journal-open.lock";
@@ -41,8 +44,8 @@ public:
 
 private:
     std::filesystem::path folder_;
-    int opening_ = -1;
-    int users_ = -1;
+    std::optional<FileLock> opening_;
+    std::optional<FileLock> users_;
 };
 
 }  // namespace tavolix

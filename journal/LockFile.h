@@ -2,26 +2,22 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+
+#include "platform/FileLock.h"
 
 namespace tavolix {
 
-// Opens the small files beside the journal that carry flock locks. Anybody
-// who can write to the folder can put something else under such a name: a
-// FIFO or a device would make a plain open() wait for a writer for ever,
-// and a symbolic link would have the lock (and its creation) happen
-// somewhere else. So the file is opened without waiting (O_NONBLOCK),
-// never through a symbolic link (O_NOFOLLOW), and kept only when it is a
-// regular file.
+// Opens the small files beside the journal that carry the locks, as
+// FileLock opens them (without waiting, never through a link, only a
+// regular file), with the journal's errors.
 class LockFile {
 public:
-    enum class Access {
-        Take,  // read and write, created with mode 0600 when missing
-        Look,  // read only, never created: works on a read-only folder
-    };
+    using Access = FileLock::Access;
 
-    // The descriptor (close-on-exec), or -1 for a missing file looked at.
-    // Throws JournalError when it cannot be opened or is not a regular file.
-    static int open(const std::filesystem::path& file, Access access);
+    // The open file, or nothing for a missing file looked at. Throws
+    // JournalError when it cannot be opened or is not a regular file.
+    static std::optional<FileLock> open(const std::filesystem::path& file, Access access);
 };
 
 }  // namespace tavolix
