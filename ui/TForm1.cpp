@@ -486,11 +486,15 @@ void TForm1::Button23Click()
 void TForm1::Button2Click()
 {
     setStaysOnTop(true);
+    // As after "OK" and "Reset": the next number typed, and its Enter, go
+    // into the entry field and not to this button again.
+    edit1_->setFocus();
 }
 
 void TForm1::Button3Click()
 {
     setStaysOnTop(false);
+    edit1_->setFocus();
 }
 
 void TForm1::setStaysOnTop(bool on)

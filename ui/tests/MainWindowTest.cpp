@@ -1,6 +1,7 @@
 // The main window driven with key and mouse events as a player uses it.
 
 #include <memory>
+#include <utility>
 
 #include <QApplication>
 #include <QFrame>
@@ -389,6 +390,25 @@ private Q_SLOTS:
         QVERIFY(WindowProbe::marked(form_.get()).isEmpty());
         QCOMPARE(WindowProbe::text(form_.get(), "Label99"), QStringLiteral("6"));
         QCOMPARE(QApplication::focusWidget(), edit1);
+    }
+
+    // A click on "Vordergrund" or "Hintergrund" gives the keyboard back to the
+    // entry field: the next number typed and its Enter go to the game, not to
+    // the button again.
+    void stayOnTopButtonsGiveTheKeyboardBack()
+    {
+        play({"1", "2", "3", "4", "5"});
+        QWindow* handle = form_->windowHandle();
+        int coup = 5;
+        for (const auto& [button, onTop] : {std::pair{"Button2", true}, std::pair{"Button3", false}}) {
+            QTest::mouseClick(WindowProbe::child<QPushButton>(form_.get(), button), Qt::LeftButton);
+            QCOMPARE(bool(handle->flags() & Qt::WindowStaysOnTopHint), onTop);
+            QCOMPARE(QApplication::focusWidget(), WindowProbe::child<QWidget>(form_.get(), "Edit1"));
+            WindowProbe::typeAndEnter(QStringLiteral("9"));
+            QCOMPARE(WindowProbe::column(form_.get()).first(), QStringLiteral("9"));
+            QCOMPARE(WindowProbe::text(form_.get(), "Label99"), QString::number(++coup));
+            QCOMPARE(bool(handle->flags() & Qt::WindowStaysOnTopHint), onTop);
+        }
     }
 
     // A click on the board's background puts the focus into the entry field;
