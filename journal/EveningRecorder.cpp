@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "PermanenceExport.h"
 #include "core/Bank.h"
 
 namespace tavolix {
@@ -13,6 +14,7 @@ EveningRecorder::~EveningRecorder() = default;
 
 std::optional<EveningRecorder::Change> EveningRecorder::failed(const std::string& reason)
 {
+    failure_ = reason;
     if (state_ == State::Failing) {
         return std::nullopt;
     }
@@ -145,6 +147,7 @@ std::optional<EveningRecorder::Change> EveningRecorder::flush()
     } catch (const std::exception& e) {
         return failed(e.what());
     }
+    failure_.clear();
     if (state_ == State::Failing) {
         state_ = State::Recording;
         return Change{State::Recording, {}};
@@ -167,6 +170,20 @@ bool EveningRecorder::close()
     evening_.reset();
     startWanted_ = false;
     return true;
+}
+
+std::string EveningRecorder::permanenceText()
+{
+    EveningInfo info{0, startedAtMs_, std::nullopt, startBalance_, limits_};
+    std::vector<JournalAction> actions;
+    if (evening_ && journal_) {
+        if (std::optional<EveningInfo> inFile = journal_->info(*evening_)) {
+            info = *inFile;
+        }
+        actions = journal_->actions(*evening_);
+    }
+    actions.insert(actions.end(), pending_.begin(), pending_.end());
+    return PermanenceExport::text(info, actions);
 }
 
 }  // namespace tavolix

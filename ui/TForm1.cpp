@@ -1,5 +1,8 @@
 #include "TForm1.h"
 
+#include <cstdio>
+#include <string>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include "BoardPanel.h"
 #include "DesignedGeometry.h"
 #include "EntryField.h"
+#include "EveningClosing.h"
 #include "EveningLimitsDialog.h"
 #include "SimulationWindow.h"
 #include "EveningsWindow.h"
@@ -136,7 +140,27 @@ TForm1::~TForm1()
 
 void TForm1::endEvening()
 {
-    recorder_.close();
+    if (recorder_.close() || recorder_.pendingActions() == 0) {
+        return;
+    }
+    // Ended from outside (the desktop session ends) while the disk refuses
+    // the evening: nobody is there to ask. What waits is at least named in
+    // the session's log.
+    std::string actions;
+    for (const JournalAction& action : recorder_.pending()) {
+        actions += action.kind == JournalAction::Kind::Number ? " " + std::to_string(action.number)
+                   : action.kind == JournalAction::Kind::Reset ? std::string(" R")
+                   : action.kind == JournalAction::Kind::Undo  ? std::string(" undo")
+                                                               : " start-balance=" + action.text;
+    }
+    std::fprintf(stderr, "tavolix: the end of the evening could not be written (%s); not on disk:%s\n",
+                 recorder_.failure().c_str(), actions.c_str());
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    EveningClosing::end(this, recorder_);
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::openJournal()

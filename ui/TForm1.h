@@ -45,7 +45,10 @@ public:
     // the window is shown; without it the journal opens at start-up and a
     // new evening begins.
     void startEvening();
-    // Ends the evening in the journal: the next start is a fresh one.
+    // Ends the evening in the journal: the next start is a fresh one. Asks
+    // nothing: when actions waiting in memory still cannot be written, the
+    // evening stays unfinished with what is on disk, and they are named on
+    // standard error.
     void endEvening();
 
     const Game& game() const { return session_.game(); }
@@ -54,6 +57,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // "Beenden", the close box, a limit's "Ja": the evening ends, and the
+    // player is asked before coups that wait in memory are lost.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The start-up initialisation, once, before the first entry can be made.
