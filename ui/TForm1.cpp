@@ -209,8 +209,13 @@ void TForm1::startEvening()
     question.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
     question.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
     question.setDefaultButton(QMessageBox::Yes);
-    if (question.exec() != QMessageBox::Yes) {
-        recorder_.decline(unfinished->info.id);
+    const int answer = question.exec();
+    if (answer != QMessageBox::Yes) {
+        // Without an answer (a quit signal ended the question) the evening
+        // stays as it is and is offered again at the next start.
+        if (answer == QMessageBox::No) {
+            recorder_.decline(unfinished->info.id);
+        }
         return;
     }
     if (!recorder_.resume(unfinished->info.id)) {

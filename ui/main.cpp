@@ -47,6 +47,11 @@ int main(int argc, char* argv[])
     // After a crash: the question whether to go on with that evening,
     // before the window takes any input.
     form1.startEvening();
+    if (tavolix::QuitSignals::arrived()) {
+        // Ended during a question at start: the evening stays as the answers
+        // so far left it, as when the session ends in the main loop.
+        return 0;
+    }
     form1.show();
     return QApplication::exec();
 }

@@ -2,14 +2,15 @@
 # The real program on a real X server: Xvfb with the openbox window manager,
 # driven with xdotool as a player would drive it.
 #
-# Usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR
+# Usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR [TAVOLIX_SIM_BINARY]
 # Leaves OUTPUT_DIR/window.png, a screenshot of the window after the worked
 # example 1, 2, 3, 4, 5, 7, 3, 8. Starts its own X server and window manager
 # on a free display and stops them again on every way out.
 set -euo pipefail
 
-binary=${1:?usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR}
-outdir=${2:?usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR}
+binary=${1:?usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR [TAVOLIX_SIM_BINARY]}
+outdir=${2:?usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR [TAVOLIX_SIM_BINARY]}
+sim=${3:-}
 caption='Tavolix Vers. 1.1 c'
 
 . "$(dirname "$0")/../../tools/x_session.sh"
@@ -240,7 +241,8 @@ else
   fail "Vordergrund: $(xprop -id "$wid" _NET_WM_STATE)"
 fi
 [ "$(frame_geometry)" = "$before" ] || fail "Vordergrund moved or resized the window: $(frame_geometry), was $before"
-xdotool key Tab Return  # -> Hintergrund
+# Vordergrund gave the keyboard back to the entry field.
+xdotool key Tab Tab Tab Return  # Edit1 -> OK -> Vordergrund -> Hintergrund
 wait_for_above no
 settle
 if xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
@@ -438,6 +440,86 @@ else
   echo "screenshot: $outdir/simulation.png"
 fi
 kill "$app" 2>/dev/null || true
+wait_for_exit "$app"
+
+# --- A quit signal while a question at start waits for its answer ends the ----
+# program at once with status 0, as in the main loop; the evening stays as
+# the answers so far left it.
+# The title of a box of this program ("Tavolix"), shown.
+box_shown() { xdotool search --onlyvisible --name '^Tavolix$' >/dev/null 2>&1; }
+# Starts the program and waits (at most 10 s) for a box; sets $app.
+start_until_box() {
+  "$binary" </dev/null >>"$work/tavolix.log" 2>&1 &
+  app=$!
+  pids+=("$app")
+  for _ in $(seq 100); do
+    box_shown && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Sends signal $1 to $app and checks that it ends within 3 s with status 0.
+ends_on() {
+  local signal=$1 what=$2 started ended
+  started=$(date +%s%N)
+  kill "-$signal" "$app" 2>/dev/null || true
+  wait_for_exit "$app"
+  ended=$(date +%s%N)
+  local ms=$(((ended - started) / 1000000))
+  if [ "$status" = 0 ] && [ "$ms" -lt 3000 ]; then
+    pass "SIG$signal during $what: ended with status 0 after $ms ms"
+  else
+    fail "SIG$signal during $what: status $status after $ms ms"
+    kill -KILL "$app" 2>/dev/null || true
+  fi
+}
+# An evening that dies: two numbers, then SIGKILL.
+start_program
+framed_geometry >/dev/null
+settle
+play 17
+play 5
+kill -KILL "$app" 2>/dev/null || true
+wait_for_exit "$app"
+for signal in TERM HUP; do
+  if start_until_box; then
+    ends_on "$signal" "the question whether to go on"
+  else
+    fail "no question whether to go on after a crash"
+    kill -KILL "$app" 2>/dev/null || true
+  fi
+done
+# Still offered, with both coups; "Ja" takes it up, and a signal in the main
+# loop then ends it normally.
+if start_until_box; then
+  pass "the evening is still offered after the signals"
+  xdotool key Return  # "Ja", the default
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^${caption}\$" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  ends_on TERM "the main loop after taking the evening up"
+  if [ -n "${sim:-}" ]; then
+    listing=$("$sim" --evenings --json 2>&1 || true)
+    newest=$(tr -d '\n' <<<"$listing" | sed 's/}.*//')  # newest first
+    if grep -q '"status": *"ended"' <<<"$newest" && grep -q '"coups": *2[,}]' <<<"$newest"; then
+      pass "tavolix-sim --evenings: the evening ended with its 2 coups"
+    else
+      fail "tavolix-sim --evenings after taking the evening up: $listing"
+    fi
+  fi
+else
+  fail "the evening was no longer offered after the signals"
+  kill -KILL "$app" 2>/dev/null || true
+fi
+# The box about a damaged file of the evenings.
+printf 'no evenings here\n%.0s' $(seq 300) >"$XDG_DATA_HOME/tavolix/evenings.sqlite3"
+if start_until_box; then
+  ends_on TERM "the box about a damaged file"
+else
+  fail "no box about the damaged file"
+  kill -KILL "$app" 2>/dev/null || true
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "window_e2e: $failures check(s) failed; program output:" >&2
