@@ -91,6 +91,18 @@ QColor windowText()
     return QGuiApplication::palette().color(QPalette::WindowText);
 }
 
+// A count before its noun, in the singular for one (and minus one), with
+// the figure as the panel shows it: "1 Coup", "12 Coups", "-1 Stück".
+QString countOf(std::int64_t count, const QString& one, const QString& many)
+{
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 || count == -1 ? one : many);
+}
+
+QString coupsText(std::size_t coups)
+{
+    return countOf(static_cast<std::int64_t>(coups), QStringLiteral("Coup"), QStringLiteral("Coups"));
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -201,9 +213,10 @@ void TForm1::startEvening()
     }
 
     QMessageBox question(QMessageBox::Question, ErrorBox::Title,
-                         QStringLiteral("Der letzte Abend wurde nicht beendet (%1 Coups, Saldo %2 Stücke). Fortsetzen?")
-                             .arg(replay.session.coups().size())
-                             .arg(replay.session.game().bank().balanceDisplay()),
+                         QStringLiteral("Der letzte Abend wurde nicht beendet (%1, Saldo %2). Fortsetzen?")
+                             .arg(coupsText(replay.session.coups().size()),
+                                  countOf(replay.session.game().bank().balanceDisplay(), QStringLiteral("Stück"),
+                                          QStringLiteral("Stücke"))),
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setObjectName(QStringLiteral("ResumeBox"));
     question.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
@@ -631,8 +644,8 @@ std::array<EveningLimits, 3> eachLimit(const EveningLimits& limits)
 // A result in pieces as the player reads it: with its sign, a true minus.
 QString signedPieces(Pieces value)
 {
-    return value < 0 ? QStringLiteral("\u2212%1").arg(-value)
-                     : (value > 0 ? QStringLiteral("+%1").arg(value) : QStringLiteral("0"));
+    const QString pieces = countOf(value < 0 ? -value : value, QStringLiteral("Stück"), QStringLiteral("Stücke"));
+    return value < 0 ? QStringLiteral("\u2212") + pieces : (value > 0 ? QLatin1Char('+') + pieces : pieces);
 }
 
 }  // namespace
@@ -674,12 +687,12 @@ void TForm1::checkLimits()
         return;
     }
     const QString texts[] = {
-        QStringLiteral("Verlustgrenze erreicht: %1 Stücke nach %2 Coups. Heute hier aufhören?"),
-        QStringLiteral("Gewinnziel erreicht: %1 Stücke nach %2 Coups. Heute hier aufhören?"),
-        QStringLiteral("Coup-Limit erreicht: %1 Stücke nach %2 Coups. Heute hier aufhören?"),
+        QStringLiteral("Verlustgrenze erreicht: %1 nach %2. Heute hier aufhören?"),
+        QStringLiteral("Gewinnziel erreicht: %1 nach %2. Heute hier aufhören?"),
+        QStringLiteral("Coup-Limit erreicht: %1 nach %2. Heute hier aufhören?"),
     };
     QMessageBox question(QMessageBox::Question, ErrorBox::Title,
-                         texts[*tell].arg(signedPieces(result)).arg(coups), QMessageBox::Yes | QMessageBox::No,
+                         texts[*tell].arg(signedPieces(result), coupsText(coups)), QMessageBox::Yes | QMessageBox::No,
                          this);
     question.setObjectName(QStringLiteral("LimitBox"));
     question.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));

@@ -2,7 +2,8 @@
 // The end of an evening whose last actions wait in memory because the disk
 // refuses them: one more write when the window closes, and when that fails
 // the player chooses to try again, to save the evening as a permanence file
-// elsewhere, or to end anyway. Nothing is thrown away without a word.
+// elsewhere, or to end anyway. Nothing is thrown away without a word. And the
+// question at the start after an evening that did not end.
 
 #include <memory>
 
@@ -228,6 +229,22 @@ private Q_SLOTS:
             EveningJournal::open(DataDirectory::defaultFolder(), EveningJournal::Mode::ReadOnly);
         QVERIFY(opened.journal);
         QCOMPARE(opened.journal->list().front().status, EveningStatus::Ended);
+    }
+
+    // The question after a crash counts one coup in the singular.
+    void resumeQuestionCountsInTheSingular()
+    {
+        QVERIFY(QFile::remove(blocker_));
+        {
+            EveningJournal::Opened opened = EveningJournal::open(DataDirectory::defaultFolder());
+            QVERIFY(opened.journal);
+            const std::int64_t evening = opened.journal->begin(1000);
+            opened.journal->append(evening, JournalAction::numberPlayed(17));
+        }  // closed without an end, as by a crash
+        Answers answers({{QStringLiteral("ResumeBox"), QStringLiteral("Nein")}});
+        openAndPlay({});
+        QCOMPARE(answers.texts, QStringList(QStringLiteral(
+                                    "Der letzte Abend wurde nicht beendet (1 Coup, Saldo 1000 Stücke). Fortsetzen?")));
     }
 
 private:
