@@ -34,7 +34,8 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    static inline const QString Caption = QStringLiteral("Tavolix Vers. 1.1 c");
+    // "Tavolix Vers. 1.1 c": the version of the package, as the title names it.
+    static inline const QString Caption = QStringLiteral("Tavolix Vers. " TAVOLIX_TITLE_VERSION);
 
     explicit TForm1(QWidget* parent = nullptr);
     // A normal end: the evening is closed in the journal.

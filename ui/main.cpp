@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 
 #include <QApplication>
 #include <QIcon>
@@ -10,6 +11,13 @@
 
 int main(int argc, char* argv[])
 {
+    // The version, also without a display; the window takes no other arguments.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("tavolix %s (Vers. %s)\n", TAVOLIX_VERSION, TAVOLIX_TITLE_VERSION);
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        }
+    }
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // Without any display Qt would abort with a toolkit message; say plainly
     // what is missing instead.
