@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "Appearance.h"
+#include "BesidePlacement.h"
 #include "BoardPanel.h"
 #include "DesignedGeometry.h"
 #include "EntryField.h"
@@ -604,8 +605,7 @@ void TForm1::Statistik1Click()
         // The player may be at the table: the window opens beside this one
         // and the next number typed still goes into the entry field.
         statistics_->setAttribute(Qt::WA_ShowWithoutActivating);
-        // Beside the main window, where the screen has room for it.
-        statistics_->move(frameGeometry().topRight() + QPoint(8, 0));
+        BesidePlacement::place(statistics_, this);
     }
     statistics_->setLimits(limits_);
     statistics_->refresh(session_);
@@ -725,7 +725,7 @@ void TForm1::Simulation1Click()
         // As the statistics: the player may be at the table, and the next
         // number typed still goes into the entry field.
         simulation_->setAttribute(Qt::WA_ShowWithoutActivating);
-        simulation_->move(frameGeometry().topRight() + QPoint(8, 0));
+        BesidePlacement::place(simulation_, this);
     }
     if (!simulation_->isVisible() && !simulation_->running()) {
         simulation_->setDefaults(session_.game().bank().Anfangssaldo(), limits_);

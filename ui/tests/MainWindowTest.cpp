@@ -10,10 +10,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
 #include "Appearance.h"
+#include "BesidePlacement.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "TForm1.h"
@@ -408,6 +410,65 @@ private Q_SLOTS:
             QCOMPARE(WindowProbe::column(form_.get()).first(), QStringLiteral("9"));
             QCOMPARE(WindowProbe::text(form_.get(), "Label99"), QString::number(++coup));
             QCOMPARE(bool(handle->flags() & Qt::WindowStaysOnTopHint), onTop);
+        }
+    }
+
+    // Beside the main window where the screen has room, else on its other
+    // side, else pulled in; always within the available area.
+    void besidePlacement_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("expected");
+        const QRect screen(0, 0, 1280, 1024);
+        const QRect designed(383, 29, 208, 616);
+        QTest::newRow("right") << designed << QSize(480, 560) << screen << QPoint(599, 29);
+        QTest::newRow("right, to the pixel") << QRect(584, 29, 208, 616) << QSize(480, 560) << screen
+                                             << QPoint(800, 29);
+        QTest::newRow("left at the right edge") << QRect(1072, 29, 208, 616) << QSize(480, 560) << screen
+                                                << QPoint(584, 29);
+        QTest::newRow("room on neither side") << designed << QSize(808, 700) << screen << QPoint(472, 29);
+        QTest::newRow("pulled up from the bottom") << QRect(383, 500, 208, 616) << QSize(480, 560) << screen
+                                                   << QPoint(599, 464);
+        QTest::newRow("larger than the screen") << designed << QSize(1400, 1100) << screen << QPoint(0, 0);
+        QTest::newRow("second screen below a panel")
+            << QRect(1300, 40, 208, 616) << QSize(480, 560) << QRect(1280, 30, 1024, 738) << QPoint(1516, 40);
+        QTest::newRow("main window above the panel")
+            << QRect(1300, 0, 208, 616) << QSize(480, 560) << QRect(1280, 30, 1024, 738) << QPoint(1516, 30);
+    }
+
+    void besidePlacement()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QSize, frame);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, expected);
+        QCOMPARE(BesidePlacement::position(anchor, frame, available), expected);
+    }
+
+    // With the main window at the right edge of the screen, the statistics
+    // and the simulation open on the screen, the statistics beside it.
+    void windowsBesideStayOnTheScreen()
+    {
+        const QRect available = form_->screen()->availableGeometry();
+        form_->move(available.x() + available.width() - form_->frameGeometry().width(), available.y());
+        QTRY_COMPARE(form_->frameGeometry().right(), available.right());
+        for (const char* item : {"Statistik1", "Simulation1"}) {
+            WindowProbe::child<QAction>(form_.get(), item)->trigger();
+        }
+        auto* statistics = form_->findChild<QWidget*>(QStringLiteral("StatisticsWindow"));
+        QVERIFY(statistics != nullptr && statistics->isVisible());
+        QVERIFY2(available.contains(statistics->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(statistics->x()).arg(statistics->y())
+                                .arg(statistics->width()).arg(statistics->height())));
+        QVERIFY(!statistics->frameGeometry().intersects(form_->frameGeometry()));
+        auto* simulation = form_->findChild<QWidget*>(QStringLiteral("SimulationWindow"));
+        QVERIFY(simulation != nullptr && simulation->isVisible());
+        const QRect placed = simulation->frameGeometry();
+        QVERIFY(placed.left() >= available.left() && placed.top() >= available.top());
+        if (placed.width() <= available.width()) {
+            QVERIFY(placed.right() <= available.right());
         }
     }
 
