@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
 #include "Appearance.h"
@@ -109,7 +110,8 @@ QString coupsText(std::size_t coups)
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowCloseButtonHint),
-      recorder_(DataDirectory::defaultFolder())
+      recorder_(DataDirectory::defaultFolder()),
+      slot_(DataDirectory::defaultFolder())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Caption);
@@ -143,7 +145,11 @@ TForm1::TForm1(QWidget* parent)
     limitsDialog_ = new EveningLimitsDialog(this);
     limits_ = EveningLimitsDialog::saved();
 
-    DesignedGeometry::apply(this, OuterSize, ScreenPosition);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    DesignedGeometry::apply(this, OuterSize,
+                            WindowSlot::position(slot_.number(), ScreenPosition, OuterSize,
+                                                 screen != nullptr ? screen->availableGeometry()
+                                                                   : QRect(ScreenPosition, OuterSize)));
 }
 
 TForm1::~TForm1()

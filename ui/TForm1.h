@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include "core/GameSession.h"
+#include "WindowSlot.h"
 #include "journal/EveningRecorder.h"
 
 class QAction;
@@ -129,6 +130,8 @@ private:
     bool resumed_ = false;       // an unfinished evening was taken up again
     bool journalOpened_ = false;
     EveningRecorder recorder_;
+    // Beside another running program's window, not on top of it.
+    WindowSlot slot_;
 
     EntryField* edit1_ = nullptr;
     PushButton* button1_ = nullptr;

@@ -20,6 +20,7 @@
 #include "ModalDriver.h"
 #include "TForm1.h"
 #include "WindowProbe.h"
+#include "WindowSlot.h"
 
 using namespace tavolix;
 
@@ -470,6 +471,49 @@ private Q_SLOTS:
         if (placed.width() <= available.width()) {
             QVERIFY(placed.right() <= available.right());
         }
+    }
+
+    // A second program's window opens beside the first, not on top of it;
+    // the number of a window that closed is free again.
+    void secondWindowBesideTheFirst()
+    {
+        const QRect available = form_->screen()->availableGeometry();
+        QCOMPARE(form_->pos(), QPoint(383, 29));
+        QRect second;
+        for (int i = 0; i < 2; ++i) {
+            auto other = std::make_unique<TForm1>();
+            const QRect frame(other->pos(), form_->frameGeometry().size());
+            QVERIFY2(!frame.intersects(form_->frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2").arg(frame.x()).arg(frame.y())));
+            QVERIFY(frame.left() >= available.left() && frame.right() <= available.right());
+            if (i == 1) {
+                QCOMPARE(frame, second);  // the same place again
+            }
+            second = frame;
+        }
+    }
+
+    void windowSlotPosition_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("expected");
+        const QRect screen(0, 0, 1280, 1024);
+        QTest::newRow("first, as designed") << 0 << screen << QPoint(383, 29);
+        QTest::newRow("first, even on a small screen") << 0 << QRect(0, 0, 800, 600) << QPoint(383, 29);
+        QTest::newRow("second, to the right") << 1 << screen << QPoint(599, 29);
+        QTest::newRow("fourth, right to the edge") << 3 << screen << QPoint(1031, 29);
+        QTest::newRow("fifth, to the left") << 4 << screen << QPoint(167, 29);
+        QTest::newRow("many, at the left edge") << 9 << screen << QPoint(0, 29);
+        QTest::newRow("second, small screen: left") << 1 << QRect(0, 0, 800, 600) << QPoint(167, 0);
+    }
+
+    void windowSlotPosition()
+    {
+        QFETCH(int, number);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, expected);
+        QCOMPARE(WindowSlot::position(number, QPoint(383, 29), QSize(208, 616), available), expected);
     }
 
     // A click on the board's background puts the focus into the entry field;
