@@ -5,6 +5,7 @@
 // elsewhere, or to end anyway. Nothing is thrown away without a word. And the
 // question at the start after an evening that did not end.
 
+#include <functional>
 #include <memory>
 
 #include <QAbstractButton>
