@@ -2,6 +2,7 @@
 #include "EveningClosing.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 
 #include <QDateTime>
@@ -75,6 +76,32 @@ void EveningClosing::end(QWidget* parent, EveningRecorder& recorder)
             return;
         }
     }
+}
+
+void EveningClosing::endUnasked(EveningRecorder& recorder)
+{
+    if (recorder.close() || recorder.pendingActions() == 0) {
+        return;
+    }
+    std::string actions;
+    for (const JournalAction& action : recorder.pending()) {
+        switch (action.kind) {
+        case JournalAction::Kind::Number:
+            actions += ' ' + std::to_string(action.number);
+            break;
+        case JournalAction::Kind::Reset:
+            actions += " R";
+            break;
+        case JournalAction::Kind::Undo:
+            actions += " undo";
+            break;
+        case JournalAction::Kind::StartBalance:
+            actions += " start-balance=" + action.text;
+            break;
+        }
+    }
+    std::fprintf(stderr, "tavolix: the end of the evening could not be written (%s); not on disk:%s\n",
+                 recorder.failure().c_str(), actions.c_str());
 }
 
 bool EveningClosing::savePermanence(QWidget* parent, EveningRecorder& recorder)

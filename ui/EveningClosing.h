@@ -28,6 +28,13 @@ public:
     // player who is no longer there.
     static void end(QWidget* parent, EveningRecorder& recorder);
 
+    // Ends the evening without asking, when the program is ended from
+    // outside (the desktop session ends) or the window is gone. When actions
+    // waiting in memory still cannot be written, the evening stays
+    // unfinished with what is on disk, and they are named on standard error,
+    // where the session's log keeps them.
+    static void endUnasked(EveningRecorder& recorder);
+
     // The question for `coups` coups (and maybe other actions) that are not
     // on disk, for `reason`.
     static QString question(std::size_t coups, const std::string& reason);

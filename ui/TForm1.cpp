@@ -1,8 +1,5 @@
 #include "TForm1.h"
 
-#include <cstdio>
-#include <string>
-
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -159,21 +156,7 @@ TForm1::~TForm1()
 
 void TForm1::endEvening()
 {
-    if (recorder_.close() || recorder_.pendingActions() == 0) {
-        return;
-    }
-    // Ended from outside (the desktop session ends) while the disk refuses
-    // the evening: nobody is there to ask. What waits is at least named in
-    // the session's log.
-    std::string actions;
-    for (const JournalAction& action : recorder_.pending()) {
-        actions += action.kind == JournalAction::Kind::Number ? " " + std::to_string(action.number)
-                   : action.kind == JournalAction::Kind::Reset ? std::string(" R")
-                   : action.kind == JournalAction::Kind::Undo  ? std::string(" undo")
-                                                               : " start-balance=" + action.text;
-    }
-    std::fprintf(stderr, "tavolix: the end of the evening could not be written (%s); not on disk:%s\n",
-                 recorder_.failure().c_str(), actions.c_str());
+    EveningClosing::endUnasked(recorder_);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

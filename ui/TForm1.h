@@ -48,9 +48,7 @@ public:
     // new evening begins.
     void startEvening();
     // Ends the evening in the journal: the next start is a fresh one. Asks
-    // nothing: when actions waiting in memory still cannot be written, the
-    // evening stays unfinished with what is on disk, and they are named on
-    // standard error.
+    // nothing (EveningClosing::endUnasked).
     void endEvening();
 
     const Game& game() const { return session_.game(); }

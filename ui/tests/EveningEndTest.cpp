@@ -184,11 +184,11 @@ private Q_SLOTS:
         openAndPlay({"5", "7"});
         QTest::mouseClick(WindowProbe::child<QPushButton>(form_.get(), "Button4"), Qt::LeftButton);
         WindowProbe::typeAndEnter(QStringLiteral("9"));
-        ModalDriver::onNext("QFileDialog", [](QWidget* dialog) { static_cast<QFileDialog*>(dialog)->reject(); });
-        QTimer::singleShot(0, [path] {
+        ModalDriver::onNext("QFileDialog", [path](QWidget* dialog) {
+            static_cast<QFileDialog*>(dialog)->reject();
             // The second time the file is chosen.
-            ModalDriver::onNext("QFileDialog", [path](QWidget* dialog) {
-                auto* files = static_cast<QFileDialog*>(dialog);
+            ModalDriver::onNext("QFileDialog", [path](QWidget* again) {
+                auto* files = static_cast<QFileDialog*>(again);
                 files->selectFile(path);
                 static_cast<QDialog*>(files)->accept();  // QFileDialog::accept(), which checks the name
             });

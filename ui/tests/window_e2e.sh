@@ -521,6 +521,49 @@ else
   kill -KILL "$app" 2>/dev/null || true
 fi
 
+# --- A second program opens its table beside the first, not on top of it. ----
+# The frames of the program's visible main windows, one "x y w h" a line.
+main_frames() {
+  local id x y w h extents left right top bottom
+  for id in $(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null); do
+    x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
+    y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
+    w=$(xwininfo -id "$id" | awk '/^ *Width:/ {print $2}')
+    h=$(xwininfo -id "$id" | awk '/^ *Height:/ {print $2}')
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+  done
+}
+"$binary" </dev/null >>"$work/tavolix.log" 2>&1 &
+first=$!
+pids+=("$first")
+for _ in $(seq 100); do
+  [ "$(main_frames | wc -l)" -ge 1 ] && break
+  sleep 0.1
+done
+"$binary" </dev/null >>"$work/tavolix.log" 2>&1 &
+second=$!
+pids+=("$second")
+for _ in $(seq 100); do
+  [ "$(main_frames | wc -l)" -ge 2 ] && break
+  sleep 0.1
+done
+sleep 1  # the window manager has framed both
+frames=$(main_frames)
+if [ "$(wc -l <<<"$frames")" -eq 2 ] &&
+  awk 'NR == 1 { x1 = $1; y1 = $2; w1 = $3; h1 = $4 }
+       NR == 2 { apart = $1 >= x1 + w1 || x1 >= $1 + $3 || $2 >= y1 + h1 || y1 >= $2 + $4
+                 inside = $1 >= 0 && $2 >= 0 && $1 + $3 <= 1280 && $2 + $4 <= 1024 }
+       END { exit !(apart && inside) }' <<<"$frames"; then
+  pass "a second program's window opens beside the first, on the screen ($(tr '\n' ';' <<<"$frames"))"
+else
+  fail "two programs' windows overlap or leave the screen: $(tr '\n' ';' <<<"$frames")"
+fi
+kill -TERM "$second" "$first" 2>/dev/null || true
+wait_for_exit "$second"
+wait_for_exit "$first"
+
 if [ "$failures" -ne 0 ]; then
   echo "window_e2e: $failures check(s) failed; program output:" >&2
   cat "$work/tavolix.log" >&2
