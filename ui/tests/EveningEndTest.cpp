@@ -5,8 +5,12 @@
 // elsewhere, or to end anyway. Nothing is thrown away without a word. And the
 // question at the start after an evening that did not end.
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -215,6 +219,31 @@ private Q_SLOTS:
         QCOMPARE(answers.names, QStringList({QStringLiteral("JournalBox"), Unsaved}));
         QVERIFY2(answers.texts[1].contains(QStringLiteral("1 Coup ist nur im Speicher")), qPrintable(answers.texts[1]));
         QVERIFY(!form_->isVisible());
+    }
+
+    // Ended from outside (the window destroyed at the end of the desktop
+    // session): no question, and what waits is named on standard error.
+    void endedFromOutsideNamesWhatWaits()
+    {
+        Answers answers({});
+        openAndPlay({"4", "9"});
+        const QString log = home_->filePath(QStringLiteral("stderr.txt"));
+        std::fflush(stderr);
+        const int saved = ::dup(STDERR_FILENO);
+        QVERIFY(saved >= 0);
+        const int file = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(file >= 0);
+        ::dup2(file, STDERR_FILENO);
+        ::close(file);
+        form_.reset();
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        QCOMPARE(answers.names, QStringList(QStringLiteral("JournalBox")));
+        QFile written(log);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(written.readAll());
+        QVERIFY2(text.contains(QStringLiteral("not on disk: 4 9\n")), qPrintable(text));
     }
 
     // A disk that works: no question, the evening ends.
