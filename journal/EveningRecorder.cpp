@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "PermanenceExport.h"
 #include "core/Bank.h"
 
 namespace tavolix {
@@ -14,6 +15,8 @@ EveningRecorder::~EveningRecorder() = default;
 std::optional<EveningRecorder::Change> EveningRecorder::failed(const std::string& reason,
                                                               const JournalFailure& failure)
 {
+    failure_ = reason;
+    failureFacts_ = failure;
     if (state_ == State::Failing) {
         return std::nullopt;
     }
@@ -162,6 +165,8 @@ std::optional<EveningRecorder::Change> EveningRecorder::flush()
     } catch (const std::exception& e) {
         return failed(e);
     }
+    failure_.clear();
+    failureFacts_ = {};
     if (state_ == State::Failing) {
         state_ = State::Recording;
         return Change{State::Recording, {}, {}};
@@ -184,6 +189,20 @@ bool EveningRecorder::close()
     evening_.reset();
     startWanted_ = false;
     return true;
+}
+
+std::string EveningRecorder::permanenceText()
+{
+    EveningInfo info{0, startedAtMs_, std::nullopt, startBalance_, limits_};
+    std::vector<JournalAction> actions;
+    if (evening_ && journal_) {
+        if (std::optional<EveningInfo> inFile = journal_->info(*evening_)) {
+            info = *inFile;
+        }
+        actions = journal_->actions(*evening_);
+    }
+    actions.insert(actions.end(), pending_.begin(), pending_.end());
+    return PermanenceExport::text(info, actions);
 }
 
 }  // namespace tavolix

@@ -87,6 +87,17 @@ public:
 
     State state() const { return state_; }
     std::size_t pendingActions() const { return pending_.size(); }
+    // The actions waiting in memory, oldest first.
+    const std::deque<JournalAction>& pending() const { return pending_; }
+    // Why the last write failed; empty while recording works.
+    const std::string& failure() const { return failure_; }
+    // The facts behind failure(), for the player's message.
+    const JournalFailure& failureFacts() const { return failureFacts_; }
+    // The evening so far as a permanence file (PermanenceExport): what the
+    // file holds of it, then what waits in memory. For saving an evening
+    // elsewhere when the journal cannot take the rest. Throws JournalError
+    // when the part in the file cannot be read.
+    std::string permanenceText();
     // The evening being recorded, once it is in the file.
     std::optional<std::int64_t> evening() const { return evening_; }
     // The open journal (for the list of evenings), or null.
@@ -112,6 +123,8 @@ private:
     std::int64_t startedAtMs_ = 0;
     std::deque<JournalAction> pending_;
     State state_ = State::Recording;
+    std::string failure_;
+    JournalFailure failureFacts_;
 };
 
 }  // namespace tavolix

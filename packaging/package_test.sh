@@ -149,6 +149,11 @@ check "tavolix-sim --version: 'tavolix-sim $version'" [ "$out" = "tavolix-sim $v
 out=$(printf '1, 2, 3, 4, 5, 7, 3, 8\n' | "$sim" - 2>&1)
 check "tavolix-sim plays from standard input" grep -Eq '^Net result: +\+25$' <<<"$out"
 
+# --- The window's version, also without any display. ---------------------------
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/tavolix" --version 2>&1)
+check "tavolix --version: status 0" [ $? -eq 0 ]
+check "tavolix --version: 'tavolix $version (Vers. …)' ($out)" grep -Eqx "tavolix $version \(Vers\. [0-9]+\.[0-9]+( [a-z])?\)" <<<"$out"
+
 # --- The window without any display. -----------------------------------------
 not() { ! "$@"; }
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$bin/tavolix" </dev/null 2>&1)

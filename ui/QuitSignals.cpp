@@ -68,7 +68,12 @@ void QuitSignals::received()
     char bytes[16];
     while (::read(pipeEnds[1], bytes, sizeof bytes) > 0) {
     }
-    QCoreApplication::quit();
+    arrived_ = true;
+    // exit(), not quit(): quit() does nothing before the main loop runs, and
+    // in it first closes the windows, which may ask the player. exit() ends
+    // every running event loop, a question's too, and makes any later one
+    // return at once.
+    QCoreApplication::exit(0);
 }
 
 }  // namespace tavolix

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Appearance.h"
+#include "GermanText.h"
 #include "stats/EveningStatistics.h"
 
 namespace tavolix {
@@ -254,19 +255,20 @@ void StatisticsWindow::showLimits()
     line(targetLine_, limits_.winTarget, 1);
     pieceAxis_->applyNiceNumbers();
 
-    const auto distance = [](const std::optional<std::int64_t>& left, const QString& unit) {
+    const auto distance = [](const std::optional<std::int64_t>& left, const QString& one, const QString& many) {
         if (!left) {
             return QStringLiteral("–");
         }
-        return *left <= 0 ? QStringLiteral("erreicht") : QStringLiteral("noch %1 %2").arg(whole(*left), unit);
+        return *left <= 0 ? QStringLiteral("erreicht") : QStringLiteral("noch ") + GermanText::counted(*left, one, many);
     };
+    const QString piece = QStringLiteral("Stück");
     const QString pieces = QStringLiteral("Stücke");
     toLossLimit_->setText(distance(limits_.lossLimit ? std::optional(result + *limits_.lossLimit) : std::nullopt,
-                                   pieces));
+                                   piece, pieces));
     toWinTarget_->setText(distance(limits_.winTarget ? std::optional(*limits_.winTarget - result) : std::nullopt,
-                                   pieces));
+                                   piece, pieces));
     toCoupLimit_->setText(distance(limits_.coupLimit ? std::optional(*limits_.coupLimit - coups) : std::nullopt,
-                                   QStringLiteral("Coups")));
+                                   QStringLiteral("Coup"), QStringLiteral("Coups")));
 }
 
 void StatisticsWindow::showFigures()
@@ -277,22 +279,28 @@ void StatisticsWindow::showFigures()
     hits_->setText(whole(static_cast<std::int64_t>(f.hits())));
     for (int k = 5; k <= 7; ++k) {
         const SessionStatistics::BetSize& size = f.bySize(k);
-        hitRate_[k - 5]->setText(QStringLiteral("%1 bei %2 Sätzen (Theorie %3)")
-                                     .arg(share(size.hits, size.bets), whole(static_cast<std::int64_t>(size.bets)),
+        hitRate_[k - 5]->setText(QStringLiteral("%1 bei %2 (Theorie %3)")
+                                     .arg(share(size.hits, size.bets),
+                                          GermanText::counted(static_cast<std::int64_t>(size.bets),
+                                                              QStringLiteral("Satz"), QStringLiteral("Sätzen")),
                                           percent(k / 37.0)));
     }
     staked_->setText(whole(f.piecesStaked()));
     won_->setText(whole(f.piecesWon()));
-    net_->setText(signedWhole(f.net()) + QStringLiteral(" Stücke"));
+    net_->setText(signedWhole(f.net()) + (f.net() == 1 || f.net() == -1 ? QStringLiteral(" Stück")
+                                                                          : QStringLiteral(" Stücke")));
     edge_->setText((f.piecesStaked() == 0 ? QStringLiteral("–") : percent(f.edge())) +
                    QStringLiteral(" (Theorie %1)").arg(percent(SessionStatistics::TheoreticalEdge)));
-    drawdown_->setText(whole(f.maxDrawdown()) + QStringLiteral(" Stücke"));
+    drawdown_->setText(GermanText::counted(f.maxDrawdown(), QStringLiteral("Stück"), QStringLiteral("Stücke")));
 
     const TwoThirdsFigure& last = evening_.lastCoups();
-    different_->setText(QStringLiteral("%1 verschiedene Zahlen in den letzten %2 Coups (erwartet %3 in 37)")
-                            .arg(last.different)
-                            .arg(last.coups)
-                            .arg(German.toString(TwoThirdsFigure::expectedDifferent(), 'f', 1)));
+    different_->setText(QStringLiteral("%1 %2 (erwartet %3 in 37)")
+                            .arg(GermanText::counted(static_cast<std::int64_t>(last.different),
+                                                     QStringLiteral("verschiedene Zahl"),
+                                                     QStringLiteral("verschiedene Zahlen")),
+                                 last.coups == 1 ? QStringLiteral("im letzten Coup")
+                                                 : QStringLiteral("in den letzten %1 Coups").arg(last.coups),
+                                 German.toString(TwoThirdsFigure::expectedDifferent(), 'f', 1)));
     QStringList missing;
     for (const Number n : last.missing) {
         missing << QString::number(n);

@@ -7,12 +7,15 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
 #include "Appearance.h"
+#include "BesidePlacement.h"
 #include "BoardPanel.h"
 #include "DesignedGeometry.h"
 #include "EntryField.h"
+#include "EveningClosing.h"
 #include "EveningLimitsDialog.h"
 #include "SimulationWindow.h"
 #include "EveningsWindow.h"
@@ -89,12 +92,25 @@ QColor windowText()
     return QGuiApplication::palette().color(QPalette::WindowText);
 }
 
+// A count before its noun, in the singular for one (and minus one), with
+// the figure as the panel shows it: "1 Coup", "12 Coups", "-1 Stück".
+QString countOf(std::int64_t count, const QString& one, const QString& many)
+{
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 || count == -1 ? one : many);
+}
+
+QString coupsText(std::size_t coups)
+{
+    return countOf(static_cast<std::int64_t>(coups), QStringLiteral("Coup"), QStringLiteral("Coups"));
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowCloseButtonHint),
-      recorder_(DataDirectory::defaultFolder())
+      recorder_(DataDirectory::defaultFolder()),
+      slot_(DataDirectory::defaultFolder())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Caption);
@@ -128,7 +144,11 @@ TForm1::TForm1(QWidget* parent)
     limitsDialog_ = new EveningLimitsDialog(this);
     limits_ = EveningLimitsDialog::saved();
 
-    DesignedGeometry::apply(this, OuterSize, ScreenPosition);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    DesignedGeometry::apply(this, OuterSize,
+                            WindowSlot::position(slot_.number(), ScreenPosition, OuterSize,
+                                                 screen != nullptr ? screen->availableGeometry()
+                                                                   : QRect(ScreenPosition, OuterSize)));
 }
 
 TForm1::~TForm1()
@@ -138,7 +158,13 @@ TForm1::~TForm1()
 
 void TForm1::endEvening()
 {
-    recorder_.close();
+    EveningClosing::endUnasked(recorder_);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    EveningClosing::end(this, recorder_);
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::openJournal()
@@ -186,16 +212,22 @@ void TForm1::startEvening()
     }
 
     QMessageBox question(QMessageBox::Question, ErrorBox::Title,
-                         QStringLiteral("Der letzte Abend wurde nicht beendet (%1 Coups, Saldo %2 Stücke). Fortsetzen?")
-                             .arg(replay.session.coups().size())
-                             .arg(replay.session.game().bank().balanceDisplay()),
+                         QStringLiteral("Der letzte Abend wurde nicht beendet (%1, Saldo %2). Fortsetzen?")
+                             .arg(coupsText(replay.session.coups().size()),
+                                  countOf(replay.session.game().bank().balanceDisplay(), QStringLiteral("Stück"),
+                                          QStringLiteral("Stücke"))),
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setObjectName(QStringLiteral("ResumeBox"));
     question.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
     question.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
     question.setDefaultButton(QMessageBox::Yes);
-    if (question.exec() != QMessageBox::Yes) {
-        recorder_.decline(unfinished->info.id);
+    const int answer = question.exec();
+    if (answer != QMessageBox::Yes) {
+        // Without an answer (a quit signal ended the question) the evening
+        // stays as it is and is offered again at the next start.
+        if (answer == QMessageBox::No) {
+            recorder_.decline(unfinished->info.id);
+        }
         return;
     }
     if (!recorder_.resume(unfinished->info.id)) {
@@ -498,11 +530,15 @@ void TForm1::Button23Click()
 void TForm1::Button2Click()
 {
     setStaysOnTop(true);
+    // As after "OK" and "Reset": the next number typed, and its Enter, go
+    // into the entry field and not to this button again.
+    edit1_->setFocus();
 }
 
 void TForm1::Button3Click()
 {
     setStaysOnTop(false);
+    edit1_->setFocus();
 }
 
 void TForm1::setStaysOnTop(bool on)
@@ -570,8 +606,7 @@ void TForm1::Statistik1Click()
         // The player may be at the table: the window opens beside this one
         // and the next number typed still goes into the entry field.
         statistics_->setAttribute(Qt::WA_ShowWithoutActivating);
-        // Beside the main window, where the screen has room for it.
-        statistics_->move(frameGeometry().topRight() + QPoint(8, 0));
+        BesidePlacement::place(statistics_, this);
     }
     statistics_->setLimits(limits_);
     statistics_->refresh(session_);
@@ -619,8 +654,8 @@ std::array<EveningLimits, 3> eachLimit(const EveningLimits& limits)
 // A result in pieces as the player reads it: with its sign, a true minus.
 QString signedPieces(Pieces value)
 {
-    return value < 0 ? QStringLiteral("\u2212%1").arg(-value)
-                     : (value > 0 ? QStringLiteral("+%1").arg(value) : QStringLiteral("0"));
+    const QString pieces = countOf(value < 0 ? -value : value, QStringLiteral("Stück"), QStringLiteral("Stücke"));
+    return value < 0 ? QStringLiteral("\u2212") + pieces : (value > 0 ? QLatin1Char('+') + pieces : pieces);
 }
 
 }  // namespace
@@ -662,12 +697,12 @@ void TForm1::checkLimits()
         return;
     }
     const QString texts[] = {
-        QStringLiteral("Verlustgrenze erreicht: %1 Stücke nach %2 Coups. Heute hier aufhören?"),
-        QStringLiteral("Gewinnziel erreicht: %1 Stücke nach %2 Coups. Heute hier aufhören?"),
-        QStringLiteral("Coup-Limit erreicht: %1 Stücke nach %2 Coups. Heute hier aufhören?"),
+        QStringLiteral("Verlustgrenze erreicht: %1 nach %2. Heute hier aufhören?"),
+        QStringLiteral("Gewinnziel erreicht: %1 nach %2. Heute hier aufhören?"),
+        QStringLiteral("Coup-Limit erreicht: %1 nach %2. Heute hier aufhören?"),
     };
     QMessageBox question(QMessageBox::Question, ErrorBox::Title,
-                         texts[*tell].arg(signedPieces(result)).arg(coups), QMessageBox::Yes | QMessageBox::No,
+                         texts[*tell].arg(signedPieces(result), coupsText(coups)), QMessageBox::Yes | QMessageBox::No,
                          this);
     question.setObjectName(QStringLiteral("LimitBox"));
     question.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
@@ -700,7 +735,7 @@ void TForm1::Simulation1Click()
         // As the statistics: the player may be at the table, and the next
         // number typed still goes into the entry field.
         simulation_->setAttribute(Qt::WA_ShowWithoutActivating);
-        simulation_->move(frameGeometry().topRight() + QPoint(8, 0));
+        BesidePlacement::place(simulation_, this);
     }
     if (!simulation_->isVisible() && !simulation_->running()) {
         simulation_->setDefaults(session_.game().bank().Anfangssaldo(), limits_);

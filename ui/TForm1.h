@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include "core/GameSession.h"
+#include "WindowSlot.h"
 #include "journal/EveningRecorder.h"
 
 class QAction;
@@ -34,7 +35,8 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    static inline const QString Caption = QStringLiteral("Tavolix Vers. 1.1 c");
+    // "Tavolix Vers. 1.1 c": the version of the package, as the title names it.
+    static inline const QString Caption = QStringLiteral("Tavolix Vers. " TAVOLIX_TITLE_VERSION);
 
     explicit TForm1(QWidget* parent = nullptr);
     // A normal end: the evening is closed in the journal.
@@ -45,7 +47,8 @@ public:
     // the window is shown; without it the journal opens at start-up and a
     // new evening begins.
     void startEvening();
-    // Ends the evening in the journal: the next start is a fresh one.
+    // Ends the evening in the journal: the next start is a fresh one. Asks
+    // nothing (EveningClosing::endUnasked).
     void endEvening();
 
     const Game& game() const { return session_.game(); }
@@ -54,6 +57,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // "Beenden", the close box, a limit's "Ja": the evening ends, and the
+    // player is asked before coups that wait in memory are lost.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The start-up initialisation, once, before the first entry can be made.
@@ -122,6 +128,8 @@ private:
     bool resumed_ = false;       // an unfinished evening was taken up again
     bool journalOpened_ = false;
     EveningRecorder recorder_;
+    // Beside another running program's window, not on top of it.
+    WindowSlot slot_;
 
     EntryField* edit1_ = nullptr;
     PushButton* button1_ = nullptr;

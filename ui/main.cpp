@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 
 #include <QApplication>
 #include <QIcon>
@@ -10,6 +11,13 @@
 
 int main(int argc, char* argv[])
 {
+    // The version, also without a display; the window takes no other arguments.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("tavolix %s (Vers. %s)\n", TAVOLIX_VERSION, TAVOLIX_TITLE_VERSION);
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        }
+    }
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     // Without any display Qt would abort with a toolkit message; say plainly
     // what is missing instead.
@@ -47,6 +55,11 @@ int main(int argc, char* argv[])
     // After a crash: the question whether to go on with that evening,
     // before the window takes any input.
     form1.startEvening();
+    if (tavolix::QuitSignals::arrived()) {
+        // Ended during a question at start: the evening stays as the answers
+        // so far left it, as when the session ends in the main loop.
+        return 0;
+    }
     form1.show();
     return QApplication::exec();
 }

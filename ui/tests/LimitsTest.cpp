@@ -146,6 +146,24 @@ private Q_SLOTS:
         setLimits(form_.get(), {QStringLiteral("20"), QStringLiteral("30"), QString()});
         QCOMPARE(WindowProbe::text(statistics, "LossLimit"), QStringLiteral("noch 15 Stücke"));
         QCOMPARE(WindowProbe::text(statistics, "WinTarget"), QStringLiteral("noch 35 Stücke"));
+        // One left: in the singular.
+        setLimits(form_.get(), {QStringLiteral("6"), QString(), QStringLiteral("7")});
+        QCOMPARE(WindowProbe::text(statistics, "LossLimit"), QStringLiteral("noch 1 Stück"));
+        QCOMPARE(WindowProbe::text(statistics, "CoupLimit"), QStringLiteral("noch 1 Coup"));
+        setLimits(form_.get(), {});
+    }
+
+    // A limit reached after one coup names it in the singular.
+    void questionAfterOneCoup()
+    {
+        setLimits(form_.get(), {QString(), QString(), QStringLiteral("1")});
+        QString asked;
+        ModalDriver::onNext("QMessageBox", [&](QWidget* box) {
+            asked = static_cast<QMessageBox*>(box)->text();
+            QTest::keyClick(box, Qt::Key_Return);  // "Nein"
+        });
+        play({"8"});
+        QCOMPARE(asked, QStringLiteral("Coup-Limit erreicht: 0 Stücke nach 1 Coup. Heute hier aufhören?"));
         setLimits(form_.get(), {});
     }
 

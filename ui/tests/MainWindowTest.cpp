@@ -1,6 +1,7 @@
 // The main window driven with key and mouse events as a player uses it.
 
 #include <memory>
+#include <utility>
 
 #include <QApplication>
 #include <QFrame>
@@ -9,14 +10,17 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
 #include "Appearance.h"
+#include "BesidePlacement.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "TForm1.h"
 #include "WindowProbe.h"
+#include "WindowSlot.h"
 
 using namespace tavolix;
 
@@ -389,6 +393,127 @@ private Q_SLOTS:
         QVERIFY(WindowProbe::marked(form_.get()).isEmpty());
         QCOMPARE(WindowProbe::text(form_.get(), "Label99"), QStringLiteral("6"));
         QCOMPARE(QApplication::focusWidget(), edit1);
+    }
+
+    // A click on "Vordergrund" or "Hintergrund" gives the keyboard back to the
+    // entry field: the next number typed and its Enter go to the game, not to
+    // the button again.
+    void stayOnTopButtonsGiveTheKeyboardBack()
+    {
+        play({"1", "2", "3", "4", "5"});
+        QWindow* handle = form_->windowHandle();
+        int coup = 5;
+        for (const auto& [button, onTop] : {std::pair{"Button2", true}, std::pair{"Button3", false}}) {
+            QTest::mouseClick(WindowProbe::child<QPushButton>(form_.get(), button), Qt::LeftButton);
+            QCOMPARE(bool(handle->flags() & Qt::WindowStaysOnTopHint), onTop);
+            QCOMPARE(QApplication::focusWidget(), WindowProbe::child<QWidget>(form_.get(), "Edit1"));
+            WindowProbe::typeAndEnter(QStringLiteral("9"));
+            QCOMPARE(WindowProbe::column(form_.get()).first(), QStringLiteral("9"));
+            QCOMPARE(WindowProbe::text(form_.get(), "Label99"), QString::number(++coup));
+            QCOMPARE(bool(handle->flags() & Qt::WindowStaysOnTopHint), onTop);
+        }
+    }
+
+    // Beside the main window where the screen has room, else on its other
+    // side, else pulled in; always within the available area.
+    void besidePlacement_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("expected");
+        const QRect screen(0, 0, 1280, 1024);
+        const QRect designed(383, 29, 208, 616);
+        QTest::newRow("right") << designed << QSize(480, 560) << screen << QPoint(599, 29);
+        QTest::newRow("right, to the pixel") << QRect(584, 29, 208, 616) << QSize(480, 560) << screen
+                                             << QPoint(800, 29);
+        QTest::newRow("left at the right edge") << QRect(1072, 29, 208, 616) << QSize(480, 560) << screen
+                                                << QPoint(584, 29);
+        QTest::newRow("room on neither side") << designed << QSize(808, 700) << screen << QPoint(472, 29);
+        QTest::newRow("pulled up from the bottom") << QRect(383, 500, 208, 616) << QSize(480, 560) << screen
+                                                   << QPoint(599, 464);
+        QTest::newRow("larger than the screen") << designed << QSize(1400, 1100) << screen << QPoint(0, 0);
+        QTest::newRow("second screen below a panel")
+            << QRect(1300, 40, 208, 616) << QSize(480, 560) << QRect(1280, 30, 1024, 738) << QPoint(1516, 40);
+        QTest::newRow("main window above the panel")
+            << QRect(1300, 0, 208, 616) << QSize(480, 560) << QRect(1280, 30, 1024, 738) << QPoint(1516, 30);
+    }
+
+    void besidePlacement()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QSize, frame);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, expected);
+        QCOMPARE(BesidePlacement::position(anchor, frame, available), expected);
+    }
+
+    // With the main window at the right edge of the screen, the statistics
+    // and the simulation open on the screen, the statistics beside it.
+    void windowsBesideStayOnTheScreen()
+    {
+        const QRect available = form_->screen()->availableGeometry();
+        form_->move(available.x() + available.width() - form_->frameGeometry().width(), available.y());
+        QTRY_COMPARE(form_->frameGeometry().right(), available.right());
+        for (const char* item : {"Statistik1", "Simulation1"}) {
+            WindowProbe::child<QAction>(form_.get(), item)->trigger();
+        }
+        auto* statistics = form_->findChild<QWidget*>(QStringLiteral("StatisticsWindow"));
+        QVERIFY(statistics != nullptr && statistics->isVisible());
+        QVERIFY2(available.contains(statistics->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(statistics->x()).arg(statistics->y())
+                                .arg(statistics->width()).arg(statistics->height())));
+        QVERIFY(!statistics->frameGeometry().intersects(form_->frameGeometry()));
+        auto* simulation = form_->findChild<QWidget*>(QStringLiteral("SimulationWindow"));
+        QVERIFY(simulation != nullptr && simulation->isVisible());
+        const QRect placed = simulation->frameGeometry();
+        QVERIFY(placed.left() >= available.left() && placed.top() >= available.top());
+        if (placed.width() <= available.width()) {
+            QVERIFY(placed.right() <= available.right());
+        }
+    }
+
+    // A second program's window opens beside the first, not on top of it;
+    // the number of a window that closed is free again.
+    void secondWindowBesideTheFirst()
+    {
+        const QRect available = form_->screen()->availableGeometry();
+        QCOMPARE(form_->pos(), QPoint(383, 29));
+        QRect second;
+        for (int i = 0; i < 2; ++i) {
+            auto other = std::make_unique<TForm1>();
+            const QRect frame(other->pos(), form_->frameGeometry().size());
+            QVERIFY2(!frame.intersects(form_->frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2").arg(frame.x()).arg(frame.y())));
+            QVERIFY(frame.left() >= available.left() && frame.right() <= available.right());
+            if (i == 1) {
+                QCOMPARE(frame, second);  // the same place again
+            }
+            second = frame;
+        }
+    }
+
+    void windowSlotPosition_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("expected");
+        const QRect screen(0, 0, 1280, 1024);
+        QTest::newRow("first, as designed") << 0 << screen << QPoint(383, 29);
+        QTest::newRow("first, even on a small screen") << 0 << QRect(0, 0, 800, 600) << QPoint(383, 29);
+        QTest::newRow("second, to the right") << 1 << screen << QPoint(599, 29);
+        QTest::newRow("fourth, right to the edge") << 3 << screen << QPoint(1031, 29);
+        QTest::newRow("fifth, to the left") << 4 << screen << QPoint(167, 29);
+        QTest::newRow("many, at the left edge") << 9 << screen << QPoint(0, 29);
+        QTest::newRow("second, small screen: left") << 1 << QRect(0, 0, 800, 600) << QPoint(167, 0);
+    }
+
+    void windowSlotPosition()
+    {
+        QFETCH(int, number);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, expected);
+        QCOMPARE(WindowSlot::position(number, QPoint(383, 29), QSize(208, 616), available), expected);
     }
 
     // A click on the board's background puts the focus into the entry field;

@@ -130,8 +130,8 @@ private Q_SLOTS:
         QCOMPARE(figure("Coups"), QStringLiteral("8"));
         QCOMPARE(figure("Bets"), QStringLiteral("2"));
         QCOMPARE(figure("Hits"), QStringLiteral("1"));
-        QCOMPARE(figure("HitRate5"), QStringLiteral("0,00 % bei 1 Sätzen (Theorie 13,51 %)"));
-        QCOMPARE(figure("HitRate6"), QStringLiteral("100,00 % bei 1 Sätzen (Theorie 16,22 %)"));
+        QCOMPARE(figure("HitRate5"), QStringLiteral("0,00 % bei 1 Satz (Theorie 13,51 %)"));
+        QCOMPARE(figure("HitRate6"), QStringLiteral("100,00 % bei 1 Satz (Theorie 16,22 %)"));
         QCOMPARE(figure("HitRate7"), QStringLiteral("– bei 0 Sätzen (Theorie 18,92 %)"));
         QCOMPARE(figure("PiecesStaked"), QStringLiteral("11"));
         QCOMPARE(figure("PiecesWon"), QStringLiteral("36"));

@@ -423,7 +423,8 @@ public:
                    QStringLiteral("statistics: %1 coups, %2 accepted").arg(coupsText).arg(coups()));
             const QString net = WindowProbe::text(statistics, QStringLiteral("Net"));
             const QString wantNet = (want.net > 0 ? QStringLiteral("+") : QString()) +
-                                    german.toString(static_cast<qlonglong>(want.net)) + QStringLiteral(" Stücke");
+                                    german.toString(static_cast<qlonglong>(want.net)) +
+                                    (want.net == 1 || want.net == -1 ? QStringLiteral(" Stück") : QStringLiteral(" Stücke"));
             expect(net == wantNet, QStringLiteral("statistics: result '%1', expected '%2'").arg(net, wantNet));
         }
         return found;

@@ -2,14 +2,15 @@
 # The real program on a real X server: Xvfb with the openbox window manager,
 # driven with xdotool as a player would drive it.
 #
-# Usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR
+# Usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR [TAVOLIX_SIM_BINARY]
 # Leaves OUTPUT_DIR/window.png, a screenshot of the window after the worked
 # example 1, 2, 3, 4, 5, 7, 3, 8. Starts its own X server and window manager
 # on a free display and stops them again on every way out.
 set -euo pipefail
 
-binary=${1:?usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR}
-outdir=${2:?usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR}
+binary=${1:?usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR [TAVOLIX_SIM_BINARY]}
+outdir=${2:?usage: window_e2e.sh TAVOLIX_BINARY OUTPUT_DIR [TAVOLIX_SIM_BINARY]}
+sim=${3:-}
 caption='Tavolix Vers. 1.1 c'
 
 . "$(dirname "$0")/../../tools/x_session.sh"
@@ -240,7 +241,8 @@ else
   fail "Vordergrund: $(xprop -id "$wid" _NET_WM_STATE)"
 fi
 [ "$(frame_geometry)" = "$before" ] || fail "Vordergrund moved or resized the window: $(frame_geometry), was $before"
-xdotool key Tab Return  # -> Hintergrund
+# Vordergrund gave the keyboard back to the entry field.
+xdotool key Tab Tab Tab Return  # Edit1 -> OK -> Vordergrund -> Hintergrund
 wait_for_above no
 settle
 if xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
@@ -438,6 +440,129 @@ else
   echo "screenshot: $outdir/simulation.png"
 fi
 kill "$app" 2>/dev/null || true
+wait_for_exit "$app"
+
+# --- A quit signal while a question at start waits for its answer ends the ----
+# program at once with status 0, as in the main loop; the evening stays as
+# the answers so far left it.
+# The title of a box of this program ("Tavolix"), shown.
+box_shown() { xdotool search --onlyvisible --name '^Tavolix$' >/dev/null 2>&1; }
+# Starts the program and waits (at most 10 s) for a box; sets $app.
+start_until_box() {
+  "$binary" </dev/null >>"$work/tavolix.log" 2>&1 &
+  app=$!
+  pids+=("$app")
+  for _ in $(seq 100); do
+    box_shown && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Sends signal $1 to $app and checks that it ends within 3 s with status 0.
+ends_on() {
+  local signal=$1 what=$2 started ended
+  started=$(date +%s%N)
+  kill "-$signal" "$app" 2>/dev/null || true
+  wait_for_exit "$app"
+  ended=$(date +%s%N)
+  local ms=$(((ended - started) / 1000000))
+  if [ "$status" = 0 ] && [ "$ms" -lt 3000 ]; then
+    pass "SIG$signal during $what: ended with status 0 after $ms ms"
+  else
+    fail "SIG$signal during $what: status $status after $ms ms"
+    kill -KILL "$app" 2>/dev/null || true
+  fi
+}
+# An evening that dies: two numbers, then SIGKILL.
+start_program
+framed_geometry >/dev/null
+settle
+play 17
+play 5
+kill -KILL "$app" 2>/dev/null || true
+wait_for_exit "$app"
+for signal in TERM HUP; do
+  if start_until_box; then
+    ends_on "$signal" "the question whether to go on"
+  else
+    fail "no question whether to go on after a crash"
+    kill -KILL "$app" 2>/dev/null || true
+  fi
+done
+# Still offered, with both coups; "Ja" takes it up, and a signal in the main
+# loop then ends it normally.
+if start_until_box; then
+  pass "the evening is still offered after the signals"
+  xdotool key Return  # "Ja", the default
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^${caption}\$" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  ends_on TERM "the main loop after taking the evening up"
+  if [ -n "${sim:-}" ]; then
+    listing=$("$sim" --evenings --json 2>&1 || true)
+    newest=$(tr -d '\n' <<<"$listing" | sed 's/}.*//')  # newest first
+    if grep -q '"status": *"ended"' <<<"$newest" && grep -q '"coups": *2[,}]' <<<"$newest"; then
+      pass "tavolix-sim --evenings: the evening ended with its 2 coups"
+    else
+      fail "tavolix-sim --evenings after taking the evening up: $listing"
+    fi
+  fi
+else
+  fail "the evening was no longer offered after the signals"
+  kill -KILL "$app" 2>/dev/null || true
+fi
+# The box about a damaged file of the evenings.
+printf 'no evenings here\n%.0s' $(seq 300) >"$XDG_DATA_HOME/tavolix/evenings.sqlite3"
+if start_until_box; then
+  ends_on TERM "the box about a damaged file"
+else
+  fail "no box about the damaged file"
+  kill -KILL "$app" 2>/dev/null || true
+fi
+
+# --- A second program opens its table beside the first, not on top of it. ----
+# The frames of the program's visible main windows, one "x y w h" a line.
+main_frames() {
+  local id x y w h extents left right top bottom
+  for id in $(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null); do
+    x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
+    y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
+    w=$(xwininfo -id "$id" | awk '/^ *Width:/ {print $2}')
+    h=$(xwininfo -id "$id" | awk '/^ *Height:/ {print $2}')
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+  done
+}
+"$binary" </dev/null >>"$work/tavolix.log" 2>&1 &
+first=$!
+pids+=("$first")
+for _ in $(seq 100); do
+  [ "$(main_frames | wc -l)" -ge 1 ] && break
+  sleep 0.1
+done
+"$binary" </dev/null >>"$work/tavolix.log" 2>&1 &
+second=$!
+pids+=("$second")
+for _ in $(seq 100); do
+  [ "$(main_frames | wc -l)" -ge 2 ] && break
+  sleep 0.1
+done
+sleep 1  # the window manager has framed both
+frames=$(main_frames)
+if [ "$(wc -l <<<"$frames")" -eq 2 ] &&
+  awk 'NR == 1 { x1 = $1; y1 = $2; w1 = $3; h1 = $4 }
+       NR == 2 { apart = $1 >= x1 + w1 || x1 >= $1 + $3 || $2 >= y1 + h1 || y1 >= $2 + $4
+                 inside = $1 >= 0 && $2 >= 0 && $1 + $3 <= 1280 && $2 + $4 <= 1024 }
+       END { exit !(apart && inside) }' <<<"$frames"; then
+  pass "a second program's window opens beside the first, on the screen ($(tr '\n' ';' <<<"$frames"))"
+else
+  fail "two programs' windows overlap or leave the screen: $(tr '\n' ';' <<<"$frames")"
+fi
+kill -TERM "$second" "$first" 2>/dev/null || true
+wait_for_exit "$second"
+wait_for_exit "$first"
 
 if [ "$failures" -ne 0 ]; then
   echo "window_e2e: $failures check(s) failed; program output:" >&2

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# One version for the program: the Debian package, the metainfo's release,
+# the man pages, `tavolix --version`, `tavolix-sim --version` and the
+# window's title ("Vers. 1.1 c" for 1.1.3) all name the same one.
+#
+# Usage: version_test.sh TAVOLIX TAVOLIX_SIM BUILD_DIR
+set -uo pipefail
+
+tavolix=${1:?usage: version_test.sh TAVOLIX TAVOLIX_SIM BUILD_DIR}
+sim=${2:?usage: version_test.sh TAVOLIX TAVOLIX_SIM BUILD_DIR}
+build=${3:?usage: version_test.sh TAVOLIX TAVOLIX_SIM BUILD_DIR}
+
+failures=0
+check() {  # check NAME CONDITION...
+  local name=$1; shift
+  if "$@"; then echo "ok: $name"; else echo "FAIL: $name"; failures=$((failures + 1)); fi
+}
+
+# The simulator's version is the reference the others are held against.
+out=$("$sim" --version 2>&1)
+version=${out#tavolix-sim }
+check "tavolix-sim --version names a version X.Y.Z ('$out')" grep -Eqx '[0-9]+\.[0-9]+\.[0-9]+' <<<"$version"
+IFS=. read -r major minor patch <<<"$version"
+letters=abcdefghijklmnopqrstuvwxyz
+title="$major.$minor"
+if [ "${patch:-0}" -gt 0 ] 2>/dev/null; then
+  title+=" ${letters:patch-1:1}"
+fi
+
+# Without any display: the version needs none.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tavolix" --version 2>&1)
+status=$?
+check "tavolix --version: status 0 (status $status)" [ "$status" = 0 ]
+check "tavolix --version: 'tavolix $version (Vers. $title)' ('$out')" [ "$out" = "tavolix $version (Vers. $title)" ]
+
+metainfo=("$build"/packaging/*.metainfo.xml)
+check "metainfo: one release, $version" \
+  [ "$(grep -o '<release version="[^"]*"' "${metainfo[0]}" 2>/dev/null)" = "<release version=\"$version\"" ]
+check "Debian package version $version" grep -qx "set(CPACK_PACKAGE_VERSION \"$version\")" "$build/CPackConfig.cmake"
+for page in tavolix.1 tavolix-sim.1; do
+  check "man page $page: Tavolix $version" grep -q "^\.TH .*\"Tavolix $version\"" "$build/packaging/$page"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "version_test: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "version_test: all checks passed"

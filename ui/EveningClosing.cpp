@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EveningClosing.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "ErrorBox.h"
+#include "GermanText.h"
+#include "JournalMessage.h"
+#include "journal/EveningRecorder.h"
+
+namespace tavolix {
+
+QString EveningClosing::question(std::size_t coups, const QString& reason)
+{
+    const QString why = reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason);
+    const QString what =
+        coups == 0 ? QStringLiteral("Die letzten Eingaben sind")
+                   : GermanText::counted(static_cast<std::int64_t>(coups), QStringLiteral("Coup ist"),
+                                         QStringLiteral("Coups sind"));
+    return QStringLiteral("Der Abend ist nicht vollständig gespeichert: %1 nur im Speicher, nicht auf dem "
+                          "Datenträger%2.\n\nBeim Beenden ohne Speichern gehen die letzten Eingaben verloren.")
+        .arg(what, why);
+}
+
+EveningClosing::Answer EveningClosing::ask(QWidget* parent, const EveningRecorder& recorder)
+{
+    const auto& pending = recorder.pending();
+    const auto coups = static_cast<std::size_t>(std::count_if(
+        pending.begin(), pending.end(), [](const JournalAction& a) { return a.kind == JournalAction::Kind::Number; }));
+    // In German, as every message the player reads; the system's reason is English.
+    const QString reason = recorder.failure().empty() ? QString() : JournalMessage::german(recorder.failureFacts());
+    QMessageBox box(QMessageBox::Warning, ErrorBox::Title, question(coups, reason), QMessageBox::NoButton,
+                    parent);
+    box.setObjectName(QStringLiteral("UnsavedBox"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* again = box.addButton(QStringLiteral("Erneut versuchen"), QMessageBox::AcceptRole);
+    QPushButton* save = box.addButton(QStringLiteral("Permanenz speichern…"), QMessageBox::ActionRole);
+    QPushButton* anyway = box.addButton(QStringLiteral("Trotzdem beenden"), QMessageBox::DestructiveRole);
+    // Enter tries again: nothing is lost by pressing it in a hurry.
+    box.setDefaultButton(again);
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == again) {
+        return Answer::TryAgain;
+    }
+    if (clicked == save) {
+        return Answer::SavePermanence;
+    }
+    if (clicked == anyway) {
+        return Answer::EndAnyway;
+    }
+    return Answer::None;
+}
+
+void EveningClosing::end(QWidget* parent, EveningRecorder& recorder)
+{
+    // Without actions waiting nothing can be lost: an evening that cannot be
+    // ended stays unfinished with everything it played, and is offered again.
+    while (!recorder.close() && recorder.pendingActions() > 0) {
+        switch (ask(parent, recorder)) {
+        case Answer::TryAgain:
+            break;
+        case Answer::SavePermanence:
+            if (savePermanence(parent, recorder)) {
+                return;
+            }
+            break;
+        case Answer::EndAnyway:
+        case Answer::None:
+            return;
+        }
+    }
+}
+
+void EveningClosing::endUnasked(EveningRecorder& recorder)
+{
+    if (recorder.close() || recorder.pendingActions() == 0) {
+        return;
+    }
+    std::string actions;
+    for (const JournalAction& action : recorder.pending()) {
+        switch (action.kind) {
+        case JournalAction::Kind::Number:
+            actions += ' ' + std::to_string(action.number);
+            break;
+        case JournalAction::Kind::Reset:
+            actions += " R";
+            break;
+        case JournalAction::Kind::Undo:
+            actions += " undo";
+            break;
+        case JournalAction::Kind::StartBalance:
+            actions += " start-balance=" + action.text;
+            break;
+        }
+    }
+    std::fprintf(stderr, "tavolix: the end of the evening could not be written (%s); not on disk:%s\n",
+                 recorder.failure().c_str(), actions.c_str());
+}
+
+bool EveningClosing::savePermanence(QWidget* parent, EveningRecorder& recorder)
+{
+    std::string text;
+    try {
+        text = recorder.permanenceText();
+    } catch (const std::exception& error) {
+        ErrorBox::show(parent, QStringLiteral("Der Abend kann nicht gelesen werden: %1")
+                                   .arg(QString::fromLocal8Bit(error.what())));
+        return false;
+    }
+    const QString suggested =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')
+        + QStringLiteral("abend-%1.txt").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmm")));
+    QFileDialog dialog(parent, QStringLiteral("Permanenz speichern"), suggested,
+                       QStringLiteral("Permanenz (*.txt);;Alle Dateien (*)"));
+    dialog.setObjectName(QStringLiteral("SavePermanenceDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    const QString path = dialog.selectedFiles().front();
+    // Written beside the target and renamed over it: a file that cannot be
+    // written completely leaves an old one untouched.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
+        || !file.commit()) {
+        ErrorBox::show(parent, QStringLiteral("„%1“ kann nicht geschrieben werden: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tavolix
