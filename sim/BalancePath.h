@@ -18,7 +18,9 @@ namespace tavolix {
 // the same way.
 class BalancePath {
 public:
-    static constexpr std::size_t MaxBuckets = 2048;  // even: two buckets become one
+    // As the statistics window: a chart is a few hundred pixels wide; more
+    // points only cost the window time to draw them.
+    static constexpr std::size_t MaxBuckets = 512;  // even: two buckets become one
 
     struct Point {
         std::uint64_t coup = 0;
