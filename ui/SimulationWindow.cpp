@@ -274,6 +274,9 @@ SimulationWindow::SimulationWindow(QWidget* parent)
     message_ = new QLabel;
     message_->setObjectName(QStringLiteral("Message"));
     message_->setWordWrap(true);
+    // Room for a message of two lines from the start: the figures below do
+    // not jump when one comes.
+    message_->setMinimumHeight(2 * message_->fontMetrics().lineSpacing());
 
     auto* figureGrid = new QGridLayout;
     for (int i = 0; i < Figures; ++i) {

@@ -209,6 +209,7 @@ private Q_SLOTS:
         }
         QCOMPARE(counted, static_cast<std::uint64_t>(expected.value("sessions").toInteger()));
         if (QByteArray(QTest::currentDataTag()).startsWith("seed 987654321")) {
+            QCoreApplication::processEvents();  // the layout of the message of the saving
             QVERIFY(window_->grab().save(QStringLiteral(TAVOLIX_SCREENSHOT_DIR "/simulation.png")));
         }
     }
