@@ -169,3 +169,25 @@ TEST(SimulationRun, OutOfMemoryIsAMessage)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "no German message about the memory";
 }
 #endif
+
+// Told to stop while it plays the five evenings again for their paths (all
+// coups counted by then), the run stops there too, without a result.
+TEST(SimulationRun, StopsWhilePlayingThePathsAgain)
+{
+    SimulationRun::Inputs inputs;
+    inputs.evenings = 1;
+    inputs.coups = 1'000'000;
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<std::uint64_t> total{0};
+    std::atomic<bool> stop{false};
+    std::thread stopper([&] {
+        while (total.load() == 0 || done.load() < total.load()) {
+            std::this_thread::yield();
+        }
+        stop = true;
+    });
+    const SimulationRun::Outcome outcome = SimulationRun::run(inputs, done, total, stop);
+    stopper.join();
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.error, "");
+}
