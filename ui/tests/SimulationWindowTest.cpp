@@ -357,7 +357,7 @@ private Q_SLOTS:
         for (const char* chart : {"HistogramChart", "PathsChart"}) {
             for (const char axis : {'x', 'y'}) {
                 const QList<qint64> labels = WindowProbe::axisLabels(field<QChartView>(chart), axis);
-                const QByteArray where = QByteArray(chart) + ' ' + axis + ": " + QTest::toString(labels);
+                const QByteArray where = QByteArray(chart) + ' ' + axis + ": " + WindowProbe::listed(labels);
                 QVERIFY2(labels.size() >= 2, where.constData());
                 QVERIFY2(std::adjacent_find(labels.begin(), labels.end(), std::greater_equal<>()) == labels.end(),
                          where.constData());

@@ -216,15 +216,15 @@ private Q_SLOTS:
         auto* view = WindowProbe::child<QChartView>(statistics, "BalanceChart");
         for (const char axis : {'x', 'y'}) {
             const QList<qint64> labels = WindowProbe::axisLabels(view, axis);
-            const QByteArray where = QByteArray(1, axis) + ": " + QTest::toString(labels);
+            const QByteArray where = QByteArray(1, axis) + ": " + WindowProbe::listed(labels);
             QVERIFY2(labels.size() >= 2, where.constData());
             QVERIFY2(std::adjacent_find(labels.begin(), labels.end(), std::greater_equal<>()) == labels.end(),
                      where.constData());
         }
         // From the first start balance, 1000, up to the new one and above.
         const QList<qint64> balances = WindowProbe::axisLabels(view, 'y');
-        QVERIFY2(balances.front() <= 1000, qPrintable(QTest::toString(balances)));
-        QVERIFY2(balances.back() >= 2147483647, qPrintable(QTest::toString(balances)));
+        QVERIFY2(balances.front() <= 1000, WindowProbe::listed(balances).constData());
+        QVERIFY2(balances.back() >= 2147483647, WindowProbe::listed(balances).constData());
     }
 
     // A few hundred coups of a real permanence; the picture of the

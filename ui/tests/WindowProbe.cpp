@@ -147,4 +147,13 @@ QList<qint64> WindowProbe::axisLabels(QChartView* view, char axis)
     return values;
 }
 
+QByteArray WindowProbe::listed(const QList<qint64>& numbers)
+{
+    QByteArrayList written;
+    for (const qint64 number : numbers) {
+        written << QByteArray::number(number);
+    }
+    return written.join(", ");
+}
+
 }  // namespace tavolix

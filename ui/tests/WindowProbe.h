@@ -63,6 +63,8 @@ public:
     // the axis at the plot's left edge ('y') or below it ('x'), from the
     // lowest up, without the thousands dots.
     static QList<qint64> axisLabels(QChartView* view, char axis);
+    // Such numbers for a test's message: "0, 1, 2".
+    static QByteArray listed(const QList<qint64>& numbers);
 
 private:
     [[noreturn]] static void missing(const QString& name);
