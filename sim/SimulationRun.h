@@ -20,9 +20,9 @@ namespace tavolix {
 // (RandomRun, Backtest) and are the same as its --json for the same inputs.
 // After the run, five of its evenings (worst, 5 %, median, 95 %, best) are
 // played again coup by coup for their balance paths, thinned as BalancePath
-// does. Memory: 16 bytes per evening at most, whatever the evenings' length,
-// beside the permanence files read whole. German texts: the window shows
-// them as they are.
+// does. Memory, whatever the evenings' length: 16 bytes per random evening;
+// from files, 40 bytes per evening beside the results read (one byte each).
+// German texts: the window shows them as they are.
 class SimulationRun {
 public:
     enum class Source { Random, Files };
