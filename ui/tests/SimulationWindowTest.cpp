@@ -372,6 +372,24 @@ private Q_SLOTS:
         QVERIFY(balances.back() - balances.front() < 10'000);
     }
 
+    // The largest input the window takes runs, and stops on "Abbrechen",
+    // while the table plays on.
+    void largestInputRunsAndStops()
+    {
+        fill(randomEvenings(100'000'000, 10'000'000));
+        QSignalSpy ended(window_, &SimulationWindow::runEnded);
+        QTest::keyClick(field<QSpinBox>("Evenings"), Qt::Key_Enter);
+        QVERIFY2(window_->running(), qPrintable(window_->message()));
+        QTest::qWait(200);
+        WindowProbe::child<QLineEdit>(form_.get(), "Edit1")->setFocus();
+        WindowProbe::typeAndEnter(QStringLiteral("17"));
+        QVERIFY(WindowProbe::column(form_.get()).contains(QStringLiteral("17")));  // played at the table
+        QTest::mouseClick(field<QPushButton>("Cancel"), Qt::LeftButton);
+        QVERIFY(!window_->running());
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(window_->message().contains(QStringLiteral("Abgebrochen")));
+    }
+
     void cancelKeepsNothing_data()
     {
         QTest::addColumn<bool>("fromFiles");
