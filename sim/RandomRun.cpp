@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -152,7 +153,13 @@ RandomRun::Result RandomRun::run(const Options& options, std::atomic<std::uint64
         }
         std::vector<std::thread> pool;
         for (unsigned t = 1; t < std::min<std::uint64_t>(threads, blockEnd - blockStart); ++t) {
-            pool.emplace_back(worker);
+            // A thread the system refuses leaves its sessions to the others:
+            // they all take the next one from the same counter.
+            try {
+                pool.emplace_back(worker);
+            } catch (const std::system_error&) {
+                break;
+            }
         }
         worker();
         for (std::thread& thread : pool) {

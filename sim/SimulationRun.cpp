@@ -10,11 +10,14 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
+#include <system_error>
 
 #include "Backtest.h"
 #include "PermanenceReader.h"
 #include "RandomRun.h"
 #include "WheelRandom.h"
+#include "journal/SystemErrorText.h"
 
 namespace tavolix {
 
@@ -34,12 +37,14 @@ EveningLimits limitsOf(const SimulationRun::Inputs& inputs)
 
 // The balances of one evening, played from a fresh game: `next` gives the
 // results (PermanenceReader::ResetMark for a "Reset"), false at the end.
+// Nothing when stopped.
 template <typename Next>
-SimulationRun::Path playEvening(const SimulationRun::Inputs& inputs, std::uint64_t evening, Next next)
+std::optional<SimulationRun::Path> playEvening(const SimulationRun::Inputs& inputs, std::uint64_t evening,
+                                               const std::atomic<bool>& stop, Next next)
 {
     SimulationRun::Path path;
     path.evening = evening;
-    path.balances.push_back(inputs.startBalance);
+    BalancePath balances(inputs.startBalance);
     Game game;
     game.startUp(inputs.startBalance);
     const EveningLimits limits = limitsOf(inputs);
@@ -51,20 +56,27 @@ SimulationRun::Path playEvening(const SimulationRun::Inputs& inputs, std::uint64
             continue;
         }
         game.playNumber(number);
-        path.balances.push_back(game.bank().SaldoNeu());
-        if (limits.reached(-game.bank().Gesamteinsatz(), ++played)) {
+        balances.add(game.bank().SaldoNeu());
+        // An evening of millions of coups takes a while to play again.
+        if (++played % 4096 == 0 && stop.load(std::memory_order_relaxed)) {
+            return std::nullopt;
+        }
+        if (limits.reached(-game.bank().Gesamteinsatz(), played)) {
             break;
         }
     }
     path.net = -game.bank().Gesamteinsatz();
+    path.coups = played;
+    path.points = balances.points();
     return path;
 }
 
-SimulationRun::Path playRandomEvening(const SimulationRun::Inputs& inputs, std::uint64_t evening)
+std::optional<SimulationRun::Path> playRandomEvening(const SimulationRun::Inputs& inputs, std::uint64_t evening,
+                                                     const std::atomic<bool>& stop)
 {
     WheelRandom wheel(inputs.seed, evening);
     std::uint64_t left = inputs.coups;
-    return playEvening(inputs, evening, [&](Number& number) {
+    return playEvening(inputs, evening, stop, [&](Number& number) {
         if (left == 0) {
             return false;
         }
@@ -103,10 +115,11 @@ std::vector<Span> cutIntoEvenings(const std::vector<std::vector<Number>>& files,
     return evenings;
 }
 
-SimulationRun::Path playFileEvening(const SimulationRun::Inputs& inputs, const Span& span, std::uint64_t evening)
+std::optional<SimulationRun::Path> playFileEvening(const SimulationRun::Inputs& inputs, const Span& span,
+                                                   std::uint64_t evening, const std::atomic<bool>& stop)
 {
     std::size_t at = span.begin;
-    return playEvening(inputs, evening, [&](Number& number) {
+    return playEvening(inputs, evening, stop, [&](Number& number) {
         if (at == span.end) {
             return false;
         }
@@ -121,7 +134,7 @@ std::string readFile(const std::string& path, std::vector<Number>& numbers, cons
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        return "Die Datei „" + path + "“ lässt sich nicht öffnen: " + std::strerror(errno);
+        return "Die Datei „" + path + "“ lässt sich nicht öffnen: " + SystemErrorText::german(errno);
     }
     PermanenceReader reader(file);
     std::array<Number, 4096> batch;
@@ -131,7 +144,7 @@ std::string readFile(const std::string& path, std::vector<Number>& numbers, cons
     }
     std::fclose(file);
     if (reader.readError() != 0) {
-        return "Die Datei „" + path + "“ lässt sich nicht lesen: " + std::strerror(reader.readError());
+        return "Die Datei „" + path + "“ lässt sich nicht lesen: " + SystemErrorText::german(reader.readError());
     }
     if (const auto& bad = reader.badToken()) {
         return "Datei „" + path + "“, Zeile " + std::to_string(bad->line) + ": „" + bad->text +
@@ -140,35 +153,66 @@ std::string readFile(const std::string& path, std::vector<Number>& numbers, cons
     return {};
 }
 
-// The five evenings drawn and the histogram, from every evening's net result.
-void describe(const std::vector<Pieces>& nets,
-              const std::function<SimulationRun::Path(std::uint64_t)>& replay, SimulationRun::Result& result)
+// The evening of nearest rank `rank` (from 1) among the net results: among
+// evenings of the same result, in the order of the evenings, as a stable
+// sort would rank them. `scratch` holds the results in any order; a copy
+// rather than a sorted list of (result, evening) pairs halves the memory.
+std::uint64_t eveningOfRank(const std::vector<Pieces>& nets, std::vector<Pieces>& scratch, std::size_t rank)
+{
+    std::nth_element(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(rank - 1), scratch.end());
+    const Pieces net = scratch[rank - 1];
+    const auto below = static_cast<std::size_t>(std::count_if(nets.begin(), nets.end(), [net](Pieces n) { return n < net; }));
+    std::size_t tie = rank - 1 - below;
+    for (std::uint64_t i = 0; i < nets.size(); ++i) {
+        if (nets[i] == net && tie-- == 0) {
+            return i;
+        }
+    }
+    return nets.size() - 1;  // not reached: the rank-th smallest is among them
+}
+
+// The five evenings drawn and the histogram, from every evening's net
+// result; false when stopped.
+bool describe(const std::vector<Pieces>& nets,
+              const std::function<std::optional<SimulationRun::Path>(std::uint64_t)>& replay,
+              SimulationRun::Result& result)
 {
     if (nets.empty()) {
-        return;
+        return true;
     }
-    std::vector<std::pair<Pieces, std::uint64_t>> ranked(nets.size());
-    for (std::uint64_t i = 0; i < nets.size(); ++i) {
-        ranked[i] = {nets[i], i};
-    }
-    std::sort(ranked.begin(), ranked.end());
-    const auto n = static_cast<double>(ranked.size());
+    std::vector<Pieces> scratch = nets;
+    const auto n = static_cast<double>(nets.size());
     for (std::size_t k = 0; k < SimulationRun::PathPercentiles.size(); ++k) {
         // Nearest rank, as the percentiles of the figures.
         const auto rank = static_cast<std::size_t>(
             std::clamp(std::ceil(SimulationRun::PathPercentiles[k] / 100.0 * n), 1.0, n));
-        result.paths[k] = replay(ranked[rank - 1].second);
+        const std::uint64_t evening = eveningOfRank(nets, scratch, rank);
+        // Few evenings: the same one may stand for several ranks.
+        const auto same = std::find_if(result.paths.begin(), result.paths.begin() + static_cast<std::ptrdiff_t>(k),
+                                       [evening](const SimulationRun::Path& p) { return p.evening == evening; });
+        if (same != result.paths.begin() + static_cast<std::ptrdiff_t>(k)) {
+            result.paths[k] = *same;
+            continue;
+        }
+        std::optional<SimulationRun::Path> path = replay(evening);
+        if (!path) {
+            return false;
+        }
+        result.paths[k] = std::move(*path);
     }
+    scratch = {};
 
     SimulationRun::Histogram& histogram = result.histogram;
-    const Pieces low = ranked.front().first;
-    const Pieces span = ranked.back().first - low + 1;
+    const auto [lowest, highest] = std::minmax_element(nets.begin(), nets.end());
+    const Pieces low = *lowest;
+    const Pieces span = *highest - low + 1;
     histogram.low = low;
     histogram.width = std::max<Pieces>(1, (span + static_cast<Pieces>(Bins) - 1) / static_cast<Pieces>(Bins));
     histogram.counts.assign(static_cast<std::size_t>((span + histogram.width - 1) / histogram.width), 0);
     for (const Pieces net : nets) {
         ++histogram.counts[static_cast<std::size_t>((net - low) / histogram.width)];
     }
+    return true;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -201,7 +245,9 @@ SimulationRun::Outcome runRandom(const SimulationRun::Inputs& inputs, std::atomi
     const bool withEnds = inputs.lossLimit || inputs.winTarget;
     SimulationRun::Result result{RandomRun::report(played, options, withEnds, secondsSince(start)), played.ends,
                                  played.distribution, {}, {}};
-    describe(nets, [&](std::uint64_t evening) { return playRandomEvening(inputs, evening); }, result);
+    if (!describe(nets, [&](std::uint64_t evening) { return playRandomEvening(inputs, evening, stop); }, result)) {
+        return {};
+    }
     return {std::move(result), {}};
 }
 
@@ -250,7 +296,11 @@ SimulationRun::Outcome runFiles(const SimulationRun::Inputs& inputs, std::atomic
     if (evenings.size() != nets.size()) {
         return {{}, "Die Permanenz-Dateien haben sich während der Simulation verändert."};
     }
-    describe(nets, [&](std::uint64_t evening) { return playFileEvening(inputs, evenings[evening], evening); }, result);
+    if (!describe(
+            nets, [&](std::uint64_t evening) { return playFileEvening(inputs, evenings[evening], evening, stop); },
+            result)) {
+        return {};
+    }
     return {std::move(result), {}};
 }
 
@@ -283,20 +333,23 @@ std::string SimulationRun::check(const Inputs& inputs)
 {
     if (inputs.source == Source::Random) {
         if (inputs.evenings == 0) {
-            return "Keine Abende: Bitte mindestens einen Abend angeben.";
+            return "Keine Abende: Bitte 1 bis 10.000.000 Abende angeben.";
         }
         if (inputs.coups == 0) {
-            return "Keine Coups: Bitte mindestens einen Coup pro Abend angeben.";
+            return "Keine Coups: Bitte 1 bis 100.000.000 Coups pro Abend angeben.";
         }
-        if (inputs.evenings > UINT64_MAX / inputs.coups) {
-            return "Zu viele Coups: Abende mal Coups pro Abend lassen sich nicht mehr zählen.";
+        if (inputs.evenings > MaxEvenings) {
+            return "Zu viele Abende: Bitte 1 bis 10.000.000 Abende angeben.";
+        }
+        if (inputs.coups > MaxCoups) {
+            return "Zu viele Coups: Bitte 1 bis 100.000.000 Coups pro Abend angeben.";
         }
     } else {
         if (inputs.files.empty()) {
             return "Keine Permanenz-Dateien gewählt: Bitte mindestens eine Datei wählen.";
         }
-        if (inputs.coups == 0) {
-            return "Die Abendlänge muss mindestens einen Coup betragen.";
+        if (inputs.coups == 0 || inputs.coups > MaxCoups) {
+            return "Die Abendlänge muss 1 bis 100.000.000 Coups betragen.";
         }
     }
     if ((inputs.lossLimit && *inputs.lossLimit < 1) || (inputs.winTarget && *inputs.winTarget < 1)) {
@@ -311,8 +364,18 @@ SimulationRun::Outcome SimulationRun::run(const Inputs& inputs, std::atomic<std:
     if (std::string error = check(inputs); !error.empty()) {
         return {{}, std::move(error)};
     }
-    return inputs.source == Source::Random ? runRandom(inputs, coupsDone, total, stop)
-                                           : runFiles(inputs, coupsDone, total, stop);
+    // Whatever fails, the program and the player's evening at the table go on.
+    try {
+        return inputs.source == Source::Random ? runRandom(inputs, coupsDone, total, stop)
+                                               : runFiles(inputs, coupsDone, total, stop);
+    } catch (const std::bad_alloc&) {
+        return {{}, "Für diese Simulation reicht der Arbeitsspeicher nicht: Bitte weniger Abende, kürzere Abende "
+                    "oder kleinere Permanenz-Dateien wählen."};
+    } catch (const std::system_error& error) {
+        return {{}, "Die Simulation ließ sich nicht ausführen: " + SystemErrorText::german(error.code().value())};
+    } catch (const std::exception&) {
+        return {{}, "Die Simulation ist an einem unerwarteten Fehler gescheitert; es wurde nichts übernommen."};
+    }
 }
 
 std::string SimulationRun::json(const Result& result, const Inputs& inputs)

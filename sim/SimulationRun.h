@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BalancePath.h"
 #include "EveningTally.h"
 #include "RunReport.h"
 #include "core/Bank.h"
@@ -18,11 +19,20 @@ namespace tavolix {
 // cut into evenings. The figures come from the same code as tavolix-sim's
 // (RandomRun, Backtest) and are the same as its --json for the same inputs.
 // After the run, five of its evenings (worst, 5 %, median, 95 %, best) are
-// played again coup by coup for their balance paths. German texts: the
-// window shows them as they are.
+// played again coup by coup for their balance paths, thinned as BalancePath
+// does. Memory, whatever the evenings' length: 16 bytes per random evening;
+// from files, 40 bytes per evening beside the results read (one byte each).
+// German texts: the window shows them as they are.
 class SimulationRun {
 public:
     enum class Source { Random, Files };
+
+    // The most evenings of random coups (16 bytes each, 160 MB at most), and
+    // the most coups per evening, random or from files: a run at both bounds
+    // would take years, but it neither runs out of memory nor overflows a
+    // count.
+    static constexpr std::uint64_t MaxEvenings = 10'000'000;
+    static constexpr std::uint64_t MaxCoups = 100'000'000;
 
     struct Inputs {
         Source source = Source::Random;
@@ -36,11 +46,13 @@ public:
         unsigned threads = 1;
     };
 
-    // One evening's balance after each coup, the start balance first.
+    // One evening's balance after its coups, the start balance (coup 0)
+    // first and the last coup last, thinned as BalancePath does.
     struct Path {
         std::uint64_t evening = 0;  // its index in the run, from 0
         Pieces net = 0;
-        std::vector<Pieces> balances;
+        std::uint64_t coups = 0;  // played
+        std::vector<BalancePath::Point> points;
     };
 
     // Ranks of the five evenings drawn, in this order.
@@ -70,7 +82,8 @@ public:
 
     // Plays the inputs (check() first). `coupsDone` advances as coups are
     // played; `total` receives the coups expected, once known. Setting
-    // `stop` ends the run soon, with neither result nor error.
+    // `stop` ends the run soon, with neither result nor error. A run that
+    // fails (memory, threads) ends with a German error, never an exception.
     static Outcome run(const Inputs& inputs, std::atomic<std::uint64_t>& coupsDone,
                        std::atomic<std::uint64_t>& total, const std::atomic<bool>& stop);
 

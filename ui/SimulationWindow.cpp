@@ -35,6 +35,8 @@
 #include <sched.h>
 
 #include "Appearance.h"
+#include "ChartAxes.h"
+#include "GermanText.h"
 
 namespace tavolix {
 
@@ -80,7 +82,8 @@ QString percent(double share) { return german().toString(100.0 * share, 'f', 2) 
 
 QString pieces(long long value)
 {
-    return (value > 0 ? QStringLiteral("+") : QString()) + german().toString(value) + QStringLiteral(" Stücke");
+    return (value > 0 ? QStringLiteral("+") : QString()) +
+           GermanText::counted(value, QStringLiteral("Stück"), QStringLiteral("Stücke"));
 }
 
 QSpinBox* spinBox(const QString& name, int least, int most, int value)
@@ -136,10 +139,8 @@ std::pair<QValueAxis*, QValueAxis*> addAxes(QChart* chart, const QString& xTitle
 {
     auto* x = new QValueAxis;
     x->setTitleText(xTitle);
-    x->setLabelFormat(QStringLiteral("%d"));
     auto* y = new QValueAxis;
     y->setTitleText(yTitle);
-    y->setLabelFormat(QStringLiteral("%d"));
     for (QValueAxis* axis : {x, y}) {
         axis->setLabelsFont(Appearance::windowFont());
         axis->setTitleFont(Appearance::windowFont());
@@ -150,11 +151,12 @@ std::pair<QValueAxis*, QValueAxis*> addAxes(QChart* chart, const QString& xTitle
         series->attachAxis(x);
         series->attachAxis(y);
     }
+    ChartAxes::labelWhole(chart);
     return {x, y};
 }
 
-// Sets the axes to span the points; `fromZero`: the y axis begins at 0, as
-// counts do.
+// Sets the axes to span the points with ticks at whole numbers; `fromZero`:
+// the y axis begins at 0, as counts do.
 void fit(QValueAxis* x, QValueAxis* y, const QList<QPointF>& points, bool fromZero)
 {
     double left = 0, right = 1, low = 0, high = 1;
@@ -167,13 +169,21 @@ void fit(QValueAxis* x, QValueAxis* y, const QList<QPointF>& points, bool fromZe
     }
     // A flat line still gets some room.
     const double margin = std::max(1.0, (high - low) * 0.05);
-    x->setRange(left, std::max(right, left + 1));
-    y->setRange(fromZero ? 0.0 : low - margin, high + margin);
-    x->applyNiceNumbers();
-    y->applyNiceNumbers();
+    ChartAxes::fitWhole(x, left, std::max(right, left + 1));
+    ChartAxes::fitWhole(y, fromZero ? 0.0 : low - margin, high + margin);
 }
 
 }  // namespace
+
+// What a run and the window share: its stop flag and its progress. Each run
+// has its own, so a cancelled run still stopping never counts towards the
+// next one.
+struct SimulationWindow::Run {
+    std::atomic<bool> stop{false};
+    std::atomic<bool> ended{false};  // its thread has nothing left to do but end
+    std::atomic<std::uint64_t> coupsDone{0};
+    std::atomic<std::uint64_t> total{0};
+};
 
 SimulationWindow::SimulationWindow(QWidget* parent)
     : QDialog(parent, Qt::Window)
@@ -264,6 +274,9 @@ SimulationWindow::SimulationWindow(QWidget* parent)
     message_ = new QLabel;
     message_->setObjectName(QStringLiteral("Message"));
     message_->setWordWrap(true);
+    // Room for a message of two lines from the start: the figures below do
+    // not jump when one comes.
+    message_->setMinimumHeight(2 * message_->fontMetrics().lineSpacing());
 
     auto* figureGrid = new QGridLayout;
     for (int i = 0; i < Figures; ++i) {
@@ -303,6 +316,9 @@ SimulationWindow::SimulationWindow(QWidget* parent)
         pathSeries_[k] = newLine(paths_, QString::fromUtf8(PathNames[k]), QPen(colours[k], 1.5));
     }
     std::tie(coupAxis_, balanceAxis_) = addAxes(paths_, QStringLiteral("Coup"), QStringLiteral("Saldo (Stücke)"));
+    // Five names with their results do not fit in one line below the chart;
+    // one below the other beside it, each stays whole.
+    paths_->legend()->setAlignment(Qt::AlignRight);
     pathsView_ = new QChartView(paths_);
     pathsView_->setObjectName(QStringLiteral("PathsChart"));
     pathsView_->setMinimumSize(460, 280);
@@ -327,21 +343,58 @@ SimulationWindow::SimulationWindow(QWidget* parent)
 
     updateSource();
     setRunning(false);
+    // Beside the main window (about 200 pixels wide) on a screen 1280
+    // pixels wide, with room for the legends and the figures.
+    resize(1040, 760);
 }
 
 SimulationWindow::~SimulationWindow()
 {
-    stop_ = true;
-    if (worker_.joinable()) {
+    // Every run checks its stop flag every few thousand coups, so this waits
+    // a few milliseconds at most.
+    if (run_) {
+        run_->stop = true;
         worker_.join();
+    }
+    for (auto& [thread, run] : stopping_) {
+        run->stop = true;
+        thread.join();
     }
 }
 
 void SimulationWindow::setDefaults(std::int32_t startBalance, const EveningLimits& limits)
 {
+    if (result_ || running()) {
+        showInputs(result_ ? resultInputs_ : runInputs_);
+        return;
+    }
     startBalance_->setValue(startBalance);
     lossLimit_->setValue(boxValue(limits.lossLimit));
     winTarget_->setValue(boxValue(limits.winTarget));
+    if (limits.coupLimit) {
+        coups_->setValue(boxValue(limits.coupLimit));
+        eveningLength_->setValue(boxValue(limits.coupLimit));
+    }
+}
+
+void SimulationWindow::showInputs(const SimulationRun::Inputs& in)
+{
+    const bool random = in.source == SimulationRun::Source::Random;
+    (random ? random_ : filesSource_)->setChecked(true);
+    (random ? coups_ : eveningLength_)->setValue(static_cast<int>(std::min<std::uint64_t>(in.coups, INT_MAX)));
+    if (random) {
+        evenings_->setValue(static_cast<int>(std::min<std::uint64_t>(in.evenings, INT_MAX)));
+        seed_->setText(QString::number(in.seed));
+    } else {
+        QStringList files;
+        for (const std::string& file : in.files) {
+            files << QString::fromStdString(file);
+        }
+        setFiles(files);
+    }
+    startBalance_->setValue(in.startBalance);
+    lossLimit_->setValue(boxValue(in.lossLimit));
+    winTarget_->setValue(boxValue(in.winTarget));
 }
 
 void SimulationWindow::setFiles(const QStringList& files)
@@ -437,27 +490,35 @@ void SimulationWindow::start()
         tell(QString::fromStdString(error), true);
         return;
     }
+    joinEnded();
     result_.reset();
     showResult();
     runInputs_ = in;
-    stop_ = false;
-    coupsDone_ = 0;
-    total_ = 0;
-    const std::uint64_t generation = ++generation_;
+    auto run = std::make_shared<Run>();
     clock_.start();
     tell(QStringLiteral("Die Simulation läuft…"), false);
     speed_->clear();
     progress_->setValue(0);
-    worker_ = std::thread([this, in, generation] {
+    worker_ = std::thread([this, in, run] {
         // The simulating threads (this one and those it starts, which take
         // its policy) are marked as batch work: the same share of the cores,
         // but the window's event loop, waking up, goes first.
         sched_param batch{};
         pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
-        auto outcome = std::make_shared<SimulationRun::Outcome>(SimulationRun::run(in, coupsDone_, total_, stop_));
+        auto outcome = std::make_shared<SimulationRun::Outcome>();
+        try {
+            *outcome = SimulationRun::run(in, run->coupsDone, run->total, run->stop);
+        } catch (...) {
+            // SimulationRun answers its own failures; nothing may end the
+            // program and the evening at the table with it.
+            outcome->result.reset();
+            outcome->error = "Die Simulation ist an einem unerwarteten Fehler gescheitert; es wurde nichts übernommen.";
+        }
+        run->ended = true;
         QMetaObject::invokeMethod(
-            this, [this, generation, outcome] { finish(generation, outcome); }, Qt::QueuedConnection);
+            this, [this, run, outcome] { finish(run, outcome); }, Qt::QueuedConnection);
     });
+    run_ = std::move(run);
     setRunning(true);
     progressTimer_->start();
 }
@@ -467,10 +528,11 @@ void SimulationWindow::cancel()
     if (!running()) {
         return;
     }
-    stop_ = true;
-    worker_.join();
-    ++generation_;  // its answer, still on its way, is dropped
-    progressTimer_->stop();
+    // The run stops within a few thousand coups; its thread is joined once
+    // it has, never here: the table's window would freeze meanwhile.
+    run_->stop = true;
+    stopping_.emplace_back(std::move(worker_), std::move(run_));
+    run_.reset();
     progress_->setValue(0);
     speed_->clear();
     setRunning(false);
@@ -478,13 +540,31 @@ void SimulationWindow::cancel()
     Q_EMIT runEnded();
 }
 
-void SimulationWindow::finish(std::uint64_t generation, std::shared_ptr<SimulationRun::Outcome> outcome)
+void SimulationWindow::joinEnded()
 {
-    if (generation != generation_ || !running()) {
+    for (auto it = stopping_.begin(); it != stopping_.end();) {
+        if (it->second->ended) {
+            it->first.join();  // past its last step: at once
+            it = stopping_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!running() && stopping_.empty()) {
+        progressTimer_->stop();
+    }
+}
+
+void SimulationWindow::finish(const std::shared_ptr<Run>& run,
+                              const std::shared_ptr<SimulationRun::Outcome>& outcome)
+{
+    if (run != run_) {
+        joinEnded();  // a cancelled run has ended
         return;
     }
-    worker_.join();
-    progressTimer_->stop();
+    worker_.join();  // past its last step: at once
+    run_.reset();
+    joinEnded();
     if (outcome->result) {
         result_ = std::move(outcome->result);
         resultInputs_ = runInputs_;
@@ -505,8 +585,12 @@ void SimulationWindow::finish(std::uint64_t generation, std::shared_ptr<Simulati
 
 void SimulationWindow::showProgress()
 {
-    const std::uint64_t total = total_.load();
-    const std::uint64_t done = std::min(coupsDone_.load(std::memory_order_relaxed), total);
+    joinEnded();
+    if (!run_) {
+        return;
+    }
+    const std::uint64_t total = run_->total.load();
+    const std::uint64_t done = std::min(run_->coupsDone.load(std::memory_order_relaxed), total);
     if (total == 0) {
         return;
     }
@@ -531,8 +615,10 @@ void SimulationWindow::showResult()
         for (QLineSeries* series : marks_) {
             series->clear();
         }
-        for (QLineSeries* series : pathSeries_) {
-            series->clear();
+        for (std::size_t k = 0; k < pathSeries_.size(); ++k) {
+            // No value of an earlier run stays in the legend.
+            pathSeries_[k]->setName(QString::fromUtf8(PathNames[k]));
+            pathSeries_[k]->clear();
         }
         return;
     }
@@ -556,9 +642,10 @@ void SimulationWindow::showResult()
     figures_[Edge]->setText(
         (t.piecesStaked() > 0 ? percent(t.edge()) : QStringLiteral("–")) +
         QStringLiteral(" (Theorie %1)").arg(percent(SessionStatistics::TheoreticalEdge)));
-    figures_[Drawdown]->setText(de.toString(static_cast<qlonglong>(t.maxDrawdown())) + QStringLiteral(" Stücke"));
-    figures_[Streak]->setText(de.toString(static_cast<qulonglong>(t.longestLosingStreak())) +
-                              QStringLiteral(" Sätze"));
+    figures_[Drawdown]->setText(
+        GermanText::counted(t.maxDrawdown(), QStringLiteral("Stück"), QStringLiteral("Stücke")));
+    figures_[Streak]->setText(GermanText::counted(static_cast<std::int64_t>(t.longestLosingStreak()),
+                                                  QStringLiteral("Satz"), QStringLiteral("Sätze")));
 
     // The series and axes stay; only their points change, which costs the
     // event loop far less than building the charts anew.
@@ -587,10 +674,11 @@ void SimulationWindow::showResult()
     all.clear();
     for (std::size_t k = 0; k < r.paths.size(); ++k) {
         const SimulationRun::Path& path = r.paths[k];
+        // A few thousand points however long the evening (BalancePath).
         QList<QPointF> points;
-        points.reserve(static_cast<qsizetype>(path.balances.size()));
-        for (std::size_t i = 0; i < path.balances.size(); ++i) {
-            points.append(QPointF(static_cast<double>(i), static_cast<double>(path.balances[i])));
+        points.reserve(static_cast<qsizetype>(path.points.size()));
+        for (const BalancePath::Point& point : path.points) {
+            points.append(QPointF(static_cast<double>(point.coup), static_cast<double>(point.balance)));
         }
         pathSeries_[k]->setName(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(PathNames[k]), pieces(path.net)));
         pathSeries_[k]->replace(points);

@@ -41,13 +41,16 @@ public:
     explicit SimulationWindow(QWidget* parent = nullptr);
     ~SimulationWindow() override;
 
-    // The start balance and limits of the main window, as defaults.
+    // The start balance and limits of the main window, as defaults: the coup
+    // limit, when set, as the coups of an evening. While the window shows a
+    // result, it keeps the inputs of that result instead: figures never stand
+    // beside inputs that did not produce them.
     void setDefaults(std::int32_t startBalance, const EveningLimits& limits);
     // The permanence files, as the file dialog would choose them.
     void setFiles(const QStringList& files);
 
     SimulationRun::Inputs inputs() const;
-    bool running() const { return worker_.joinable(); }
+    bool running() const { return run_ != nullptr; }
     // The last run that ended, none while one runs or after a cancelled one.
     const std::optional<SimulationRun::Result>& result() const { return result_; }
     // The inputs of that run.
@@ -57,7 +60,8 @@ public:
 
     // "Start": checks the inputs and starts the run.
     void start();
-    // "Abbrechen": stops the run; nothing of it is kept.
+    // "Abbrechen": stops the run; nothing of it is kept. Returns at once: the
+    // run ends in the background.
     void cancel();
     // Writes the figures as JSON to `path` and the two charts as PNG beside
     // it; false after a message.
@@ -76,7 +80,10 @@ private:
     void chooseFiles();
     void newSeed();
     void showProgress();
-    void finish(std::uint64_t generation, std::shared_ptr<SimulationRun::Outcome> outcome);
+    struct Run;
+    void finish(const std::shared_ptr<Run>& run, const std::shared_ptr<SimulationRun::Outcome>& outcome);
+    void joinEnded();
+    void showInputs(const SimulationRun::Inputs& in);
     void showResult();
     void setRunning(bool on);
     void tell(const QString& text, bool error);
@@ -115,11 +122,11 @@ private:
     QTimer* progressTimer_ = nullptr;
 
     QStringList files_;
-    std::thread worker_;
-    std::atomic<bool> stop_{false};
-    std::atomic<std::uint64_t> coupsDone_{0};
-    std::atomic<std::uint64_t> total_{0};
-    std::uint64_t generation_ = 0;  // of the run under way; a late answer of an older one is dropped
+    std::shared_ptr<Run> run_;  // the run under way; a late answer of another one is dropped
+    std::thread worker_;        // its thread
+    // Cancelled runs still stopping, joined once they have ended, so that
+    // neither "Abbrechen" nor closing waits for them.
+    std::vector<std::pair<std::thread, std::shared_ptr<Run>>> stopping_;
     QElapsedTimer clock_;
     SimulationRun::Inputs runInputs_;
     SimulationRun::Inputs resultInputs_;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Appearance.h"
+#include "ChartAxes.h"
 #include "GermanText.h"
 #include "stats/EveningStatistics.h"
 
@@ -75,10 +76,8 @@ StatisticsWindow::StatisticsWindow(QWidget* parent)
     chart_->setMargins(QMargins(4, 4, 4, 4));
     coupAxis_ = new QValueAxis;
     coupAxis_->setTitleText(QStringLiteral("Coup"));
-    coupAxis_->setLabelFormat(QStringLiteral("%d"));
     pieceAxis_ = new QValueAxis;
     pieceAxis_->setTitleText(QStringLiteral("Stücke"));
-    pieceAxis_->setLabelFormat(QStringLiteral("%d"));
     for (QValueAxis* axis : {coupAxis_, pieceAxis_}) {
         axis->setLabelsFont(Appearance::windowFont());
         axis->setTitleFont(Appearance::windowFont());
@@ -89,6 +88,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent)
         series->attachAxis(coupAxis_);
         series->attachAxis(pieceAxis_);
     }
+    ChartAxes::labelWhole(chart_);
 
     chartView_ = new QChartView(chart_, this);
     chartView_->setObjectName(QStringLiteral("BalanceChart"));
@@ -224,12 +224,10 @@ void StatisticsWindow::followChart()
         balance_->append(added);
     }
 
-    coupAxis_->setRange(0, lastCoup);
+    ChartAxes::fitWhole(coupAxis_, 0, lastCoup);
     const auto [low, high] = ranges_.back();
     const double margin = std::max<double>(10.0, 0.05 * static_cast<double>(high - low));
-    pieceAxis_->setRange(static_cast<double>(low) - margin, static_cast<double>(high) + margin);
-    coupAxis_->applyNiceNumbers();
-    pieceAxis_->applyNiceNumbers();
+    ChartAxes::fitWhole(pieceAxis_, static_cast<double>(low) - margin, static_cast<double>(high) + margin);
 }
 
 void StatisticsWindow::showLimits()
@@ -249,11 +247,10 @@ void StatisticsWindow::showLimits()
         const auto y = static_cast<double>(evening_.startBalance() + sign * *limit);
         series->replace({QPointF(0, y), QPointF(lastCoup, y)});
         series->setVisible(true);
-        pieceAxis_->setRange(std::min(pieceAxis_->min(), y - 10.0), std::max(pieceAxis_->max(), y + 10.0));
+        ChartAxes::fitWhole(pieceAxis_, std::min(pieceAxis_->min(), y - 10.0), std::max(pieceAxis_->max(), y + 10.0));
     };
     line(lossLine_, limits_.lossLimit, -1);
     line(targetLine_, limits_.winTarget, 1);
-    pieceAxis_->applyNiceNumbers();
 
     const auto distance = [](const std::optional<std::int64_t>& left, const QString& one, const QString& many) {
         if (!left) {

@@ -4,10 +4,14 @@
 // inputs refused with a message, and a cancelled run that leaves nothing.
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 
 #include <QAction>
 #include <QApplication>
+#include <QChartView>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -191,9 +195,10 @@ private Q_SLOTS:
         const auto& paths = window_->result()->paths;
         const char* const ranks[] = {"min", "p5", "median", "p95", "max"};
         for (std::size_t k = 0; k < paths.size(); ++k) {
-            QCOMPARE(paths[k].balances.front(), setup.startBalance);
-            QCOMPARE(paths[k].balances.back() - setup.startBalance, paths[k].net);
-            QVERIFY(paths[k].balances.size() <= static_cast<std::size_t>(setup.coups) + 1);
+            const auto& points = paths[k].points;
+            QCOMPARE(points.front(), (BalancePath::Point{0, setup.startBalance}));
+            QCOMPARE(points.back(), (BalancePath::Point{paths[k].coups, setup.startBalance + paths[k].net}));
+            QVERIFY(paths[k].coups <= static_cast<std::uint64_t>(setup.coups));
             if (expected.value("percentile_resolution").toInt() == 1) {
                 QCOMPARE(paths[k].net, expected.value(QString::fromLatin1(ranks[k])).toInteger());
             }
@@ -204,9 +209,89 @@ private Q_SLOTS:
         }
         QCOMPARE(counted, static_cast<std::uint64_t>(expected.value("sessions").toInteger()));
         if (QByteArray(QTest::currentDataTag()).startsWith("seed 987654321")) {
-            window_->resize(1100, 760);
+            QCoreApplication::processEvents();  // the layout of the message of the saving
             QVERIFY(window_->grab().save(QStringLiteral(TAVOLIX_SCREENSHOT_DIR "/simulation.png")));
         }
+    }
+
+    // At its first size the window fits beside the main window on a screen
+    // 1280 pixels wide, and every text of its charts (the legends with the
+    // results of the five evenings) is shown whole, also in the saved PNG.
+    void fitsBesideTheMainWindowWithWholeLegends()
+    {
+        QVERIFY(window_->width() + form_->frameGeometry().width() + 8 + 16 <= 1280);  // 16: frames
+        QVERIFY(window_->minimumSizeHint().width() <= window_->width());
+        QVERIFY(window_->minimumSizeHint().height() <= window_->height());
+        fill(Setup{300, 2000, QStringLiteral("987654321"), {}, 1000, 0, 0});
+        startAndWait();
+        QVERIFY(window_->result().has_value());
+        QCoreApplication::processEvents();
+        for (const char* chart : {"HistogramChart", "PathsChart"}) {
+            auto* view = field<QChartView>(chart);
+            view->grab();
+            for (QGraphicsItem* item : view->scene()->items()) {
+                const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                if (text != nullptr && text->isVisible()) {
+                    const QString shown = text->toPlainText();
+                    QVERIFY2(!shown.contains(QStringLiteral("...")) && !shown.contains(QChar(0x2026)),
+                             qPrintable(QStringLiteral("%1: „%2“").arg(QString::fromLatin1(chart), shown)));
+                }
+            }
+        }
+    }
+
+    // Reopened, the window shows the inputs of the result it shows, not the
+    // main window's of now; without a result it takes the main window's,
+    // the coup limit as the coups of an evening.
+    void reopenedWithTheInputsOfItsResult()
+    {
+        EveningLimits limits;
+        limits.coupLimit = 77;
+        limits.lossLimit = 30;
+        window_->setDefaults(800, limits);
+        QCOMPARE(window_->inputs().coups, 77U);
+        QCOMPARE(window_->inputs().startBalance, 800);
+        QCOMPARE(window_->inputs().lossLimit, std::optional<std::int64_t>(30));
+        field<QRadioButton>("SourceFiles")->setChecked(true);
+        QCOMPARE(window_->inputs().coups, 77U);  // the evening length
+        field<QRadioButton>("SourceRandom")->setChecked(true);
+
+        fill(Setup{120, 40, QStringLiteral("5"), {}, 500, 0, 25});
+        startAndWait();
+        QVERIFY(window_->result().has_value());
+        QTest::keyClick(window_, Qt::Key_Escape);
+        QVERIFY(!window_->isVisible());
+        WindowProbe::child<QAction>(form_.get(), "Simulation1")->trigger();  // main window: 1000, no limits
+        QVERIFY(window_->isVisible());
+        const SimulationRun::Inputs shown = window_->inputs();
+        const SimulationRun::Inputs& used = window_->resultInputs();
+        QCOMPARE(shown.startBalance, 500);
+        QCOMPARE(shown.startBalance, used.startBalance);
+        QCOMPARE(shown.coups, used.coups);
+        QCOMPARE(shown.evenings, used.evenings);
+        QCOMPARE(shown.seed, used.seed);
+        QCOMPARE(shown.lossLimit, used.lossLimit);
+        QCOMPARE(shown.winTarget, used.winTarget);
+    }
+
+    // A new run shows no value of the last one in the legends.
+    void legendsClearedForANewRun()
+    {
+        fill(randomEvenings(100, 100));
+        startAndWait();
+        const auto names = [this] {
+            QStringList names;
+            for (QAbstractSeries* series : field<QChartView>("PathsChart")->chart()->series()) {
+                names << series->name();
+            }
+            return names.join(QLatin1Char('|'));
+        };
+        QVERIFY2(names().contains(QStringLiteral("Stück")), qPrintable(names()));
+        fill(randomEvenings(300, 5000000));
+        QTest::keyClick(field<QSpinBox>("Evenings"), Qt::Key_Enter);
+        QVERIFY(window_->running());
+        QVERIFY2(!names().contains(QStringLiteral("Stück")), qPrintable(names()));
+        window_->cancel();
     }
 
     void refusesInputs_data()
@@ -216,6 +301,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("badFile");  // written to bad.txt and chosen, when not empty
         QTest::addColumn<QStringList>("message");
         QTest::newRow("no evenings") << randomEvenings(300, 0) << false << QByteArray() << QStringList{"Keine Abende"};
+        // Not more than memory holds: the bound in the message.
+        QTest::newRow("one evening over the bound")
+            << randomEvenings(300, 10'000'001) << false << QByteArray() << QStringList{"Zu viele Abende", "10.000.000"};
+        QTest::newRow("as many evenings as the field takes")
+            << randomEvenings(300, INT_MAX) << false << QByteArray() << QStringList{"Zu viele Abende", "10.000.000"};
         QTest::newRow("seed not a number")
             << randomEvenings(300, 10, "-4") << false << QByteArray() << QStringList{"Startwert"};
         QTest::newRow("no files") << Setup{} << true << QByteArray() << QStringList{"Keine Permanenz-Dateien"};
@@ -246,6 +336,58 @@ private Q_SLOTS:
         for (const QString& part : message) {
             QVERIFY2(window_->message().contains(part), qPrintable(window_->message()));
         }
+    }
+
+    // Counts, coups and balances are whole numbers: each label a different
+    // whole number, and a balance above 2^31 written as it is.
+    void axesOfWholeNumbers_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::newRow("one evening") << randomEvenings(100, 1);
+        QTest::newRow("three evenings") << randomEvenings(40, 3);
+        QTest::newRow("start balance 2147483647") << Setup{100, 20, QStringLiteral("1"), {}, INT_MAX, 0, 0};
+    }
+
+    void axesOfWholeNumbers()
+    {
+        QFETCH(Setup, setup);
+        fill(setup);
+        startAndWait();
+        QVERIFY2(window_->result().has_value(), qPrintable(window_->message()));
+        for (const char* chart : {"HistogramChart", "PathsChart"}) {
+            for (const char axis : {'x', 'y'}) {
+                const QList<qint64> labels = WindowProbe::axisLabels(field<QChartView>(chart), axis);
+                const QByteArray where = QByteArray(chart) + ' ' + axis + ": " + WindowProbe::listed(labels);
+                QVERIFY2(labels.size() >= 2, where.constData());
+                QVERIFY2(std::adjacent_find(labels.begin(), labels.end(), std::greater_equal<>()) == labels.end(),
+                         where.constData());
+            }
+        }
+        const QList<qint64> balances = WindowProbe::axisLabels(field<QChartView>("PathsChart"), 'y');
+        const auto [lowest, highest] = std::minmax_element(window_->result()->paths.begin(),
+                                                           window_->result()->paths.end(),
+                                                           [](const auto& a, const auto& b) { return a.net < b.net; });
+        QVERIFY(balances.front() <= setup.startBalance + lowest->net);
+        QVERIFY(balances.back() >= setup.startBalance + highest->net);
+        QVERIFY(balances.back() - balances.front() < 10'000);
+    }
+
+    // The largest input the window takes runs, and stops on "Abbrechen",
+    // while the table plays on.
+    void largestInputRunsAndStops()
+    {
+        fill(randomEvenings(100'000'000, 10'000'000));
+        QSignalSpy ended(window_, &SimulationWindow::runEnded);
+        QTest::keyClick(field<QSpinBox>("Evenings"), Qt::Key_Enter);
+        QVERIFY2(window_->running(), qPrintable(window_->message()));
+        QTest::qWait(200);
+        WindowProbe::child<QLineEdit>(form_.get(), "Edit1")->setFocus();
+        WindowProbe::typeAndEnter(QStringLiteral("17"));
+        QVERIFY(WindowProbe::column(form_.get()).contains(QStringLiteral("17")));  // played at the table
+        QTest::mouseClick(field<QPushButton>("Cancel"), Qt::LeftButton);
+        QVERIFY(!window_->running());
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(window_->message().contains(QStringLiteral("Abgebrochen")));
     }
 
     void cancelKeepsNothing_data()

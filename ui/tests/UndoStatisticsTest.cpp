@@ -1,6 +1,8 @@
 // Taking entries back with Ctrl+Z, and the statistics window following the
 // evening, driven as a player uses them.
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -193,6 +195,36 @@ private Q_SLOTS:
             undo_->trigger();  // back before the 4: the step goes with it
         }
         QCOMPARE(referenceSeries(statistics)->points(), QList<QPointF>({{0, 1000}, {3, 1000}}));
+    }
+
+    // Coups and balances are whole numbers: each label a different whole
+    // number, and a balance above 2^31 written as it is.
+    void statisticsAxesOfWholeNumbers()
+    {
+        WindowProbe::child<QAction>(form_.get(), "Statistik1")->trigger();
+        auto* statistics = form_->findChild<StatisticsWindow*>();
+        ModalDriver::onNext("tavolix::TForm2", [](QWidget* dialog) {
+            WindowProbe::child<QLineEdit>(dialog, "Edit1")->setText(QStringLiteral("2147483647"));
+            QTest::mouseClick(WindowProbe::child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
+        });
+        WindowProbe::child<QAction>(form_.get(), "Anfangssaldoeingeben1")->trigger();
+        QCOMPARE(form_->game().bank().Anfangssaldo(), 2147483647);
+        for (const char* n : {"1", "2", "3"}) {
+            QTest::keyClicks(edit_, QString::fromLatin1(n));
+            QTest::keyClick(edit_, Qt::Key_Return);
+        }
+        auto* view = WindowProbe::child<QChartView>(statistics, "BalanceChart");
+        for (const char axis : {'x', 'y'}) {
+            const QList<qint64> labels = WindowProbe::axisLabels(view, axis);
+            const QByteArray where = QByteArray(1, axis) + ": " + WindowProbe::listed(labels);
+            QVERIFY2(labels.size() >= 2, where.constData());
+            QVERIFY2(std::adjacent_find(labels.begin(), labels.end(), std::greater_equal<>()) == labels.end(),
+                     where.constData());
+        }
+        // From the first start balance, 1000, up to the new one and above.
+        const QList<qint64> balances = WindowProbe::axisLabels(view, 'y');
+        QVERIFY2(balances.front() <= 1000, WindowProbe::listed(balances).constData());
+        QVERIFY2(balances.back() >= 2147483647, WindowProbe::listed(balances).constData());
     }
 
     // A few hundred coups of a real permanence; the picture of the

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QChartView;
 class QLabel;
 
 namespace tavolix {
@@ -57,6 +58,13 @@ public:
     // Sends a left click at `pos` of `widget` to whatever widget is there,
     // as the window system would.
     static void clickAt(QWidget* widget, const QPoint& pos);
+
+    // The numbers written beside an axis of a chart as the player reads them:
+    // the axis at the plot's left edge ('y') or below it ('x'), from the
+    // lowest up, without the thousands dots.
+    static QList<qint64> axisLabels(QChartView* view, char axis);
+    // Such numbers for a test's message: "0, 1, 2".
+    static QByteArray listed(const QList<qint64>& numbers);
 
 private:
     [[noreturn]] static void missing(const QString& name);

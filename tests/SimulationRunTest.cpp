@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The simulation window's run: balance paths thinned without losing an
+// extreme, inputs bounded to what memory holds, and a failed run answered
+// in German instead of ending the program.
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "sim/BalancePath.h"
+#include "sim/SimulationRun.h"
+
+using namespace tavolix;
+
+namespace {
+
+// The points of `balances` (the start balance first) as one pass over all
+// of them gives them: buckets of `width` coups, each by its lowest and
+// highest balance (the earlier coup on a tie), with the start and the end.
+std::vector<BalancePath::Point> thinnedByHand(const std::vector<Pieces>& balances, std::uint64_t width)
+{
+    std::vector<BalancePath::Point> points{{0, balances.front()}};
+    const auto add = [&](std::uint64_t coup) {
+        if (points.back().coup < coup) {
+            points.push_back({coup, balances[coup]});
+        }
+    };
+    for (std::uint64_t first = 0; first < balances.size(); first += width) {
+        const std::uint64_t end = std::min<std::uint64_t>(first + width, balances.size());
+        std::uint64_t low = first;
+        std::uint64_t high = first;
+        for (std::uint64_t i = first + 1; i < end; ++i) {
+            low = balances[i] < balances[low] ? i : low;
+            high = balances[i] > balances[high] ? i : high;
+        }
+        add(std::min(low, high));
+        add(std::max(low, high));
+    }
+    add(balances.size() - 1);
+    return points;
+}
+
+}  // namespace
+
+TEST(BalancePath, SameAsOnePassOverAllBalancesAndNoExtremeLost)
+{
+    std::mt19937_64 random(7);
+    for (const std::uint64_t coups : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{BalancePath::MaxBuckets - 1},
+                                      std::uint64_t{BalancePath::MaxBuckets},
+                                      std::uint64_t{2 * BalancePath::MaxBuckets + 1}, std::uint64_t{1'000'003}}) {
+        std::vector<Pieces> balances{2'147'483'647};
+        BalancePath path(balances.front());
+        for (std::uint64_t i = 0; i < coups; ++i) {
+            // Mostly small steps, now and then a large one, and flat runs
+            // for ties.
+            const auto step = static_cast<Pieces>(random() % 11) - 5;
+            balances.push_back(balances.back() + (random() % 997 == 0 ? 40 * step : step / 3));
+            path.add(balances.back());
+        }
+        SCOPED_TRACE(coups);
+        EXPECT_EQ(path.coups(), coups);
+        EXPECT_EQ(path.last(), balances.back());
+        const std::vector<BalancePath::Point> points = path.points();
+        EXPECT_EQ(points, thinnedByHand(balances, path.bucketWidth()));
+        EXPECT_LE(points.size(), 2 * BalancePath::MaxBuckets + 2);
+        const auto [lowest, highest] = std::minmax_element(balances.begin(), balances.end());
+        const auto has = [&](Pieces balance) {
+            return std::any_of(points.begin(), points.end(), [&](const auto& p) { return p.balance == balance; });
+        };
+        EXPECT_TRUE(has(*lowest));
+        EXPECT_TRUE(has(*highest));
+    }
+}
+
+TEST(SimulationRun, InputsBoundedWithTheBoundsInTheMessage)
+{
+    SimulationRun::Inputs largest;
+    largest.evenings = SimulationRun::MaxEvenings;
+    largest.coups = SimulationRun::MaxCoups;
+    EXPECT_EQ(SimulationRun::check(largest), "");
+
+    struct Case {
+        SimulationRun::Source source;
+        std::uint64_t evenings;
+        std::uint64_t coups;
+        const char* bound;
+    };
+    for (const Case& c : {Case{SimulationRun::Source::Random, SimulationRun::MaxEvenings + 1, 300, "10.000.000"},
+                          Case{SimulationRun::Source::Random, 2'147'483'647, 1, "10.000.000"},
+                          Case{SimulationRun::Source::Random, 1, SimulationRun::MaxCoups + 1, "100.000.000"},
+                          Case{SimulationRun::Source::Files, 1, SimulationRun::MaxCoups + 1, "100.000.000"}}) {
+        SimulationRun::Inputs inputs;
+        inputs.source = c.source;
+        inputs.evenings = c.evenings;
+        inputs.coups = c.coups;
+        inputs.files = {"irgendeine.txt"};
+        const std::string message = SimulationRun::check(inputs);
+        EXPECT_NE(message.find(c.bound), std::string::npos) << message;
+        std::atomic<std::uint64_t> done{0};
+        std::atomic<std::uint64_t> total{0};
+        const std::atomic<bool> stop{false};
+        EXPECT_EQ(SimulationRun::run(inputs, done, total, stop).error, message);
+    }
+}
+
+// The largest input accepted starts, and stops when told to, soon.
+TEST(SimulationRun, LargestInputRunsAndStops)
+{
+    SimulationRun::Inputs inputs;
+    inputs.evenings = SimulationRun::MaxEvenings;
+    inputs.coups = SimulationRun::MaxCoups;
+    inputs.threads = 2;
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<std::uint64_t> total{0};
+    std::atomic<bool> stop{false};
+    std::thread stopper([&] {
+        while (done.load() < 100'000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        stop = true;
+    });
+    const SimulationRun::Outcome outcome = SimulationRun::run(inputs, done, total, stop);
+    stopper.join();
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(total.load(), SimulationRun::MaxEvenings * SimulationRun::MaxCoups);
+}
+
+// With too little memory for the evenings' results, the run ends with a
+// German message, and the program goes on. In a child process, whose memory
+// is capped; the sanitizers' allocators cannot run under such a cap.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST(SimulationRun, OutOfMemoryIsAMessage)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const auto now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        const rlimit cap{now + (32 << 20), now + (32 << 20)};  // 32 MB more; the results need 80 MB
+        setrlimit(RLIMIT_AS, &cap);
+        SimulationRun::Inputs inputs;
+        inputs.evenings = SimulationRun::MaxEvenings;
+        inputs.coups = 1;
+        std::atomic<std::uint64_t> done{0};
+        std::atomic<std::uint64_t> total{0};
+        const std::atomic<bool> stop{false};
+        const SimulationRun::Outcome outcome = SimulationRun::run(inputs, done, total, stop);
+        const bool german = !outcome.result && outcome.error.find("Arbeitsspeicher") != std::string::npos;
+        if (!german) {
+            std::fprintf(stderr, "%s\n", outcome.error.c_str());
+        }
+        _exit(german ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the run ended the process (signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "no German message about the memory";
+}
+#endif
+
+// Told to stop while it plays the five evenings again for their paths (all
+// coups counted by then), the run stops there too, without a result.
+TEST(SimulationRun, StopsWhilePlayingThePathsAgain)
+{
+    SimulationRun::Inputs inputs;
+    inputs.evenings = 1;
+    inputs.coups = 1'000'000;
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<std::uint64_t> total{0};
+    std::atomic<bool> stop{false};
+    std::thread stopper([&] {
+        while (total.load() == 0 || done.load() < total.load()) {
+            std::this_thread::yield();
+        }
+        stop = true;
+    });
+    const SimulationRun::Outcome outcome = SimulationRun::run(inputs, done, total, stop);
+    stopper.join();
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.error, "");
+}
