@@ -363,9 +363,9 @@ int runEvening(const Options& options, EveningJournal& journal)
     if (!info) {
         if (options.evening) {
             std::fprintf(stderr, "tavolix-sim: no evening %lld in '%s'\n", static_cast<long long>(*options.evening),
-                         journal.file().c_str());
+                         journal.file().string().c_str());
         } else {
-            std::fprintf(stderr, "tavolix-sim: no evening recorded in '%s'\n", journal.file().c_str());
+            std::fprintf(stderr, "tavolix-sim: no evening recorded in '%s'\n", journal.file().string().c_str());
         }
         return BadInput;
     }
@@ -426,6 +426,9 @@ int main(int argc, char** argv)
     CLI::App app{"Plays the 2/3-law game of Tavolix over permanence files, random sessions or the evenings\n"
                  "recorded at the window, and reports what it did to the bankroll.",
                  "tavolix-sim"};
+    // The same options on every system: "/" starts a path, never an option,
+    // also on Windows.
+    app.allow_windows_style_options(false);
     auto* startBalance = app.add_option("--start-balance", options.startBalanceText,
                                         "Start balance in pieces (default 1000)")
                              ->option_text("B");

@@ -65,24 +65,4 @@ void FileLock::close()
     }
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : handle_(other.handle_)
-{
-    other.handle_ = -1;
-}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
-FileLock::~FileLock()
-{
-    close();
-}
-
 }  // namespace tavolix

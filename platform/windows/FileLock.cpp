@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <windows.h>
 
+#include "WindowsError.h"
+
 namespace tavolix {
 
 namespace {
@@ -13,23 +15,6 @@ HANDLE handleOf(std::intptr_t handle)
     return reinterpret_cast<HANDLE>(handle);
 }
 
-int errnoOf(DWORD error)
-{
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-        return EACCES;
-    case ERROR_DISK_FULL:
-        return ENOSPC;
-    case ERROR_WRITE_PROTECT:
-        return EROFS;
-    default:
-        return EIO;
-    }
-}
 
 // The whole of the lock's first byte: the file itself stays empty, and a
 // range beyond its end can be locked.
@@ -52,7 +37,7 @@ FileLockOpening FileLock::open(const std::filesystem::path& file, Access access)
                                         nullptr, access == Access::Take ? OPEN_ALWAYS : OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        const int error = errnoOf(::GetLastError());
+        const int error = WindowsError::errnoOf(::GetLastError());
         if (access == Access::Look && error == ENOENT) {
             return {std::nullopt, Status::Missing, error};
         }
@@ -63,7 +48,7 @@ FileLockOpening FileLock::open(const std::filesystem::path& file, Access access)
     const bool regular = known && ::GetFileType(handle) == FILE_TYPE_DISK
                          && (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
     if (!regular) {
-        const int error = known ? 0 : errnoOf(::GetLastError());
+        const int error = known ? 0 : WindowsError::errnoOf(::GetLastError());
         ::CloseHandle(handle);
         return {std::nullopt, known ? Status::NotRegular : Status::Failed, error};
     }
@@ -83,7 +68,7 @@ FileLock::Result FileLock::tryLock(Mode mode)
     if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
         return Result::Busy;
     }
-    errno = errnoOf(error);
+    errno = WindowsError::errnoOf(error);
     return Result::Failed;
 }
 
@@ -118,26 +103,6 @@ void FileLock::close()
         ::CloseHandle(handleOf(handle_));
     }
     handle_ = -1;
-}
-
-FileLock::FileLock(FileLock&& other) noexcept : handle_(other.handle_)
-{
-    other.handle_ = -1;
-}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        other.handle_ = -1;
-    }
-    return *this;
-}
-
-FileLock::~FileLock()
-{
-    close();
 }
 
 }  // namespace tavolix

@@ -9,37 +9,11 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include "WindowsError.h"
+
 #include "WideText.h"
 
 namespace tavolix {
-
-namespace {
-
-// errno for the last error of a Windows call.
-int errnoOf(DWORD error)
-{
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return EACCES;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return ENOSPC;
-    case ERROR_WRITE_PROTECT:
-        return EROFS;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-        return EEXIST;
-    default:
-        return EIO;
-    }
-}
-
-}  // namespace
 
 bool FileReplacement::isSpecial(const std::string& path)
 {
@@ -134,7 +108,7 @@ bool FileReplacement::replace(const std::string& from, const std::string& to)
     // rename is after the fsync on Linux.
     if (!::MoveFileExW(WideText::fromUtf8(from).c_str(), WideText::fromUtf8(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        errno = errnoOf(::GetLastError());
+        errno = WindowsError::errnoOf(::GetLastError());
         return false;
     }
     return true;

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <windows.h>
 
+#include "WindowsError.h"
+
 namespace tavolix {
 
 PrivateFile::Result PrivateFile::create(const std::filesystem::path& file, int& error)
@@ -16,10 +18,7 @@ PrivateFile::Result PrivateFile::create(const std::filesystem::path& file, int& 
             error = EEXIST;
             return Result::Exists;
         }
-        error = code == ERROR_ACCESS_DENIED ? EACCES
-                : code == ERROR_PATH_NOT_FOUND ? ENOENT
-                : code == ERROR_DISK_FULL     ? ENOSPC
-                                              : EIO;
+        error = WindowsError::errnoOf(code);
         return Result::CreateFailed;
     }
     ::CloseHandle(handle);
