@@ -18,6 +18,7 @@
 
 #include "Appearance.h"
 #include "ErrorBox.h"
+#include "GermanText.h"
 #include "JournalMessage.h"
 #include "journal/JournalError.h"
 #include "journal/PermanenceExport.h"
@@ -241,6 +242,13 @@ bool EveningsWindow::savePermanence(const QString& path)
     return true;
 }
 
+QString EveningsWindow::deleteQuestion(const QDateTime& start, std::uint64_t coups)
+{
+    return QStringLiteral("Den Abend vom %1 um %2 (%3) löschen? Das kann nicht zurückgenommen werden.")
+        .arg(start.toString(QStringLiteral("dd.MM.yyyy")), start.toString(QStringLiteral("HH:mm")),
+             GermanText::counted(static_cast<std::int64_t>(coups), QStringLiteral("Coup"), QStringLiteral("Coups")));
+}
+
 void EveningsWindow::deleteClicked()
 {
     const std::optional<std::int64_t> evening = chosenEvening();
@@ -264,12 +272,7 @@ void EveningsWindow::deleteClicked()
         return;
     }
     const QDateTime start = localTime(summary.info.startedAtMs);
-    QMessageBox question(QMessageBox::Question, ErrorBox::Title,
-                         QStringLiteral("Den Abend vom %1 um %2 (%3 Coups) löschen? Das kann nicht "
-                                        "zurückgenommen werden.")
-                             .arg(start.toString(QStringLiteral("dd.MM.yyyy")),
-                                  start.toString(QStringLiteral("HH:mm")))
-                             .arg(summary.figures.coups),
+    QMessageBox question(QMessageBox::Question, ErrorBox::Title, deleteQuestion(start, summary.figures.coups),
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setObjectName(QStringLiteral("DeleteQuestion"));
     question.button(QMessageBox::Yes)->setText(QStringLiteral("Löschen"));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include <QDateTime>
 #include <QWidget>
 
 #include "journal/EveningJournal.h"
@@ -39,6 +40,9 @@ public:
     // Writes the chosen evening as a permanence file; false, after an error
     // box, when that failed.
     bool savePermanence(const QString& path);
+
+    // The question before an evening is deleted: its day, start and coups.
+    static QString deleteQuestion(const QDateTime& start, std::uint64_t coups);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -737,6 +737,10 @@ private Q_SLOTS:
         auto* remove = WindowProbe::child<QPushButton>(window, "DeleteEvening");
         QTest::mouseClick(remove, Qt::LeftButton);  // "Behalten"
         QCOMPARE(boxes.names(), QStringList({QStringLiteral("ErrorBox"), QStringLiteral("DeleteQuestion")}));
+        QCOMPARE(boxes.seen().back().text.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0),
+                 QStringLiteral("9 Coups"));
+        QVERIFY(EveningsWindow::deleteQuestion(QDateTime(QDate(2026, 12, 16), QTime(19, 5)), 1)
+                    .startsWith(QStringLiteral("Den Abend vom 16.12.2026 um 19:05 (1 Coup) löschen?")));
         QCOMPARE(boxes.seen().back().defaultButton, QStringLiteral("Behalten"));
         QCOMPARE(boxes.seen().back().buttons, QStringList({QStringLiteral("Löschen"), QStringLiteral("Behalten")}));
         QCOMPARE(list->rowCount(), 2);
