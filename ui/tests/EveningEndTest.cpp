@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -192,8 +193,14 @@ private Q_SLOTS:
             static_cast<QFileDialog*>(dialog)->reject();
             // The second time the file is chosen.
             ModalDriver::onNext("QFileDialog", [path](QWidget* again) {
+                // Typed as a player would: the whole path in the name field.
+                // (selectFile() hands an absolute path to the dialog's file
+                // model, which takes it in later, and an accept() before
+                // that saved the file under another folder.)
                 auto* files = static_cast<QFileDialog*>(again);
-                files->selectFile(path);
+                auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name != nullptr);
+                name->setText(path);
                 static_cast<QDialog*>(files)->accept();  // QFileDialog::accept(), which checks the name
             });
         });
