@@ -21,11 +21,8 @@ std::optional<EveningLock> EveningLock::take(const std::filesystem::path& file)
     // anybody can find: taken only while the name still leads to the file
     // that is locked, else again on the file of that name now.
     for (;;) {
-        std::optional<FileLock> lock = LockFile::open(file, LockFile::Access::Take);
-        if (!lock) {  // a file taken is created when missing
-            throw JournalError(JournalFailure::Operation::OpenLock, file, ENOENT);
-        }
-        switch (lock->tryLock(FileLock::Mode::Exclusive)) {
+        FileLock lock = LockFile::take(file);
+        switch (lock.tryLock(FileLock::Mode::Exclusive)) {
         case FileLock::Result::Busy:
             return std::nullopt;
         case FileLock::Result::Failed:
@@ -33,15 +30,15 @@ std::optional<EveningLock> EveningLock::take(const std::filesystem::path& file)
         case FileLock::Result::Locked:
             break;
         }
-        if (lock->isNamedBy(file)) {
-            return EveningLock(std::move(*lock), file);
+        if (lock.isNamedBy(file)) {
+            return EveningLock(std::move(lock), file);
         }
     }
 }
 
 bool EveningLock::isHeld(const std::filesystem::path& file)
 {
-    std::optional<FileLock> lock = LockFile::open(file, LockFile::Access::Look);
+    std::optional<FileLock> lock = LockFile::look(file);
     // A shared lock: two programs looking at the same time do not see each
     // other as holders.
     return lock && lock->tryLock(FileLock::Mode::Shared) == FileLock::Result::Busy;

@@ -34,15 +34,6 @@ bool tryLock(FileLock& lock, FileLock::Mode mode, const std::filesystem::path& f
     throw JournalError(JournalFailure::Operation::Lock, file, errno);
 }
 
-// A lock file of the folder, created when missing.
-FileLock takeFile(const std::filesystem::path& file)
-{
-    std::optional<FileLock> lock = LockFile::open(file, LockFile::Access::Take);
-    if (!lock) {
-        throw JournalError(JournalFailure::Operation::OpenLock, file, ENOENT);
-    }
-    return std::move(*lock);
-}
 
 // Whether a running program holds the lock of one of the folder's evenings.
 bool eveningLockHeld(const std::filesystem::path& folder)
@@ -65,7 +56,7 @@ bool eveningLockHeld(const std::filesystem::path& folder)
 JournalFolderLock::JournalFolderLock(const std::filesystem::path& folder) : folder_(folder)
 {
     const std::filesystem::path opening = folder / OpeningFile;
-    opening_ = takeFile(opening);
+    opening_ = LockFile::take(opening);
     const auto deadline = std::chrono::steady_clock::now() + OpeningWait;
     while (!tryLock(*opening_, FileLock::Mode::Exclusive, opening)) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -73,7 +64,7 @@ JournalFolderLock::JournalFolderLock(const std::filesystem::path& folder) : fold
         }
         std::this_thread::sleep_for(OpeningPoll);
     }
-    users_ = takeFile(folder / UsersFile);
+    users_ = LockFile::take(folder / UsersFile);
 }
 
 JournalFolderLock::~JournalFolderLock() = default;

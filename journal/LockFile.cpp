@@ -5,7 +5,9 @@
 
 namespace tavolix {
 
-std::optional<FileLock> LockFile::open(const std::filesystem::path& file, Access access)
+namespace {
+
+std::optional<FileLock> open(const std::filesystem::path& file, FileLock::Access access)
 {
     FileLockOpening opening = FileLock::open(file, access);
     switch (opening.status) {
@@ -19,6 +21,22 @@ std::optional<FileLock> LockFile::open(const std::filesystem::path& file, Access
         break;
     }
     throw JournalError(JournalFailure::Operation::OpenLock, file, opening.error);
+}
+
+}  // namespace
+
+FileLock LockFile::take(const std::filesystem::path& file)
+{
+    std::optional<FileLock> lock = open(file, FileLock::Access::Take);
+    if (!lock) {  // a file taken is created when missing: gone again at once
+        throw JournalError(JournalFailure::Operation::OpenLock, file, ENOENT);
+    }
+    return std::move(*lock);
+}
+
+std::optional<FileLock> LockFile::look(const std::filesystem::path& file)
+{
+    return open(file, FileLock::Access::Look);
 }
 
 }  // namespace tavolix

@@ -10,8 +10,9 @@ class Terminal {
 public:
     // Whether `stream` goes to a terminal (a console on Windows).
     static bool isTerminal(std::FILE* stream);
-    // Whether both streams go to the same terminal, so that what one writes
-    // lands in the middle of a line the other draws.
+    // Whether both streams go to the same terminal (/dev/tty counts as the
+    // same as any), so that what one writes lands in the middle of a line
+    // the other draws.
     static bool sameTerminal(std::FILE* a, std::FILE* b);
     // Makes the terminal show the program's UTF-8 output as such (Windows'
     // console otherwise reads it in an old code page); nothing elsewhere.

@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Terminal.h"
-
 namespace tavolix {
 
 namespace {
@@ -48,16 +46,6 @@ ProgressBar::~ProgressBar()
     const std::string held = messages_.take();
     std::fwrite(held.data(), 1, held.size(), terminal_);
     std::fflush(terminal_);
-}
-
-bool ProgressBar::isTerminal(std::FILE* stream)
-{
-    return Terminal::isTerminal(stream);
-}
-
-bool ProgressBar::sameTerminal(std::FILE* a, std::FILE* b)
-{
-    return Terminal::sameTerminal(a, b);
 }
 
 std::string ProgressBar::line(double shareDone, double coupsPerSecond, double secondsLeft)

@@ -27,13 +27,6 @@ public:
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
 
-    // True when `stream` is a terminal: the only place a progress line goes.
-    static bool isTerminal(std::FILE* stream);
-    // True when both streams are terminals and the same one (/dev/tty counts
-    // as the same as any): output written there while the run works would
-    // be cut into by the progress line.
-    static bool sameTerminal(std::FILE* a, std::FILE* b);
-
     // A stream for lines that must not be glued to the progress line: they
     // are held while the bar runs and reach the terminal once it is wiped.
     std::FILE* messages() const { return messages_.stream() != nullptr ? messages_.stream() : terminal_; }

@@ -195,7 +195,7 @@ struct RowsTarget {
 
     // Whether the rows go to the terminal that a progress line would cut
     // into.
-    bool onProgressTerminal() const { return writer && ProgressBar::sameTerminal(out, stderr); }
+    bool onProgressTerminal() const { return writer && Terminal::sameTerminal(out, stderr); }
 };
 
 // Starts the rows (header first) after checking that the target is none of
@@ -259,7 +259,7 @@ int runRandom(const Options& options)
     RandomRun::Result result;
     {
         std::unique_ptr<ProgressBar> progress;
-        if (!options.quiet && ProgressBar::isTerminal(stderr) && !rowsTarget.onProgressTerminal()) {
+        if (!options.quiet && Terminal::isTerminal(stderr) && !rowsTarget.onProgressTerminal()) {
             progress = std::make_unique<ProgressBar>(stderr, run.coups * run.sessions, coupsDone, coupsDone);
         }
         result = RandomRun::run(run, &coupsDone, rowsTarget.writer.get());
@@ -300,7 +300,7 @@ int runFiles(const Options& options)
         std::atomic<std::uint64_t> coupsDone{0};
         std::unique_ptr<ProgressBar> progress;
         const std::uint64_t total = totalSize(options.files);
-        if (!options.quiet && total > 0 && ProgressBar::isTerminal(stderr) && !rowsOnProgressTerminal) {
+        if (!options.quiet && total > 0 && Terminal::isTerminal(stderr) && !rowsOnProgressTerminal) {
             progress = std::make_unique<ProgressBar>(stderr, total, bytesDone, coupsDone);
         }
         // An error line waits until the progress line is wiped.
