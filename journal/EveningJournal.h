@@ -12,6 +12,7 @@
 #include "EveningLock.h"
 #include "JournalAction.h"
 #include "JournalError.h"
+#include "JournalSchema.h"
 #include "permanence/Number.h"
 #include "stats/EveningLimits.h"
 
@@ -77,11 +78,12 @@ struct UnfinishedEvening {
 //
 // One object per thread. Unless said otherwise, every operation throws
 // JournalError when the file cannot be read or written.
+class EveningRows;
 class JournalFolderLock;
 
 class EveningJournal {
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = JournalSchema::Version;
     static constexpr const char* FileName = "evenings.sqlite3";
 
     enum class Mode {
@@ -176,6 +178,7 @@ private:
     // False for a read-only journal without a file, or one older than the
     // tables: no evenings then.
     bool hasTables() const;
+    EveningRows rows() const;
     // Open here or in another running program.
     bool heldSomewhere(std::int64_t evening) const;
     // The lock of an evening nobody has open (writable journals only);

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EveningRows.h"
+
+#include <limits>
+
+#include "ActionCode.h"
+#include "SqliteStatement.h"
+
+namespace tavolix {
+
+namespace {
+
+std::vector<std::int64_t> idsOf(sqlite3* db, const char* sql)
+{
+    std::vector<std::int64_t> ids;
+    SqliteStatement select(db, sql);
+    while (select.step()) {
+        ids.push_back(select.integer(0));
+    }
+    return ids;
+}
+
+}  // namespace
+
+std::optional<EveningInfo> EveningRows::info(std::int64_t evening) const
+{
+    const char* sql = schemaVersion_ >= 2
+                          ? "SELECT id, started_at, ended_at, start_balance, loss_limit, win_target, coup_limit "
+                            "FROM evenings WHERE id = ?"
+                          : "SELECT id, started_at, ended_at, start_balance, NULL, NULL, NULL "
+                            "FROM evenings WHERE id = ?";
+    SqliteStatement select(db_, sql);
+    select.bind(1, evening);
+    if (!select.step()) {
+        return std::nullopt;
+    }
+    EveningInfo info;
+    info.id = select.integer(0);
+    info.startedAtMs = select.integer(1);
+    info.endedAtMs = select.optionalInteger(2);
+    const std::int64_t balance = select.integer(3);
+    info.startBalance = balance < std::numeric_limits<std::int32_t>::min() ||
+                                balance > std::numeric_limits<std::int32_t>::max()
+                            ? 0
+                            : static_cast<std::int32_t>(balance);
+    const EveningLimits stored{select.optionalInteger(4), select.optionalInteger(5), select.optionalInteger(6)};
+    info.limits = stored.playerLimitsOnly(info.limitsDropped);
+    return info;
+}
+
+std::vector<JournalAction> EveningRows::actions(std::int64_t evening) const
+{
+    std::vector<JournalAction> actions;
+    SqliteStatement select(db_, "SELECT code, at, text FROM actions WHERE evening = ? ORDER BY seq");
+    select.bind(1, evening);
+    while (select.step()) {
+        actions.push_back(ActionCode::decode(select.integer(0), select.integer(1), select.text(2)));
+    }
+    return actions;
+}
+
+std::int64_t EveningRows::nextSeq(std::int64_t evening) const
+{
+    SqliteStatement next(db_, "SELECT coalesce(max(seq) + 1, 0) FROM actions WHERE evening = ?");
+    next.bind(1, evening);
+    next.step();
+    return next.integer(0);
+}
+
+std::vector<std::int64_t> EveningRows::ids() const
+{
+    return idsOf(db_, "SELECT id FROM evenings ORDER BY id DESC");
+}
+
+std::vector<std::int64_t> EveningRows::unendedNotDeclined() const
+{
+    return idsOf(db_, "SELECT id FROM evenings WHERE ended_at IS NULL AND declined = 0 ORDER BY id");
+}
+
+std::optional<std::int64_t> EveningRows::last() const
+{
+    SqliteStatement select(db_, "SELECT max(id) FROM evenings");
+    select.step();
+    return select.optionalInteger(0);
+}
+
+}  // namespace tavolix

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "EveningJournal.h"
+
+struct sqlite3;
+
+namespace tavolix {
+
+// What the journal file holds of its evenings, read row by row: the
+// queries of EveningJournal that change nothing. Works on a file of any
+// schema version from 1 on (a read-only journal does not migrate); columns
+// an older file lacks read as their defaults. Throws SqliteError's errors.
+class EveningRows {
+public:
+    EveningRows(sqlite3* db, int schemaVersion) : db_(db), schemaVersion_(schemaVersion) {}
+
+    std::optional<EveningInfo> info(std::int64_t evening) const;
+    std::vector<JournalAction> actions(std::int64_t evening) const;
+    // The seq the next action of the evening gets.
+    std::int64_t nextSeq(std::int64_t evening) const;
+
+    // Every evening, newest first.
+    std::vector<std::int64_t> ids() const;
+    // The evenings without an end that the player did not decline, oldest
+    // first; whether a running program holds them is not asked here.
+    std::vector<std::int64_t> unendedNotDeclined() const;
+    // The newest evening.
+    std::optional<std::int64_t> last() const;
+
+private:
+    sqlite3* db_;
+    int schemaVersion_;
+};
+
+}  // namespace tavolix

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "JournalSchema.h"
+
+#include <sqlite3.h>
+#include <string>
+
+#include "JournalError.h"
+#include "SqliteStatement.h"
+#include "SqliteTransaction.h"
+
+namespace tavolix {
+
+namespace {
+
+// Version 1: the evenings and their actions. The actions are keyed by
+// (evening, seq) without a rowid, so that a row is little more than its
+// key, a one-byte code and the time: about 20 bytes a coup.
+constexpr const char* SchemaVersion1 = R"sql(
+CREATE TABLE evenings (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  started_at INTEGER NOT NULL,
+  ended_at INTEGER,
+  start_balance INTEGER NOT NULL,
+  declined INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE actions (
+  evening INTEGER NOT NULL,
+  seq INTEGER NOT NULL,
+  code INTEGER NOT NULL,
+  at INTEGER NOT NULL,
+  text TEXT,
+  PRIMARY KEY (evening, seq)
+) WITHOUT ROWID;
+)sql";
+
+// Version 2: the limits the evening was started with.
+constexpr const char* Migration1To2 = R"sql(
+ALTER TABLE evenings ADD COLUMN loss_limit INTEGER;
+ALTER TABLE evenings ADD COLUMN win_target INTEGER;
+ALTER TABLE evenings ADD COLUMN coup_limit INTEGER;
+)sql";
+
+}  // namespace
+
+int JournalSchema::versionOf(sqlite3* db)
+{
+    SqliteStatement statement(db, "PRAGMA user_version");
+    return statement.step() ? static_cast<int>(statement.integer(0)) : 0;
+}
+
+void JournalSchema::migrate(sqlite3* db)
+{
+    SqliteTransaction transaction(db);
+    const int version = versionOf(db);  // again, inside the transaction: another program may have been first
+    if (version > Version) {
+        const char* name = sqlite3_db_filename(db, "main");
+        throw JournalError("the file was written by a newer version of Tavolix (schema version " +
+                               std::to_string(version) + ")",
+                           {JournalFailure::Operation::NewerVersion, name != nullptr ? name : "", 0});
+    }
+    if (version < 1) {
+        SqliteStatement::execute(db, SchemaVersion1);
+    }
+    if (version < 2) {
+        SqliteStatement::execute(db, Migration1To2);
+    }
+    if (version < Version) {
+        SqliteStatement::execute(db, ("PRAGMA user_version = " + std::to_string(Version)).c_str());
+    }
+    transaction.commit();
+}
+
+}  // namespace tavolix
