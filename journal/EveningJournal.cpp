@@ -146,18 +146,23 @@ EveningJournal::OpenEvening& EveningJournal::openHere(std::int64_t evening)
     return it->second;
 }
 
-std::int64_t EveningJournal::begin(std::int32_t startBalance, const EveningLimits& limits, std::int64_t startedAtMs)
+std::int64_t EveningJournal::begin(std::int32_t startBalance, const EveningLimits& limits, std::int64_t startedAtMs,
+                                   int table)
 {
     requireWritable();
+    if (table < 1 || table > EveningInfo::MaxTable) {
+        throw std::invalid_argument("no table number: " + std::to_string(table));
+    }
     SqliteTransaction transaction(db_);
     SqliteStatement insert(db_,
-                     "INSERT INTO evenings (started_at, start_balance, loss_limit, win_target, coup_limit) "
-                     "VALUES (?, ?, ?, ?, ?)");
+                           "INSERT INTO evenings (started_at, start_balance, loss_limit, win_target, coup_limit, "
+                           "table_number) VALUES (?, ?, ?, ?, ?, ?)");
     insert.bind(1, startedAtMs)
         .bind(2, static_cast<std::int64_t>(startBalance))
         .bind(3, limits.lossLimit)
         .bind(4, limits.winTarget)
         .bind(5, limits.coupLimit)
+        .bind(6, static_cast<std::int64_t>(table))
         .step();
     const std::int64_t id = sqlite3_last_insert_rowid(db_);
     // Locked before anybody can see the evening, so that it never looks
@@ -250,6 +255,50 @@ std::optional<UnfinishedEvening> EveningJournal::findUnfinished()
         }
     }
     return std::nullopt;
+}
+
+std::vector<UnfinishedEvening> EveningJournal::findAllUnfinished()
+{
+    std::vector<UnfinishedEvening> unfinished;
+    if (!hasTables()) {
+        return unfinished;
+    }
+    for (const std::int64_t id : rows().unendedNotDeclined()) {
+        if (heldSomewhere(id)) {
+            continue;
+        }
+        if (std::optional<EveningInfo> found = info(id)) {
+            unfinished.push_back({std::move(*found), actions(id)});
+        }
+    }
+    return unfinished;
+}
+
+EveningJournal::Continuation EveningJournal::continueEvening(std::int64_t evening, std::int64_t atMs)
+{
+    std::optional<EveningLock> lock = takeIfFree(evening);
+    if (!lock) {
+        return {ContinueResult::Open, std::nullopt};
+    }
+    // Read under the lock: it may have been removed just before.
+    std::optional<EveningInfo> found = info(evening);
+    if (!found) {
+        lock->releaseAndRemove();
+        return {ContinueResult::NotFound, std::nullopt};
+    }
+    std::vector<JournalAction> recorded = actions(evening);
+    const std::int64_t nextSeq = rows().nextSeq(evening);
+    try {
+        SqliteStatement update(db_,
+                               "UPDATE evenings SET ended_at = NULL, declined = 0, continued = continued + 1, "
+                               "continued_at = ? WHERE id = ?");
+        update.bind(1, atMs).bind(2, evening).step();
+    } catch (...) {
+        lock->releaseAndRemove();
+        throw;
+    }
+    open_.emplace(evening, OpenEvening{std::move(*lock), nextSeq});
+    return {ContinueResult::Continued, UnfinishedEvening{std::move(*found), std::move(recorded)}};
 }
 
 bool EveningJournal::takeOver(std::int64_t evening)

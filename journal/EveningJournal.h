@@ -37,6 +37,14 @@ struct EveningInfo {
     // playerValue(), from a damaged or foreign file) and is left out of
     // `limits`.
     bool limitsDropped = false;
+    // The table (main window) it is played at, from 1; a stored value out
+    // of range (a damaged file) reads as 1.
+    int table = 1;
+    static constexpr int MaxTable = 999;
+    // How often it was continued after it had ended or was left unfinished,
+    // and when last; its end is then the last one.
+    std::int32_t continued = 0;
+    std::optional<std::int64_t> continuedAtMs = std::nullopt;
 };
 
 // The figures of an evening, from playing its actions again.
@@ -124,9 +132,11 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path file() const { return folder_ / FileName; }
 
-    // Starts an evening, open and locked here; returns its id (never reused).
+    // Starts an evening at table `table` (1 to EveningInfo::MaxTable, else
+    // std::invalid_argument), open and locked here; returns its id (never
+    // reused).
     std::int64_t begin(std::int32_t startBalance, const EveningLimits& limits = {},
-                       std::int64_t startedAtMs = JournalAction::nowMs());
+                       std::int64_t startedAtMs = JournalAction::nowMs(), int table = 1);
     // Records one action of an evening open here, in one committed
     // transaction. Throws std::invalid_argument for a number outside 0 to 36
     // or an evening not open here; nothing is written then.
@@ -139,10 +149,33 @@ public:
     // The newest evening that is neither ended, nor declined, nor open in a
     // running program, with its actions.
     std::optional<UnfinishedEvening> findUnfinished();
+    // Every evening that is neither ended, nor declined, nor open in a
+    // running program (this one or another), oldest first, each with its
+    // actions: what a start after a crash offers, each to be resumed at a
+    // table of its own.
+    std::vector<UnfinishedEvening> findAllUnfinished();
     // Opens an evening that is not ended and not open in a running program
     // here, to record on where it stopped. False when it is ended, missing
     // or open elsewhere.
     bool takeOver(std::int64_t evening);
+    enum class ContinueResult {
+        Continued,
+        NotFound,
+        Open,
+        Failed,  // EveningRecorder only: the journal could not be read or written, or it records another evening
+    };
+    struct Continuation {
+        ContinueResult result = ContinueResult::NotFound;
+        // Continued: the evening as it was before (its last end, if any),
+        // with its actions, to be played again before recording goes on.
+        std::optional<UnfinishedEvening> evening;
+    };
+    // Continues an evening, ended or unfinished, that no running program
+    // has open: it is opened and locked here and runs again (no end until
+    // end() gives it a new one); the journal counts the continuation and
+    // keeps its time. Open when a running program, this one included, has
+    // it open.
+    Continuation continueEvening(std::int64_t evening, std::int64_t atMs = JournalAction::nowMs());
     // The player declined to resume it: it stays "not ended" and is not
     // offered again. False when it is open in a running program.
     bool markNotEnded(std::int64_t evening);

@@ -73,6 +73,60 @@ std::optional<UnfinishedEvening> EveningRecorder::findUnfinished(JournalFailure*
     return std::nullopt;
 }
 
+std::vector<UnfinishedEvening> EveningRecorder::findAllUnfinished(JournalFailure* problem)
+{
+    if (!journal_) {
+        return {};
+    }
+    try {
+        return journal_->findAllUnfinished();
+    } catch (const JournalError& e) {
+        if (problem != nullptr) {
+            *problem = e.failure();
+        }
+    } catch (const std::exception&) {
+        if (problem != nullptr) {
+            *problem = {};
+        }
+    }
+    return {};
+}
+
+EveningJournal::Continuation EveningRecorder::continueEvening(std::int64_t evening, JournalFailure* problem)
+{
+    const EveningJournal::Continuation failed{EveningJournal::ContinueResult::Failed, std::nullopt};
+    if (evening_ || startWanted_) {
+        if (problem != nullptr) {
+            *problem = {};
+        }
+        return failed;
+    }
+    try {
+        if (const EveningJournal::Opened opened = openJournal(); !journal_) {
+            throw JournalError(opened.error, opened.failure);
+        }
+        EveningJournal::Continuation continuation = journal_->continueEvening(evening);
+        if (continuation.result == EveningJournal::ContinueResult::Continued) {
+            const EveningInfo& info = continuation.evening->info;
+            evening_ = evening;
+            startBalance_ = info.startBalance;
+            limits_ = info.limits;
+            table_ = info.table;
+            startedAtMs_ = info.startedAtMs;
+        }
+        return continuation;
+    } catch (const JournalError& e) {
+        if (problem != nullptr) {
+            *problem = e.failure();
+        }
+    } catch (const std::exception&) {
+        if (problem != nullptr) {
+            *problem = {};
+        }
+    }
+    return failed;
+}
+
 bool EveningRecorder::resume(std::int64_t evening)
 {
     if (!journal_ || evening_ || startWanted_) {
@@ -100,7 +154,8 @@ void EveningRecorder::decline(std::int64_t evening)
     }
 }
 
-std::optional<EveningRecorder::Change> EveningRecorder::start(std::int32_t startBalance, const EveningLimits& limits)
+std::optional<EveningRecorder::Change> EveningRecorder::start(std::int32_t startBalance, const EveningLimits& limits,
+                                                             int table)
 {
     if (evening_ || startWanted_) {
         return std::nullopt;
@@ -108,6 +163,7 @@ std::optional<EveningRecorder::Change> EveningRecorder::start(std::int32_t start
     startWanted_ = true;
     startBalance_ = startBalance;
     limits_ = limits;
+    table_ = table >= 1 && table <= EveningInfo::MaxTable ? table : 1;
     startedAtMs_ = JournalAction::nowMs();
     return flush();
 }
@@ -143,7 +199,7 @@ void EveningRecorder::writePending()
         throw JournalError(opened.error, opened.failure);
     }
     if (!evening_ && startWanted_) {
-        evening_ = journal_->begin(startBalance_, limits_, startedAtMs_);
+        evening_ = journal_->begin(startBalance_, limits_, startedAtMs_, table_);
     }
     if (!evening_) {
         return;
@@ -194,6 +250,7 @@ bool EveningRecorder::close()
 std::string EveningRecorder::permanenceText()
 {
     EveningInfo info{0, startedAtMs_, std::nullopt, startBalance_, limits_};
+    info.table = table_;
     std::vector<JournalAction> actions;
     if (evening_ && journal_) {
         if (std::optional<EveningInfo> inFile = journal_->info(*evening_)) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "EveningJournal.h"
 #include "JournalAction.h"
@@ -61,6 +62,19 @@ public:
     // being recorded. When the journal cannot be read, `problem` (if given)
     // receives why.
     std::optional<UnfinishedEvening> findUnfinished(JournalFailure* problem = nullptr);
+    // Every evening a dead program left (EveningJournal::
+    // findAllUnfinished()), oldest first, whether or not this recorder
+    // records an evening: after a crash each is offered to a table of its
+    // own, which resumes it with its own recorder. Empty when the journal is
+    // not open or cannot be read; then `problem` (if given) receives why.
+    std::vector<UnfinishedEvening> findAllUnfinished(JournalFailure* problem = nullptr);
+    // Records on in an evening that had ended or was left unfinished and
+    // that no running program has open (EveningJournal::continueEvening()):
+    // the window replays the returned actions, then records as usual;
+    // close() gives the evening its new end. Failed, with `problem` (if
+    // given) saying why, when the journal cannot be opened or written, or
+    // this recorder already records an evening.
+    EveningJournal::Continuation continueEvening(std::int64_t evening, JournalFailure* problem = nullptr);
     // Records on in an unfinished evening (the window has replayed it).
     // False when another program took it first; then start a new one.
     bool resume(std::int64_t evening);
@@ -69,7 +83,8 @@ public:
 
     // Starts a new evening now. When it cannot be written, it starts with
     // the first write that works, with this time and start balance.
-    std::optional<Change> start(std::int32_t startBalance, const EveningLimits& limits = {});
+    // The evening is played at table `table` (see EveningInfo::table).
+    std::optional<Change> start(std::int32_t startBalance, const EveningLimits& limits = {}, int table = 1);
 
     // Records an accepted action, after the ones still waiting. Without
     // start() or resume() before, starts an evening with the default start
@@ -119,6 +134,7 @@ private:
     bool startWanted_ = false;
     std::int32_t startBalance_ = 0;
     EveningLimits limits_;
+    int table_ = 1;
     bool limitsChanged_ = false;  // to be written to an evening already in the file
     std::int64_t startedAtMs_ = 0;
     std::deque<JournalAction> pending_;

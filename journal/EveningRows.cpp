@@ -2,6 +2,7 @@
 #include "EveningRows.h"
 
 #include <limits>
+#include <string>
 
 #include "ActionCode.h"
 #include "SqliteStatement.h"
@@ -24,12 +25,13 @@ std::vector<std::int64_t> idsOf(sqlite3* db, const char* sql)
 
 std::optional<EveningInfo> EveningRows::info(std::int64_t evening) const
 {
-    const char* sql = schemaVersion_ >= 2
-                          ? "SELECT id, started_at, ended_at, start_balance, loss_limit, win_target, coup_limit "
-                            "FROM evenings WHERE id = ?"
-                          : "SELECT id, started_at, ended_at, start_balance, NULL, NULL, NULL "
+    // Columns an older file lacks read as what they mean there: no limits,
+    // the only table, never continued.
+    const std::string sql = std::string("SELECT id, started_at, ended_at, start_balance, ") +
+                            (schemaVersion_ >= 2 ? "loss_limit, win_target, coup_limit, " : "NULL, NULL, NULL, ") +
+                            (schemaVersion_ >= 3 ? "table_number, continued, continued_at " : "1, 0, NULL ") +
                             "FROM evenings WHERE id = ?";
-    SqliteStatement select(db_, sql);
+    SqliteStatement select(db_, sql.c_str());
     select.bind(1, evening);
     if (!select.step()) {
         return std::nullopt;
@@ -45,6 +47,13 @@ std::optional<EveningInfo> EveningRows::info(std::int64_t evening) const
                             : static_cast<std::int32_t>(balance);
     const EveningLimits stored{select.optionalInteger(4), select.optionalInteger(5), select.optionalInteger(6)};
     info.limits = stored.playerLimitsOnly(info.limitsDropped);
+    const std::int64_t table = select.integer(7);
+    info.table = table >= 1 && table <= EveningInfo::MaxTable ? static_cast<int>(table) : 1;
+    const std::int64_t continued = select.integer(8);
+    info.continued = continued >= 0 && continued <= std::numeric_limits<std::int32_t>::max()
+                         ? static_cast<std::int32_t>(continued)
+                         : 0;
+    info.continuedAtMs = select.optionalInteger(9);
     return info;
 }
 

@@ -172,7 +172,7 @@ TEST_F(EveningJournalTest, MigratesAVersion1File)
 TEST_F(EveningJournalTest, RefusesAFileOfANewerVersionAndLeavesIt)
 {
     fs::create_directories(folder());
-    sql("CREATE TABLE t (x); PRAGMA user_version = 3;");
+    sql("CREATE TABLE t (x); PRAGMA user_version = " + std::to_string(EveningJournal::SchemaVersion + 1) + ";");
     for (const auto mode : {EveningJournal::Mode::ReadWrite, EveningJournal::Mode::ReadOnly}) {
         const EveningJournal::Opened opened = EveningJournal::open(folder(), mode);
         EXPECT_FALSE(opened.journal);
