@@ -35,13 +35,14 @@ void EveningList::printText(std::FILE* out, std::span<const EveningSummary> even
     if (evenings.empty()) {
         return;
     }
-    std::fprintf(out, "%6s  %-19s  %-19s  %7s  %7s  %8s\n", "id", "start", "end", "coups", "net", "balance");
+    std::fprintf(out, "%6s  %5s  %-19s  %-19s  %7s  %7s  %8s\n", "id", "table", "start", "end", "coups", "net",
+                 "balance");
     for (const EveningSummary& evening : evenings) {
         const EveningInfo& info = evening.info;
         // An evening without an end says why: "open" while a running
         // program records it, "unfinished" when its program died.
         const std::string end = info.endedAtMs ? localTime(*info.endedAtMs) : statusName(evening.status);
-        std::fprintf(out, "%6lld  %-19s  %-19s  %7llu  %+7lld  %8lld\n", whole(info.id),
+        std::fprintf(out, "%6lld  %5d  %-19s  %-19s  %7llu  %+7lld  %8lld\n", whole(info.id), info.table,
                      localTime(info.startedAtMs).c_str(), end.c_str(), count(evening.figures.coups),
                      whole(evening.figures.net), whole(evening.figures.finalBalance));
     }
@@ -58,9 +59,11 @@ std::string EveningList::json(std::span<const EveningSummary> evenings)
             out += ',';
         }
         out += "{\"id\":" + std::to_string(info.id);
+        out += ",\"table\":" + std::to_string(info.table);
         out += ",\"start\":\"" + localTime(info.startedAtMs) + '"';
         out += ",\"end\":" + (info.endedAtMs ? '"' + localTime(*info.endedAtMs) + '"' : std::string("null"));
         out += ",\"status\":\"" + std::string(statusName(evening.status)) + '"';
+        out += ",\"continued\":" + std::to_string(info.continued);
         out += ",\"coups\":" + std::to_string(f.coups);
         out += ",\"bets\":" + std::to_string(f.bets);
         out += ",\"hits\":" + std::to_string(f.hits);

@@ -3,11 +3,13 @@
 // the simulator's tests, and prints its id; or prints an evening as the
 // window exports it for the simulator.
 //
-// Usage: make_evening FOLDER START_BALANCE STARTED_MS ENDED_MS|- ACTION...
+// Usage: make_evening [--table N] FOLDER START_BALANCE STARTED_MS ENDED_MS|- ACTION...
+//        make_evening --continue FOLDER ID AT_MS ENDED_MS|- ACTION...
 //        make_evening --export FOLDER ID
 // ACTION: a number (0 to 36), R ("Reset"), U (undo), S=TEXT (a new start
-// balance). The actions are one second apart from STARTED_MS on; "-" leaves
-// the evening unfinished, as a program that died would.
+// balance). The actions are one second apart from STARTED_MS (AT_MS, the
+// time the evening is continued) on; "-" leaves the evening unfinished, as
+// a program that died would. --table: the table it is played at (1).
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,24 @@ int exportEvening(const char* folder, std::int64_t id)
     return 0;
 }
 
+// Appends the actions `actions[0..count)` one second apart after `from`.
+void append(EveningJournal& journal, std::int64_t id, std::int64_t from, char** actions, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::string action = actions[i];
+        const std::int64_t at = from + 1000LL * (i + 1);
+        if (action == "R") {
+            journal.append(id, JournalAction::reset(at));
+        } else if (action == "U") {
+            journal.append(id, JournalAction::undo(at));
+        } else if (action.starts_with("S=")) {
+            journal.append(id, JournalAction::startBalance(action.substr(2), at));
+        } else {
+            journal.append(id, JournalAction::numberPlayed(std::stoi(action), at));
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -40,8 +60,19 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "--export") {
         return exportEvening(argv[2], std::stoll(argv[3]));
     }
+    const bool continuing = argc > 1 && std::string(argv[1]) == "--continue";
+    int table = 1;
+    if (argc > 2 && std::string(argv[1]) == "--table") {
+        table = std::stoi(argv[2]);
+        argv += 2;
+        argc -= 2;
+    } else if (continuing) {
+        ++argv;
+        --argc;
+    }
     if (argc < 5) {
-        std::fprintf(stderr, "usage: make_evening FOLDER START_BALANCE STARTED_MS ENDED_MS|- ACTION...\n");
+        std::fprintf(stderr, "usage: make_evening [--table N] FOLDER START_BALANCE STARTED_MS ENDED_MS|- ACTION...\n"
+                             "       make_evening --continue FOLDER ID AT_MS ENDED_MS|- ACTION...\n");
         return 2;
     }
     try {
@@ -52,20 +83,17 @@ int main(int argc, char** argv)
         }
         EveningJournal& journal = *opened.journal;
         const std::int64_t startedAt = std::stoll(argv[3]);
-        const std::int64_t id = journal.begin(std::stoi(argv[2]), {}, startedAt);
-        for (int i = 5; i < argc; ++i) {
-            const std::string action = argv[i];
-            const std::int64_t at = startedAt + 1000LL * (i - 4);
-            if (action == "R") {
-                journal.append(id, JournalAction::reset(at));
-            } else if (action == "U") {
-                journal.append(id, JournalAction::undo(at));
-            } else if (action.starts_with("S=")) {
-                journal.append(id, JournalAction::startBalance(action.substr(2), at));
-            } else {
-                journal.append(id, JournalAction::numberPlayed(std::stoi(action), at));
+        std::int64_t id = 0;
+        if (continuing) {
+            id = std::stoll(argv[2]);
+            if (journal.continueEvening(id, startedAt).result != EveningJournal::ContinueResult::Continued) {
+                std::fprintf(stderr, "make_evening: evening %lld cannot be continued\n", static_cast<long long>(id));
+                return 1;
             }
+        } else {
+            id = journal.begin(std::stoi(argv[2]), {}, startedAt, table);
         }
+        append(journal, id, startedAt, argv + 5, argc - 5);
         if (std::string(argv[4]) != "-") {
             journal.end(id, std::stoll(argv[4]));
         }

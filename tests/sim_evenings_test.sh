@@ -37,21 +37,21 @@ before=$(snapshot "$journal")
 
 run --evenings
 check "list: status" [ "$status" -eq 0 ]
-expected_list="    id  start                end                    coups      net   balance
-     3  2023-11-16 22:13:20  2023-11-16 22:14:20        0       +0       200
-     2  2023-11-15 22:13:20  unfinished                 8      +25       525
-     1  2023-11-14 22:13:20  2023-11-14 23:13:20       17      +38      1038"
+expected_list="    id  table  start                end                    coups      net   balance
+     3      1  2023-11-16 22:13:20  2023-11-16 22:14:20        0       +0       200
+     2      1  2023-11-15 22:13:20  unfinished                 8      +25       525
+     1      1  2023-11-14 22:13:20  2023-11-14 23:13:20       17      +38      1038"
 check "list: text" [ "$out" = "$expected_list" ]
 TZ=XYZ-2 "$sim" --evenings >"$work/out"
-check "list: local time" grep -q "^     1  2023-11-15 00:13:20  2023-11-15 01:13:20 " "$work/out"
+check "list: local time" grep -q "^     1      1  2023-11-15 00:13:20  2023-11-15 01:13:20 " "$work/out"
 
 # The figures of evening 1 are those of two_series.csv: 6 bets (stake > 0),
 # 2 hits, 34 pieces staked, 72 won.
 run --evenings --json
 check "list json: status" [ "$status" -eq 0 ]
-expected_json='[{"id":3,"start":"2023-11-16 22:13:20","end":"2023-11-16 22:14:20","status":"ended","coups":0,"bets":0,"hits":0,"pieces_staked":0,"pieces_won":0,"net":0,"final_balance":200},'\
-'{"id":2,"start":"2023-11-15 22:13:20","end":null,"status":"unfinished","coups":8,"bets":2,"hits":1,"pieces_staked":11,"pieces_won":36,"net":25,"final_balance":525},'\
-'{"id":1,"start":"2023-11-14 22:13:20","end":"2023-11-14 23:13:20","status":"ended","coups":17,"bets":6,"hits":2,"pieces_staked":34,"pieces_won":72,"net":38,"final_balance":1038}]'
+expected_json='[{"id":3,"table":1,"start":"2023-11-16 22:13:20","end":"2023-11-16 22:14:20","status":"ended","continued":0,"coups":0,"bets":0,"hits":0,"pieces_staked":0,"pieces_won":0,"net":0,"final_balance":200},'\
+'{"id":2,"table":1,"start":"2023-11-15 22:13:20","end":null,"status":"unfinished","continued":0,"coups":8,"bets":2,"hits":1,"pieces_staked":11,"pieces_won":36,"net":25,"final_balance":525},'\
+'{"id":1,"table":1,"start":"2023-11-14 22:13:20","end":"2023-11-14 23:13:20","status":"ended","continued":0,"coups":17,"bets":6,"hits":2,"pieces_staked":34,"pieces_won":72,"net":38,"final_balance":1038}]'
 check "list json: content" [ "$out" = "$expected_json" ]
 # An evening whose program still runs holds its lock, as this shell does now.
 exec 4<"$journal/evening-2.lock"
@@ -59,7 +59,7 @@ flock 4
 run --evenings --json
 check "list json: open evening" grep -q '{"id":2,[^}]*"status":"open"' <<<"$out"
 run --evenings
-check "list text: open evening" grep -Eq '^     2  2023-11-15 22:13:20  open  ' <<<"$out"
+check "list text: open evening" grep -Eq '^     2      1  2023-11-15 22:13:20  open  ' <<<"$out"
 exec 4<&-
 
 # Played again: the coups that stand after the undos, exactly as a file run
@@ -102,6 +102,23 @@ check "start balance json" grep -Eq '^\{"coups":8,.*"net":25,"start_balance":500
 run --evening last --json
 check "last: status" [ "$status" -eq 0 ]
 check "last: the empty evening 3" grep -Eq '^\{"coups":0,.*"start_balance":200,"balance":200,' <<<"$out"
+
+# An evening at table 2 that was ended, continued and ended again: listed
+# with its table, the continuation and its last end, and played again as a
+# whole, exactly like one evening of all its actions.
+"$make_evening" --table 2 "$work/continued" 1000 1700000000000 1700000060000 1 2 3 4 U 5 7 >/dev/null
+"$make_evening" --continue "$work/continued" 1 1700000100000 1700000200000 3 8 S=600 12 U 20 >/dev/null
+"$make_evening" "$work/whole" 1000 1700000000000 1700000200000 1 2 3 4 U 5 7 3 8 S=600 12 U 20 >/dev/null
+run --evenings --data-dir "$work/continued" --json
+check "continued: listed" grep -q '^\[{"id":1,"table":2,"start":"2023-11-14 22:13:20","end":"2023-11-14 22:16:40","status":"ended","continued":1,"coups":8,' <<<"$out"
+run --evenings --data-dir "$work/continued"
+check "continued: text list" grep -Eq '^     1      2  2023-11-14 22:13:20  2023-11-14 22:16:40        8 ' <<<"$out"
+run --evening 1 --data-dir "$work/continued" --csv "$work/continued.csv"
+"$sim" --evening 1 --data-dir "$work/whole" --csv "$work/whole.csv" >/dev/null
+check "continued: the whole evening played" cmp -s "$work/continued.csv" "$work/whole.csv"
+check "continued: all its coups" [ "$(wc -l <"$work/continued.csv")" -eq 9 ]
+run --evening 1 --data-dir "$work/continued" --json
+check "continued: figures of the whole evening" grep -Eq '^\{"coups":8,.*"start_balance":600,' <<<"$out"
 
 # A start balance set after the last coup counts in the final balance: the
 # start balance in force plus the net result, in the list and the replay.
