@@ -44,20 +44,43 @@ QString signedWhole(std::int64_t value)
     return value > 0 ? QStringLiteral("+") + whole(value) : whole(value);
 }
 
+// The end, or why there is none; a continued evening ends with its last
+// end, which may fall on a later day than its start.
 QString endText(const EveningSummary& evening)
 {
+    QString text;
     switch (evening.status) {
-    case EveningStatus::Ended:
-        return localTime(*evening.info.endedAtMs).toString(QStringLiteral("HH:mm"));
+    case EveningStatus::Ended: {
+        const QDateTime end = localTime(*evening.info.endedAtMs);
+        const bool sameDay = end.date() == localTime(evening.info.startedAtMs).date();
+        text = end.toString(sameDay ? QStringLiteral("HH:mm") : QStringLiteral("dd.MM.yyyy HH:mm"));
+        break;
+    }
     case EveningStatus::Open:
         return QStringLiteral("läuft");
     case EveningStatus::NotEnded:
+        text = QStringLiteral("nicht beendet");
         break;
     }
-    return QStringLiteral("nicht beendet");
+    return evening.info.continued > 0 ? text + QStringLiteral(", fortgesetzt") : text;
 }
 
-enum Column { Date, Start, End, Coups, Bets, Hits, Staked, Won, Net, Balance, Columns };
+QString continuedTip(const EveningInfo& info)
+{
+    if (info.continued == 0) {
+        return {};
+    }
+    const QString times = info.continued == 1 ? QStringLiteral("einmal")
+                                              : QStringLiteral("%1-mal").arg(whole(info.continued));
+    if (!info.continuedAtMs) {
+        return QStringLiteral("%1 fortgesetzt").arg(times);
+    }
+    const QDateTime at = localTime(*info.continuedAtMs);
+    return QStringLiteral("%1 fortgesetzt, zuletzt am %2 um %3")
+        .arg(times, at.toString(QStringLiteral("dd.MM.yyyy")), at.toString(QStringLiteral("HH:mm")));
+}
+
+enum Column { Table, Date, Start, End, Coups, Bets, Hits, Staked, Won, Net, Balance, Columns };
 
 }  // namespace
 
@@ -70,7 +93,7 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
 
     table_ = new QTableWidget(0, Columns, this);
     table_->setObjectName(QStringLiteral("EveningList"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Beginn"), QStringLiteral("Ende"),
+    table_->setHorizontalHeaderLabels({QStringLiteral("Tisch"), QStringLiteral("Datum"), QStringLiteral("Beginn"), QStringLiteral("Ende"),
                                        QStringLiteral("Coups"), QStringLiteral("Sätze"), QStringLiteral("Treffer"),
                                        QStringLiteral("Gesetzt"), QStringLiteral("Gewonnen"),
                                        QStringLiteral("Ergebnis"), QStringLiteral("Saldo")});
@@ -81,6 +104,7 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setStretchLastSection(false);
     connect(table_, &QTableWidget::itemSelectionChanged, this, &EveningsWindow::choiceChanged);
+    connect(table_, &QTableWidget::cellDoubleClicked, this, &EveningsWindow::continueChosen);
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("EveningFolder"));
@@ -90,6 +114,9 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
     save_ = new QPushButton(QStringLiteral("Permanenz speichern…"), this);
     save_->setObjectName(QStringLiteral("SavePermanence"));
     connect(save_, &QPushButton::clicked, this, &EveningsWindow::savePermanenceClicked);
+    continue_ = new QPushButton(QStringLiteral("Fortsetzen"), this);
+    continue_->setObjectName(QStringLiteral("ContinueEvening"));
+    connect(continue_, &QPushButton::clicked, this, &EveningsWindow::continueChosen);
     delete_ = new QPushButton(QStringLiteral("Löschen…"), this);
     delete_->setObjectName(QStringLiteral("DeleteEvening"));
     connect(delete_, &QPushButton::clicked, this, &EveningsWindow::deleteClicked);
@@ -98,6 +125,7 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(continue_);
     buttons->addWidget(save_);
     buttons->addWidget(delete_);
     buttons->addStretch(1);
@@ -107,7 +135,7 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
     layout->addWidget(table_, 1);
     layout->addWidget(status_);
     layout->addLayout(buttons);
-    resize(660, 360);
+    resize(720, 360);
     choiceChanged();
 }
 
@@ -148,6 +176,7 @@ void EveningsWindow::reload()
         const EveningFigures& f = evening.figures;
         const QDateTime start = localTime(evening.info.startedAtMs);
         const QString texts[Columns] = {
+            whole(evening.info.table),
             start.toString(QStringLiteral("dd.MM.yyyy")),
             start.toString(QStringLiteral("HH:mm")),
             endText(evening),
@@ -161,8 +190,11 @@ void EveningsWindow::reload()
         };
         for (int column = 0; column < Columns; ++column) {
             auto* item = new QTableWidgetItem(texts[column]);
-            if (column >= Coups) {
+            if (column >= Coups || column == Table) {
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            if (column == End) {
+                item->setToolTip(continuedTip(evening.info));
             }
             table_->setItem(row, column, item);
         }
@@ -176,20 +208,61 @@ void EveningsWindow::reload()
     choiceChanged();
 }
 
-std::optional<std::int64_t> EveningsWindow::chosenEvening() const
+const EveningSummary* EveningsWindow::chosenSummary() const
 {
     const QModelIndexList rows = table_->selectionModel()->selectedRows();
-    if (rows.isEmpty() || rows.front().row() >= static_cast<int>(evenings_.size())) {
-        return std::nullopt;
+    if (rows.isEmpty() || rows.front().row() < 0 || rows.front().row() >= static_cast<int>(evenings_.size())) {
+        return nullptr;
     }
-    return evenings_[static_cast<std::size_t>(rows.front().row())].info.id;
+    return &evenings_[static_cast<std::size_t>(rows.front().row())];
+}
+
+std::optional<std::int64_t> EveningsWindow::chosenEvening() const
+{
+    const EveningSummary* chosen = chosenSummary();
+    return chosen != nullptr ? std::optional<std::int64_t>(chosen->info.id) : std::nullopt;
 }
 
 void EveningsWindow::choiceChanged()
 {
-    const bool chosen = chosenEvening().has_value();
-    save_->setEnabled(chosen);
-    delete_->setEnabled(chosen);
+    const EveningSummary* chosen = chosenSummary();
+    save_->setEnabled(chosen != nullptr);
+    delete_->setEnabled(chosen != nullptr);
+    // As the list was read; continueChosen() asks again.
+    continue_->setEnabled(chosen != nullptr && chosen->status != EveningStatus::Open);
+}
+
+void EveningsWindow::continueChosen()
+{
+    const EveningSummary* chosen = chosenSummary();
+    EveningJournal* journal = this->journal();
+    if (chosen == nullptr || journal == nullptr) {
+        return;
+    }
+    const std::int64_t evening = chosen->info.id;
+    try {
+        // Read now, not as the list was read: another program may have
+        // taken it up or deleted it since, and an evening taken up has no
+        // end until it ends again.
+        const std::optional<EveningInfo> now = journal->info(evening);
+        if (!now) {
+            ErrorBox::show(this, QStringLiteral("Der Abend ist nicht mehr aufgezeichnet"));
+            reload();
+            return;
+        }
+        if (journal->statusOf(*now) == EveningStatus::Open) {
+            ErrorBox::show(this, QStringLiteral("Dieser Abend läuft gerade (in diesem oder einem anderen "
+                                                "Tavolix) und kann nicht noch einmal fortgesetzt werden"));
+            reload();
+            return;
+        }
+    } catch (const JournalError& error) {
+        ErrorBox::show(this, QStringLiteral("Der Abend kann nicht fortgesetzt werden: %1")
+                                 .arg(JournalMessage::german(error.failure())));
+        return;
+    }
+    Q_EMIT continueRequested(evening);
+    reload();  // it runs now wherever it was taken up
 }
 
 void EveningsWindow::savePermanenceClicked()

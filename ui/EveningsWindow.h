@@ -15,10 +15,11 @@ class QTableWidget;
 
 namespace tavolix {
 
-// The player's past evenings, newest first, as the journal holds them: date,
-// start and end, coups, bets, hits, pieces staked and won, net result and
-// final balance. A chosen evening can be saved as a permanence file for the
-// simulator, or deleted after a question.
+// The player's past evenings, newest first, as the journal holds them:
+// table, date, start and end, coups, bets, hits, pieces staked and won, net
+// result and final balance. A chosen evening can be saved as a permanence
+// file for the simulator, deleted after a question, or continued
+// ("Fortsetzen" or a double click) when no running program has it open.
 //
 // It reads through the journal the main window records into: a second
 // journal of the same file would be a second user of it, and the main
@@ -44,6 +45,16 @@ public:
     // The question before an evening is deleted: its day, start and coups.
     static QString deleteQuestion(const QDateTime& start, std::uint64_t coups);
 
+    // "Fortsetzen" or a double click on a row: continueRequested() for the
+    // chosen evening, unless it is open in a running program (said in an
+    // error box) or nothing is chosen.
+    void continueChosen();
+
+Q_SIGNALS:
+    // The player wants to play on in this evening; whoever opens a table
+    // for it continues it (EveningRecorder::continueEvening()).
+    void continueRequested(qint64 evening);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -57,6 +68,8 @@ private:
     // The journal; null, with the reason in the status line, when there is
     // none now.
     EveningJournal* journal();
+    // The row chosen in the list, or null.
+    const EveningSummary* chosenSummary() const;
 
     JournalSource source_;
     std::vector<EveningSummary> evenings_;
@@ -65,6 +78,7 @@ private:
     QLabel* status_;
     QPushButton* save_;
     QPushButton* delete_;
+    QPushButton* continue_;
 };
 
 }  // namespace tavolix

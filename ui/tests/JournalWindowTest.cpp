@@ -700,7 +700,7 @@ private Q_SLOTS:
         auto* list = WindowProbe::child<QTableWidget>(window, "EveningList");
         const auto row = [&](int r) {
             QStringList texts;
-            for (int column = 2; column < list->columnCount(); ++column) {
+            for (int column = 3; column < list->columnCount(); ++column) {
                 texts << list->item(r, column)->text();
             }
             return texts;

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window of the past evenings with several tables: each evening's table,
+// a continued evening marked with its last end, and "Fortsetzen" (or a
+// double click) asking for an evening that no running program has open.
+
+#include <memory>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "EveningsWindow.h"
+#include "ModalDriver.h"
+#include "WindowProbe.h"
+#include "journal/EveningJournal.h"
+#include "journal/EveningRecorder.h"
+
+using namespace tavolix;
+
+namespace {
+
+enum Column { Table, Date, Start, End };
+
+class EveningsWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home_->filePath(QStringLiteral("data"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_->filePath(QStringLiteral("config"))));
+        folder_ = std::filesystem::path(home_->filePath(QStringLiteral("data/tavolix")).toStdString());
+        EveningJournal::Opened opened = EveningJournal::open(folder_);
+        QVERIFY2(opened.journal, opened.error.c_str());
+        journal_ = std::move(opened.journal);
+    }
+
+    void cleanup()
+    {
+        journal_.reset();
+        home_.reset();
+    }
+
+    // Newest first: an unfinished evening, one running here, one continued
+    // the next day, one ended at table 2.
+    void showsTablesContinuationsAndWhatCanBeContinued()
+    {
+        const qint64 day = 24 * 3600 * 1000;
+        const qint64 start = QDateTime(QDate(2026, 12, 1), QTime(19, 0)).toMSecsSinceEpoch();
+        const std::int64_t atTwo = journal_->begin(1000, {}, start, 2);
+        journal_->append(atTwo, JournalAction::numberPlayed(5, start + 1));
+        journal_->end(atTwo, start + 3600 * 1000);
+        const std::int64_t continued = journal_->begin(1000, {}, start + day, 3);
+        journal_->end(continued, start + day + 60 * 1000);
+        QCOMPARE(journal_->continueEvening(continued, start + 2 * day).result,
+                 EveningJournal::ContinueResult::Continued);
+        journal_->end(continued, start + 2 * day + 90 * 60 * 1000);
+        journal_->begin(1000, {}, start + 3 * day);  // running here
+        std::int64_t unfinished = 0;
+        {
+            EveningJournal::Opened dead = EveningJournal::open(folder_);
+            QVERIFY(dead.journal);
+            unfinished = dead.journal->begin(1000, {}, start + 4 * day, 4);
+        }
+
+        EveningsWindow window([this] { return journal_.get(); });
+        window.show();
+        auto* list = WindowProbe::child<QTableWidget>(&window, "EveningList");
+        auto* button = WindowProbe::child<QPushButton>(&window, "ContinueEvening");
+        QCOMPARE(list->horizontalHeaderItem(Table)->text(), QStringLiteral("Tisch"));
+        QCOMPARE(list->rowCount(), 4);
+        const auto text = [&](int row, int column) { return list->item(row, column)->text(); };
+        QCOMPARE(text(0, Table), QStringLiteral("4"));
+        QCOMPARE(text(0, End), QStringLiteral("nicht beendet"));
+        QCOMPARE(text(1, Table), QStringLiteral("1"));
+        QCOMPARE(text(1, End), QStringLiteral("läuft"));
+        QCOMPARE(text(2, Table), QStringLiteral("3"));
+        QCOMPARE(text(2, Date), QStringLiteral("02.12.2026"));
+        QCOMPARE(text(2, End), QStringLiteral("03.12.2026 20:30, fortgesetzt"));
+        QCOMPARE(list->item(2, End)->toolTip(), QStringLiteral("einmal fortgesetzt, zuletzt am 03.12.2026 um 19:00"));
+        QCOMPARE(text(3, Table), QStringLiteral("2"));
+        QCOMPARE(text(3, End), QStringLiteral("20:00"));
+
+        // The lead's side: a table takes the evening up.
+        QSignalSpy requested(&window, &EveningsWindow::continueRequested);
+        std::unique_ptr<EveningRecorder> table;
+        connect(&window, &EveningsWindow::continueRequested, this, [&](qint64 evening) {
+            table = std::make_unique<EveningRecorder>(folder_);
+            const auto result = table->continueEvening(evening).result;
+            QVERIFY2(result == EveningJournal::ContinueResult::Continued, qPrintable(QString::number(evening)));
+        });
+
+        list->selectRow(1);
+        QVERIFY(!button->isEnabled());  // running here
+        list->selectRow(0);
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(requested.front().front().toLongLong(), unfinished);
+        QCOMPARE(text(0, End), QStringLiteral("läuft"));  // read again
+        QVERIFY(!button->isEnabled());
+
+        // A double click does the same.
+        table.reset();
+        const QRect cell = list->visualItemRect(list->item(3, Date));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(requested.size(), 2);
+        QCOMPARE(requested.back().front().toLongLong(), atTwo);
+
+        // Taken up elsewhere after the list was read: refused in German,
+        // nothing asked for.
+        table.reset();
+        list->selectRow(2);
+        QVERIFY(button->isEnabled());
+        EveningJournal::Opened elsewhere = EveningJournal::open(folder_);
+        QVERIFY(elsewhere.journal);
+        QCOMPARE(elsewhere.journal->continueEvening(continued).result, EveningJournal::ContinueResult::Continued);
+        QString said;
+        ModalDriver::onNext("QMessageBox", [&](QWidget* box) {
+            said = static_cast<QMessageBox*>(box)->text();
+            box->close();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(said, QStringLiteral("Dieser Abend läuft gerade (in diesem oder einem anderen Tavolix) und kann "
+                                      "nicht noch einmal fortgesetzt werden."));
+        QCOMPARE(requested.size(), 2);
+        QCOMPARE(text(2, End), QStringLiteral("läuft"));
+        QVERIFY(!button->isEnabled());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> home_;
+    std::filesystem::path folder_;
+    std::unique_ptr<EveningJournal> journal_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    EveningsWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "EveningsWindowTest.moc"
