@@ -1,36 +1,35 @@
 #pragma once
 
-#include <array>
+#include <memory>
 #include <optional>
 
 #include <QMainWindow>
 
-#include "core/GameSession.h"
 #include "WindowSlot.h"
-#include "journal/EveningRecorder.h"
+#include "table/Table.h"
 
 class QAction;
 class QLabel;
 
 namespace tavolix {
 
-class BoardPanel;
 class EntryField;
 class EveningLimitsDialog;
 class SimulationWindow;
 class EveningsWindow;
-class PushButton;
 class StatisticsWindow;
+class TableWidgets;
 class TForm10;
 class TForm2;
 class TForm4;
-class ValueLabel;
 
 // The main window: the entry row, the permanence column, the board of the
 // numbers bet on the coming coup with the coup counter, the balance panel,
-// the stay-on-top buttons and the menu. It holds no game logic: every action
-// calls the game, and then redraw() shows the game's state in every label,
-// cell and board mark (and in the statistics window, when it is open).
+// the stay-on-top buttons and the menu. It is a view of one Table, the
+// table's evening: every action of the player is one call of the table, and
+// then redraw() shows the game's state in every label, cell and board mark
+// (and the figures in the statistics window, when it is open), and the
+// window tells or asks what the table's answer says.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -51,8 +50,8 @@ public:
     // nothing (EveningClosing::endUnasked).
     void endEvening();
 
-    const Game& game() const { return session_.game(); }
-    const GameSession& session() const { return session_; }
+    const Game& game() const { return table_.session().game(); }
+    const GameSession& session() const { return table_.session(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -103,48 +102,21 @@ private:
     // Says once when recording the evening stops, and why, and once when it
     // works again. Each accepted action is recorded before its result is
     // shown; this comes after it.
-    void tellRecording(const std::optional<EveningRecorder::Change>& change);
-    // Records the limits now in force with the evening.
-    void recordLimits();
-    // After an accepted number: when the coup reached a limit, tells the
-    // player once and asks whether to stop here. An undo back across that
-    // coup lets it tell again when the limit is reached again.
-    void checkLimits();
-    // Which limits the coups that stand have reached, and at which coup,
-    // without telling: after resuming, and when the limits change.
-    void findLimitsReached();
+    void tellRecording(const std::optional<Table::Change>& change);
+    // After an accepted number that reached a limit: asks whether to stop
+    // here, and closes the window when the player says yes.
+    void askAboutLimit(const Table::LimitQuestion& question);
     void setStaysOnTop(bool on);
-
-    void buildEntryRow(QWidget* client);
-    void buildPermanenceColumn(QWidget* client);
-    void buildBetPanel(QWidget* client);
-    void buildBoard(QWidget* client);
-    void buildCredit(QWidget* client);
-    void buildBalancePanel(QWidget* client);
     void buildMenu();
 
-    GameSession session_;
+    // This window's table: the evening it shows.
+    Table table_;
     bool startedUp_ = false;
-    bool resumed_ = false;       // an unfinished evening was taken up again
-    bool journalOpened_ = false;
-    EveningRecorder recorder_;
     // Beside another running program's window, not on top of it.
     WindowSlot slot_;
 
+    std::unique_ptr<TableWidgets> widgets_;
     EntryField* edit1_ = nullptr;
-    PushButton* button1_ = nullptr;
-    PushButton* button2_ = nullptr;
-    PushButton* button3_ = nullptr;
-    PushButton* button4_ = nullptr;
-    std::array<QLabel*, PermanenceColumn::Cells> column_{};
-    std::array<QLabel*, BetPanel::Cells> betCells_{};
-    std::array<QLabel*, WheelNumbers> board_{};
-    BoardPanel* panel4_ = nullptr;
-    QLabel* label99_ = nullptr;
-    ValueLabel* label30_ = nullptr;
-    ValueLabel* label32_ = nullptr;
-    ValueLabel* label39_ = nullptr;
-    ValueLabel* label36_ = nullptr;
 
     QAction* undo_ = nullptr;
     StatisticsWindow* statistics_ = nullptr;
@@ -155,11 +127,6 @@ private:
     TForm4* form4_ = nullptr;
     TForm10* form10_ = nullptr;
     EveningLimitsDialog* limitsDialog_ = nullptr;
-    // The limits of the evening, kept for the next ones.
-    EveningLimits limits_;
-    // The coup at which the loss limit, the win target and the coup limit
-    // were reached, as far as the coups that stand go.
-    std::array<std::optional<std::size_t>, 3> limitReachedAt_{};
 };
 
 }  // namespace tavolix
