@@ -25,6 +25,7 @@
 #include "TForm4.h"
 #include "TableMessages.h"
 #include "TableWidgets.h"
+#include "TableWindows.h"
 #include "journal/DataDirectory.h"
 
 namespace tavolix {
@@ -38,14 +39,20 @@ const QSize ContentSize(193, 537);
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(QWidget* parent) : TForm1(nullptr, 1, parent) {}
+
+TForm1::TForm1(TableWindows& windows, int number) : TForm1(&windows, number, nullptr) {}
+
+TForm1::TForm1(TableWindows* windows, int number, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowCloseButtonHint),
+      windows_(windows),
+      number_(number),
       table_(DataDirectory::defaultFolder(), EveningLimitsDialog::saved()),
       slot_(DataDirectory::defaultFolder())
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(Caption);
+    setWindowTitle(number == 1 ? Caption : Caption + QStringLiteral(" \u2013 Tisch %1").arg(number));
     setFont(Appearance::windowFont());
     setBackgroundRole(QPalette::Window);
 
@@ -185,6 +192,14 @@ void TForm1::buildMenu()
     QAction* simulation = datei->addAction(QStringLiteral("6. Simulation"));
     simulation->setObjectName(QStringLiteral("Simulation1"));
     connect(simulation, &QAction::triggered, this, &TForm1::Simulation1Click);
+
+    QAction* neuerTisch = datei->addAction(QStringLiteral("7. Neuer Tisch"));
+    neuerTisch->setObjectName(QStringLiteral("NeuerTisch1"));
+    neuerTisch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    neuerTisch->setShortcutContext(Qt::WindowShortcut);
+    neuerTisch->setEnabled(windows_ != nullptr);
+    connect(neuerTisch, &QAction::triggered, this, &TForm1::NeuerTisch1Click);
+    addAction(neuerTisch);
 
     QAction* beenden = datei->addAction(QStringLiteral("Beenden"));
     beenden->setObjectName(QStringLiteral("Beenden1"));
@@ -345,7 +360,9 @@ void TForm1::Statistik1Click()
 
 void TForm1::Abende1Click()
 {
-    if (evenings_ == nullptr) {
+    if (windows_ != nullptr) {
+        evenings_ = windows_->evenings();
+    } else if (evenings_ == nullptr) {
         evenings_ = new EveningsWindow([this] { return table_.journal(); }, this);
     }
     evenings_->show();
@@ -375,7 +392,9 @@ void TForm1::Limits1Click()
 
 void TForm1::Simulation1Click()
 {
-    if (simulation_ == nullptr) {
+    if (windows_ != nullptr) {
+        simulation_ = windows_->simulation(this);
+    } else if (simulation_ == nullptr) {
         simulation_ = new SimulationWindow(this);
         // As the statistics: the player may be at the table, and the next
         // number typed still goes into the entry field.
@@ -388,6 +407,16 @@ void TForm1::Simulation1Click()
     simulation_->show();
     simulation_->raise();
     backFromDialog();
+}
+
+void TForm1::NeuerTisch1Click()
+{
+    if (windows_ == nullptr) {
+        return;
+    }
+    TForm1* table = windows_->open();
+    table->show();
+    table->activateWindow();
 }
 
 void TForm1::Beenden1Click()

@@ -19,6 +19,7 @@ class SimulationWindow;
 class EveningsWindow;
 class StatisticsWindow;
 class TableWidgets;
+class TableWindows;
 class TForm10;
 class TForm2;
 class TForm4;
@@ -37,7 +38,13 @@ public:
     // "Tavolix Vers. 1.1 c": the version of the package, as the title names it.
     static inline const QString Caption = QStringLiteral("Tavolix Vers. " TAVOLIX_TITLE_VERSION);
 
+    // A table on its own, as the window tests open it: "7. Neuer Tisch"
+    // is greyed out, and the simulation and the evenings are its own.
     explicit TForm1(QWidget* parent = nullptr);
+    // Table `number` of the program's tables: from 2 on titled
+    // "Tavolix Vers. 1.1 c – Tisch 2"; it shares the simulation and the
+    // list of the evenings with the other tables.
+    TForm1(TableWindows& windows, int number);
     // A normal end: the evening is closed in the journal.
     ~TForm1() override;
 
@@ -52,6 +59,9 @@ public:
 
     const Game& game() const { return table_.session().game(); }
     const GameSession& session() const { return table_.session(); }
+    int number() const { return number_; }
+    // The journal this table records into, for the list of the evenings.
+    EveningJournal* journal() { return table_.journal(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -61,6 +71,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    TForm1(TableWindows* windows, int number, QWidget* parent);
+
     // The start-up initialisation, once, before the first entry can be made.
     void FormActivate();
     // "OK" and Enter in the entry field: the spin cycle for the entered text.
@@ -90,6 +102,8 @@ private:
     void Limits1Click();
     // "Datei" -> "6. Simulation": many evenings simulated beside this window.
     void Simulation1Click();
+    // "Datei" -> "7. Neuer Tisch" (Ctrl+N): another table beside this one.
+    void NeuerTisch1Click();
     // "Datei" -> "Beenden".
     void Beenden1Click();
     // "Info".
@@ -109,6 +123,9 @@ private:
     void setStaysOnTop(bool on);
     void buildMenu();
 
+    // The program's tables, this one among them; null for a table on its own.
+    TableWindows* windows_ = nullptr;
+    int number_ = 1;
     // This window's table: the evening it shows.
     Table table_;
     bool startedUp_ = false;
