@@ -136,22 +136,20 @@ QLabel* StatisticsWindow::addFigure(const QString& name, const QString& caption)
 void StatisticsWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    evening_ = EveningStatistics();
     drawn_.clear();
     bucketEnds_.clear();
 }
 
-void StatisticsWindow::refresh(const GameSession& session)
+void StatisticsWindow::refresh(const EveningStatistics& evening)
 {
-    evening_.follow(session);
-    followChart();
-    showFigures();
-    showLimits();
+    followChart(evening);
+    showFigures(evening);
+    showLimits(evening);
 }
 
-void StatisticsWindow::followChart()
+void StatisticsWindow::followChart(const EveningStatistics& evening)
 {
-    const std::vector<EveningStatistics::Point>& points = evening_.points();
+    const std::vector<EveningStatistics::Point>& points = evening.points();
     const std::size_t count = points.size();
     // The points drawn that still stand: up to the last one that is the same.
     std::size_t kept = std::min(drawn_.size(), count);
@@ -230,9 +228,9 @@ void StatisticsWindow::followChart()
     ChartAxes::fitWhole(pieceAxis_, static_cast<double>(low) - margin, static_cast<double>(high) + margin);
 }
 
-void StatisticsWindow::showLimits()
+void StatisticsWindow::showLimits(const EveningStatistics& evening)
 {
-    const SessionStatistics& f = evening_.figures();
+    const SessionStatistics& f = evening.figures();
     const Pieces result = f.net();
     const auto coups = static_cast<std::int64_t>(f.coups());
     // The lines stand where the balance reaches the limit, from the start
@@ -244,7 +242,7 @@ void StatisticsWindow::showLimits()
             series->setVisible(false);
             return;
         }
-        const auto y = static_cast<double>(evening_.startBalance() + sign * *limit);
+        const auto y = static_cast<double>(evening.startBalance() + sign * *limit);
         series->replace({QPointF(0, y), QPointF(lastCoup, y)});
         series->setVisible(true);
         ChartAxes::fitWhole(pieceAxis_, std::min(pieceAxis_->min(), y - 10.0), std::max(pieceAxis_->max(), y + 10.0));
@@ -268,9 +266,9 @@ void StatisticsWindow::showLimits()
                                    QStringLiteral("Coup"), QStringLiteral("Coups")));
 }
 
-void StatisticsWindow::showFigures()
+void StatisticsWindow::showFigures(const EveningStatistics& evening)
 {
-    const SessionStatistics& f = evening_.figures();
+    const SessionStatistics& f = evening.figures();
     coups_->setText(whole(static_cast<std::int64_t>(f.coups())));
     bets_->setText(whole(static_cast<std::int64_t>(f.bets())));
     hits_->setText(whole(static_cast<std::int64_t>(f.hits())));
@@ -290,7 +288,7 @@ void StatisticsWindow::showFigures()
                    QStringLiteral(" (Theorie %1)").arg(percent(SessionStatistics::TheoreticalEdge)));
     drawdown_->setText(GermanText::counted(f.maxDrawdown(), QStringLiteral("Stück"), QStringLiteral("Stücke")));
 
-    const TwoThirdsFigure& last = evening_.lastCoups();
+    const TwoThirdsFigure& last = evening.lastCoups();
     different_->setText(QStringLiteral("%1 %2 (erwartet %3 in 37)")
                             .arg(GermanText::counted(static_cast<std::int64_t>(last.different),
                                                      QStringLiteral("verschiedene Zahl"),

@@ -13,12 +13,10 @@ class QValueAxis;
 
 namespace tavolix {
 
-class GameSession;
-
 // The statistics of the evening, in a window of its own beside the main
 // window: the balance after every coup as a chart, with the start balance in
 // force at each coup as a reference line, and the figures of the evening. It
-// draws what the engine's statistics give; refresh() follows every coup,
+// draws the table's figures of the evening; refresh() follows every coup,
 // undo and "Reset", and changes the chart only by the coups added or taken
 // back, so a coup costs the same at the end of a long evening as at its start.
 class StatisticsWindow : public QWidget {
@@ -27,7 +25,7 @@ class StatisticsWindow : public QWidget {
 public:
     explicit StatisticsWindow(QWidget* parent = nullptr);
 
-    void refresh(const GameSession& session);
+    void refresh(const EveningStatistics& evening);
     // The limits of the evening: lines on the chart, and how far the evening
     // is from each. Takes effect with the next refresh().
     void setLimits(const EveningLimits& limits) { limits_ = limits; }
@@ -37,13 +35,12 @@ protected:
 
 private:
     QLabel* addFigure(const QString& name, const QString& caption);
-    void followChart();
-    void showFigures();
-    void showLimits();
+    void followChart(const EveningStatistics& evening);
+    void showFigures(const EveningStatistics& evening);
+    void showLimits(const EveningStatistics& evening);
 
-    // What the window follows. Refreshes stop while it is hidden, so it
-    // starts afresh when it is shown again.
-    EveningStatistics evening_;
+    // Refreshes stop while the window is hidden, so the chart starts afresh
+    // when it is shown again.
     // A chart is a few hundred pixels wide: past MaxBuckets coups the balance
     // line shows buckets of `stride_` coups, each by its lowest and highest
     // balance, so that its points (and the cost of drawing them) stay

@@ -2,11 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
@@ -19,19 +16,17 @@
 #include "EveningLimitsDialog.h"
 #include "SimulationWindow.h"
 #include "EveningsWindow.h"
-#include "JournalMessage.h"
-#include "JournalNotices.h"
 #include "ErrorBox.h"
+#include "JournalNotices.h"
 #include "PushButton.h"
-#include "RaisedPanel.h"
 #include "StatisticsWindow.h"
 #include "TForm10.h"
 #include "TForm2.h"
 #include "TForm4.h"
-#include "ValueLabel.h"
-#include "core/IntegerConversion.h"
+#include "TableMessages.h"
+#include "TableWidgets.h"
+#include "TableWindows.h"
 #include "journal/DataDirectory.h"
-#include "journal/EveningReplay.h"
 
 namespace tavolix {
 
@@ -42,78 +37,22 @@ const QPoint ScreenPosition(383, 29);
 // Everything the client area holds lies within this size.
 const QSize ContentSize(193, 537);
 
-void setTextColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    if (palette.color(QPalette::WindowText) != colour) {
-        palette.setColor(QPalette::WindowText, colour);
-        label->setPalette(palette);
-    }
-}
-
-// A label that sizes itself to its text.
-QLabel* autoLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
-                  const QColor& colour, const QPoint& pos)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    setTextColour(label, colour);
-    label->move(pos);
-    label->adjustSize();
-    return label;
-}
-
-// A label of fixed size that aligns its text in it.
-QLabel* fixedLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
-                   const QColor& colour, const QRect& geometry, Qt::Alignment alignment)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    setTextColour(label, colour);
-    label->setAlignment(alignment);
-    label->setGeometry(geometry);
-    return label;
-}
-
-QString number(std::int64_t value)
-{
-    return QString::number(value);
-}
-
-QString cellText(Number value)
-{
-    return QString::fromStdString(RouletteTable::cellText(value));
-}
-
-QColor windowText()
-{
-    return QGuiApplication::palette().color(QPalette::WindowText);
-}
-
-// A count before its noun, in the singular for one (and minus one), with
-// the figure as the panel shows it: "1 Coup", "12 Coups", "-1 Stück".
-QString countOf(std::int64_t count, const QString& one, const QString& many)
-{
-    return QString::number(count) + QLatin1Char(' ') + (count == 1 || count == -1 ? one : many);
-}
-
-QString coupsText(std::size_t coups)
-{
-    return countOf(static_cast<std::int64_t>(coups), QStringLiteral("Coup"), QStringLiteral("Coups"));
-}
-
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(QWidget* parent) : TForm1(nullptr, 1, parent) {}
+
+TForm1::TForm1(TableWindows& windows, int number) : TForm1(&windows, number, nullptr) {}
+
+TForm1::TForm1(TableWindows* windows, int number, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowCloseButtonHint),
-      recorder_(DataDirectory::defaultFolder()),
+      windows_(windows),
+      number_(number),
+      table_(DataDirectory::defaultFolder(), EveningLimitsDialog::saved()),
       slot_(DataDirectory::defaultFolder())
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(Caption);
+    setWindowTitle(number == 1 ? Caption : Caption + QStringLiteral(" \u2013 Tisch %1").arg(number));
     setFont(Appearance::windowFont());
     setBackgroundRole(QPalette::Window);
 
@@ -122,27 +61,23 @@ TForm1::TForm1(QWidget* parent)
     client->setMinimumSize(ContentSize);
     setCentralWidget(client);
 
-    buildEntryRow(client);
-    buildPermanenceColumn(client);
-    buildBetPanel(client);  // before the board, which lies above it and covers it
-    buildBoard(client);
-    buildCredit(client);
-    buildBalancePanel(client);
+    widgets_ = std::make_unique<TableWidgets>(client);
+    edit1_ = widgets_->entry();
+    connect(edit1_, &EntryField::confirmed, this, &TForm1::Button1Click);
+    connect(widgets_->okButton(), &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(widgets_->resetButton(), &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(widgets_->board(), &BoardPanel::clicked, this, &TForm1::Panel4Click);
+    connect(widgets_->onTopButton(), &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(widgets_->notOnTopButton(), &QPushButton::clicked, this, &TForm1::Button3Click);
     buildMenu();
-
-    setTabOrder(edit1_, button1_);
-    setTabOrder(button1_, button2_);
-    setTabOrder(button2_, button3_);
-    setTabOrder(button3_, button4_);
     edit1_->setFocus();
 
     // The dialogs, created once after the main window and hidden until the
     // menu opens them.
-    form2_ = new TForm2(session_, this);
+    form2_ = new TForm2(table_, this);
     form4_ = new TForm4(this);
     form10_ = new TForm10(this);
     limitsDialog_ = new EveningLimitsDialog(this);
-    limits_ = EveningLimitsDialog::saved();
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     DesignedGeometry::apply(this, OuterSize,
@@ -158,34 +93,19 @@ TForm1::~TForm1()
 
 void TForm1::endEvening()
 {
-    EveningClosing::endUnasked(recorder_);
+    EveningClosing::endUnasked(table_.recorder());
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    EveningClosing::end(this, recorder_);
+    EveningClosing::end(this, table_.recorder());
     QMainWindow::closeEvent(event);
 }
 
 void TForm1::openJournal()
 {
-    if (journalOpened_) {
-        return;
-    }
-    journalOpened_ = true;
-    const EveningRecorder::Opening opening = recorder_.open();
-    if (!opening.keptDamagedFile.empty()) {
-        QMessageBox box(QMessageBox::Warning, ErrorBox::Title,
-                        QStringLiteral("Die Datei der Abende war beschädigt. Sie bleibt unverändert als „%1“ "
-                                       "erhalten; die Abende werden ab jetzt in einer neuen Datei aufgezeichnet.")
-                            .arg(QString::fromStdString(opening.keptDamagedFile.string())),
-                        QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("JournalBox"));
-        box.exec();
-    }
-    if (!opening.damagedInUse.empty()) {
-        JournalNotices::damagedFileInUse(this, opening.damagedInUse);
-    }
+    const EveningRecorder::Opening opening = table_.openJournal();
+    TableMessages::opening(this, opening);
     tellRecording(opening.change);
 }
 
@@ -193,218 +113,46 @@ void TForm1::startEvening()
 {
     openJournal();
     JournalFailure problem;
-    std::optional<UnfinishedEvening> unfinished = recorder_.findUnfinished(&problem);
+    const std::optional<Table::Unfinished> unfinished = table_.findUnfinished(&problem);
     if (!unfinished) {
         if (problem != JournalFailure{}) {
             JournalNotices::lastEveningUnchecked(this, problem);
         }
         return;
     }
-    // The evening as it stood after its last action; an undo as the last
-    // action left the number it took back in the entry field.
-    std::span<const JournalAction> actions(unfinished->actions);
-    const bool undoLast = !actions.empty() && actions.back().kind == JournalAction::Kind::Undo;
-    ReplayResult replay = replayEvening(undoLast ? actions.first(actions.size() - 1) : actions,
-                                        unfinished->info.startBalance);
-    std::optional<GameSession::Undone> undone;
-    if (undoLast) {
-        undone = replay.session.undo();
-    }
-
-    QMessageBox question(QMessageBox::Question, ErrorBox::Title,
-                         QStringLiteral("Der letzte Abend wurde nicht beendet (%1, Saldo %2). Fortsetzen?")
-                             .arg(coupsText(replay.session.coups().size()),
-                                  countOf(replay.session.game().bank().balanceDisplay(), QStringLiteral("Stück"),
-                                          QStringLiteral("Stücke"))),
-                         QMessageBox::Yes | QMessageBox::No, this);
-    question.setObjectName(QStringLiteral("ResumeBox"));
-    question.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
-    question.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
-    question.setDefaultButton(QMessageBox::Yes);
-    const int answer = question.exec();
-    if (answer != QMessageBox::Yes) {
-        // Without an answer (a quit signal ended the question) the evening
-        // stays as it is and is offered again at the next start.
-        if (answer == QMessageBox::No) {
-            recorder_.decline(unfinished->info.id);
-        }
+    switch (TableMessages::resume(this, *unfinished)) {
+    case TableMessages::Answer::Yes:
+        break;
+    case TableMessages::Answer::No:
+        table_.decline();
+        return;
+    case TableMessages::Answer::None:
+        // A quit signal ended the question: the evening stays as it is and
+        // is offered again at the next start.
         return;
     }
-    if (!recorder_.resume(unfinished->info.id)) {
+    const Table::Resumed resumed = table_.resume();
+    if (!resumed.resumed) {
         return;  // another program took it up first: a new evening here
     }
-    session_ = std::move(replay.session);
-    resumed_ = true;
-    limits_ = unfinished->info.limits;
-    if (unfinished->info.limitsDropped) {
+    if (resumed.limitsDropped) {
         JournalNotices::limitsIgnored(this);
     }
-    findLimitsReached();
-    // The start-balance dialog's field keeps the last start balance it
-    // accepted, also when that was taken back.
-    for (auto it = actions.rbegin(); it != actions.rend(); ++it) {
-        if (it->kind == JournalAction::Kind::StartBalance) {
-            form2_->setBalanceText(QString::fromStdString(it->text));
-            break;
-        }
+    if (resumed.startBalanceText) {
+        form2_->setBalanceText(QString::fromStdString(*resumed.startBalanceText));
     }
-    // The entry field as the last action left it: emptied by an accepted
-    // number, holding the number an undo took back.
-    if (undone && undone->kind == GameSession::ActionKind::Number) {
-        edit1_->setText(QString::number(undone->number));
-    } else if (!actions.empty()) {
-        edit1_->clear();
+    if (resumed.entryText) {
+        edit1_->setText(QString::fromStdString(*resumed.entryText));
     }
 }
 
-void TForm1::tellRecording(const std::optional<EveningRecorder::Change>& change)
+void TForm1::tellRecording(const std::optional<Table::Change>& change)
 {
     if (!change) {
         return;
     }
-    const bool failing = change->state == EveningRecorder::State::Failing;
-    const QString text =
-        failing ? QStringLiteral("Der Abend wird nicht aufgezeichnet: %1. Tavolix spielt weiter und versucht es bei "
-                                 "der nächsten Eingabe erneut.")
-                      .arg(JournalMessage::german(change->failure))
-                : QStringLiteral("Der Abend wird wieder aufgezeichnet; nichts ist verloren.");
-    QMessageBox box(failing ? QMessageBox::Warning : QMessageBox::Information, ErrorBox::Title, text,
-                    QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("JournalBox"));
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    TableMessages::recording(this, *change);
     backFromDialog();
-}
-
-void TForm1::buildEntryRow(QWidget* client)
-{
-    autoLabel(client, QStringLiteral("Label1"), QStringLiteral("Eingabe"), Appearance::boldFont(), windowText(),
-              {16, 12});
-
-    edit1_ = new EntryField(QStringLiteral("00"), client);
-    edit1_->setObjectName(QStringLiteral("Edit1"));
-    edit1_->setGeometry(67, 8, 33, 21);
-    connect(edit1_, &EntryField::confirmed, this, &TForm1::Button1Click);
-
-    button1_ = new PushButton(QStringLiteral("OK"), client);
-    button1_->setObjectName(QStringLiteral("Button1"));
-    button1_->setGeometry(112, 8, 71, 21);
-    connect(button1_, &QPushButton::clicked, this, &TForm1::Button1Click);
-
-    button4_ = new PushButton(QStringLiteral("Reset"), client);
-    button4_->setObjectName(QStringLiteral("Button4"));
-    button4_->setGeometry(16, 32, 169, 25);
-    connect(button4_, &QPushButton::clicked, this, &TForm1::Button4Click);
-}
-
-void TForm1::buildPermanenceColumn(QWidget* client)
-{
-    auto* panel1 = new RaisedPanel(QStringLiteral("Panel1"), {16, 64, 49, 209}, client);
-    for (int i = 0; i < PermanenceColumn::Cells; ++i) {
-        column_[i] = fixedLabel(panel1, QStringLiteral("Label%1").arg(2 + i), QStringLiteral("--"),
-                                Appearance::boldFont(), windowText(), {8, 8 + 16 * i, 33, 13}, Qt::AlignCenter);
-    }
-}
-
-void TForm1::buildBetPanel(QWidget* client)
-{
-    // The seven bet cells under the board. The player never sees them: the
-    // board shows the numbers they hold.
-    auto* panel2 = new RaisedPanel(QStringLiteral("Panel2"), {80, 64, 105, 209}, client);
-    const QFont bold = Appearance::boldFont();
-    autoLabel(panel2, QStringLiteral("Label14"), QStringLiteral("Setze"), bold, windowText(), {35, 8});
-    autoLabel(panel2, QStringLiteral("Label31"), QStringLiteral("1"), bold, Appearance::Red, {29, 24});
-    autoLabel(panel2, QStringLiteral("Label26"), QStringLiteral("Stück"), bold, windowText(), {43, 24});
-    autoLabel(panel2, QStringLiteral("Label27"), QStringLiteral("auf"), bold, windowText(), {40, 40});
-    for (int i = 0; i < BetPanel::Cells; ++i) {
-        betCells_[i] = fixedLabel(panel2, QStringLiteral("Label%1").arg(17 + i), QStringLiteral("--"), bold,
-                                  windowText(), {8, 64 + 16 * i, 89, 13}, Qt::AlignCenter);
-    }
-    autoLabel(panel2, QStringLiteral("Label25"), QStringLiteral("Coup:"), bold, windowText(), {24, 184});
-    fixedLabel(panel2, QStringLiteral("Label37"), QStringLiteral("--"), bold, windowText(), {56, 184, 25, 13},
-               Qt::AlignCenter);
-    panel2->hide();
-}
-
-void TForm1::buildBoard(QWidget* client)
-{
-    panel4_ = new BoardPanel(QStringLiteral("Panel4"), {80, 64, 105, 345}, client);
-    connect(panel4_, &BoardPanel::clicked, this, &TForm1::Panel4Click);
-
-    const QFont font = Appearance::boardFont();
-    for (Number n = 0; n <= HighestNumber; ++n) {
-        QRect place(32, 8, 41, 17);  // the zero, above the middle column
-        if (n > 0) {
-            const int row = (n + 2) / 3;
-            const int column = (n - 1) % 3;
-            place = QRect(8 + 32 * column, 8 + 24 * row, 25, 17);
-        }
-        QLabel* cell = fixedLabel(panel4_, QStringLiteral("Label%1").arg(40 + n), number(n), font,
-                                  Appearance::colour(RouletteTable::boardColour(n)), place, Qt::AlignCenter);
-        cell->hide();
-        board_[n] = cell;
-    }
-
-    autoLabel(panel4_, QStringLiteral("Label98"), QStringLiteral("Coup:"), Appearance::boldFont(), windowText(),
-              {8, 320});
-    label99_ = fixedLabel(panel4_, QStringLiteral("Label99"), QStringLiteral("--"), Appearance::boldFont(),
-                          windowText(), {48, 320, 25, 13}, Qt::AlignCenter);
-}
-
-void TForm1::buildCredit(QWidget* client)
-{
-    QFont bold = Appearance::boldFont();
-    autoLabel(client, QStringLiteral("Credit1"), QStringLiteral("Tavolix"), bold, Appearance::Green, {19, 304});
-    autoLabel(client, QStringLiteral("Credit2"), QStringLiteral("Plein-Spiel"), Appearance::windowFont(),
-              Appearance::Green, {19, 320});
-    autoLabel(client, QStringLiteral("Credit3"), QStringLiteral("nach 2/3"), Appearance::windowFont(),
-              Appearance::Green, {27, 336});
-}
-
-void TForm1::buildBalancePanel(QWidget* client)
-{
-    auto* panel3 = new RaisedPanel(QStringLiteral("Panel3"), {16, 416, 169, 113}, client);
-    const QFont font = Appearance::windowFont();
-    const QColor black = Appearance::Black;
-
-    struct Row {
-        int top;
-        const char* captionName;
-        const char* caption;
-        const char* valueName;
-        int valueLeft;
-        int valueWidth;
-        const char* unitName;
-        int unitLeft;
-    };
-    const Row rows[] = {
-        {8, "Label28", "Anfangssaldo:", "Label30", 75, 46, "Label29", 128},
-        {24, "Label16", "Einsatz Coup:", "Label32", 75, 46, "Label33", 127},
-        {40, "Label24", "Gewinn:", "Label39", 75, 46, "Label38", 127},
-        {56, "Label34", "Saldo Neu:", "Label36", 88, 33, "Label35", 127},
-    };
-    ValueLabel** values[] = {&label30_, &label32_, &label39_, &label36_};
-    for (int i = 0; i < 4; ++i) {
-        const Row& row = rows[i];
-        QLabel* caption = autoLabel(panel3, QLatin1String(row.captionName), QString::fromUtf8(row.caption), font,
-                                    black, {8, row.top});
-        auto* value = new ValueLabel(QLatin1String(row.valueName), QStringLiteral("0"),
-                                     {row.valueLeft, row.top, row.valueWidth, 13}, panel3);
-        setTextColour(value, black);
-        value->setLeftLimit(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()) + 3);
-        *values[i] = value;
-        autoLabel(panel3, QLatin1String(row.unitName), QStringLiteral("Stücke"), font, black, {row.unitLeft, row.top});
-    }
-
-    button2_ = new PushButton(QStringLiteral("Vordergrund"), panel3);
-    button2_->setObjectName(QStringLiteral("Button2"));
-    button2_->setGeometry(8, 80, 75, 25);
-    connect(button2_, &QPushButton::clicked, this, &TForm1::Button2Click);
-
-    button3_ = new PushButton(QStringLiteral("Hintergrund"), panel3);
-    button3_->setObjectName(QStringLiteral("Button3"));
-    button3_->setGeometry(88, 80, 75, 25);
-    connect(button3_, &QPushButton::clicked, this, &TForm1::Button3Click);
 }
 
 void TForm1::buildMenu()
@@ -445,6 +193,14 @@ void TForm1::buildMenu()
     simulation->setObjectName(QStringLiteral("Simulation1"));
     connect(simulation, &QAction::triggered, this, &TForm1::Simulation1Click);
 
+    QAction* neuerTisch = datei->addAction(QStringLiteral("7. Neuer Tisch"));
+    neuerTisch->setObjectName(QStringLiteral("NeuerTisch1"));
+    neuerTisch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    neuerTisch->setShortcutContext(Qt::WindowShortcut);
+    neuerTisch->setEnabled(windows_ != nullptr);
+    connect(neuerTisch, &QAction::triggered, this, &TForm1::NeuerTisch1Click);
+    addAction(neuerTisch);
+
     QAction* beenden = datei->addAction(QStringLiteral("Beenden"));
     beenden->setObjectName(QStringLiteral("Beenden1"));
     connect(beenden, &QAction::triggered, this, &TForm1::Beenden1Click);
@@ -471,6 +227,7 @@ void TForm1::changeEvent(QEvent* event)
     }
 }
 
+
 void TForm1::FormActivate()
 {
     if (startedUp_) {
@@ -478,14 +235,9 @@ void TForm1::FormActivate()
     }
     startedUp_ = true;
     openJournal();
-    std::optional<EveningRecorder::Change> change;
-    if (!resumed_) {
-        // The start balance is read from the start-balance dialog's field.
-        const std::optional<std::int32_t> startBalance =
-            IntegerConversion::parse(form2_->balanceText().toStdString());
-        session_.startUp(startBalance.value_or(Bank::DefaultStartBalance));
-        change = recorder_.start(startBalance.value_or(Bank::DefaultStartBalance), limits_);
-    }
+    // The start balance is read from the start-balance dialog's field; an
+    // evening taken up again has already started.
+    const std::optional<Table::Change> change = table_.start(form2_->balanceText().toStdString());
     redraw();
     edit1_->setFocus();
     edit1_->selectAll();
@@ -499,22 +251,20 @@ void TForm1::Button1Click()
 {
     const QString text = edit1_->text();
     Button17Click();
-    const EntryResult result = session_.enter(text.toStdString());
-    std::optional<EveningRecorder::Change> change;
-    if (result.accepted()) {
-        change = recorder_.record(JournalAction::numberPlayed(result.coup->number));
-    }
+    const Table::Entry entry = table_.enter(text.toStdString());
     redraw();
-    if (!result.accepted()) {
+    if (!entry.result.accepted()) {
         // Nothing has changed; the player corrects the entry and confirms again.
-        ErrorBox::show(this, QString::fromStdString(result.error));
+        ErrorBox::show(this, QString::fromStdString(entry.result.error));
         edit1_->setFocus();
         edit1_->selectAll();
         return;
     }
     Button23Click();
-    tellRecording(change);
-    checkLimits();
+    tellRecording(entry.change);
+    if (entry.limit) {
+        askAboutLimit(*entry.limit);
+    }
 }
 
 void TForm1::Button17Click()
@@ -554,8 +304,7 @@ void TForm1::setStaysOnTop(bool on)
 
 void TForm1::Button4Click()
 {
-    session_.reset();
-    const std::optional<EveningRecorder::Change> change = recorder_.record(JournalAction::reset());
+    const std::optional<Table::Change> change = table_.reset();
     redraw();
     edit1_->setFocus();
     tellRecording(change);
@@ -568,9 +317,9 @@ void TForm1::Panel4Click()
 
 void TForm1::Anfangssaldoeingeben1Click()
 {
-    std::optional<EveningRecorder::Change> change;
+    std::optional<Table::Change> change;
     if (form2_->exec() == QDialog::Accepted) {
-        change = recorder_.record(JournalAction::startBalance(form2_->balanceText().toStdString()));
+        change = form2_->recordingChange();
     }
     redraw();
     backFromDialog();
@@ -579,24 +328,18 @@ void TForm1::Anfangssaldoeingeben1Click()
 
 void TForm1::LetzteEingabezuruecknehmen1Click()
 {
-    const std::optional<GameSession::Undone> undone = session_.undo();
-    if (!undone) {
+    const Table::Undo undone = table_.undo();
+    if (!undone.undone) {
         return;
-    }
-    const std::optional<EveningRecorder::Change> change = recorder_.record(JournalAction::undo());
-    for (std::optional<std::size_t>& at : limitReachedAt_) {
-        if (at && *at > session_.coups().size()) {
-            at.reset();  // the coup that reached it is taken back
-        }
     }
     redraw();
     edit1_->setFocus();
-    if (undone->kind == GameSession::ActionKind::Number) {
+    if (undone.entryText) {
         // The number taken back stands in the entry field, ready to be typed over.
-        edit1_->setText(QString::number(undone->number));
+        edit1_->setText(QString::fromStdString(*undone.entryText));
     }
     edit1_->selectAll();
-    tellRecording(change);
+    tellRecording(undone.change);
 }
 
 void TForm1::Statistik1Click()
@@ -608,8 +351,8 @@ void TForm1::Statistik1Click()
         statistics_->setAttribute(Qt::WA_ShowWithoutActivating);
         BesidePlacement::place(statistics_, this);
     }
-    statistics_->setLimits(limits_);
-    statistics_->refresh(session_);
+    statistics_->setLimits(table_.limits());
+    statistics_->refresh(table_.statistics());
     statistics_->show();
     statistics_->raise();
     backFromDialog();
@@ -617,100 +360,19 @@ void TForm1::Statistik1Click()
 
 void TForm1::Abende1Click()
 {
-    if (evenings_ == nullptr) {
-        evenings_ = new EveningsWindow(
-            [this]() -> EveningJournal* {
-                if (recorder_.journal() == nullptr) {
-                    // Recording already fails and the player has been told;
-                    // the next action says when it works again.
-                    recorder_.open();
-                }
-                return recorder_.journal();
-            },
-            this);
+    if (windows_ != nullptr) {
+        evenings_ = windows_->evenings();
+    } else if (evenings_ == nullptr) {
+        evenings_ = new EveningsWindow([this] { return table_.journal(); }, this);
     }
     evenings_->show();
     evenings_->raise();
     evenings_->activateWindow();
 }
 
-void TForm1::recordLimits()
+void TForm1::askAboutLimit(const Table::LimitQuestion& question)
 {
-    const std::optional<EveningRecorder::Change> change = recorder_.setLimits(limits_);
-    findLimitsReached();
-    tellRecording(change);
-}
-
-namespace {
-
-// Each limit on its own, in the order in which they are checked.
-std::array<EveningLimits, 3> eachLimit(const EveningLimits& limits)
-{
-    return {EveningLimits{limits.lossLimit, std::nullopt, std::nullopt},
-            EveningLimits{std::nullopt, limits.winTarget, std::nullopt},
-            EveningLimits{std::nullopt, std::nullopt, limits.coupLimit}};
-}
-
-// A result in pieces as the player reads it: with its sign, a true minus.
-QString signedPieces(Pieces value)
-{
-    const QString pieces = countOf(value < 0 ? -value : value, QStringLiteral("Stück"), QStringLiteral("Stücke"));
-    return value < 0 ? QStringLiteral("\u2212") + pieces : (value > 0 ? QLatin1Char('+') + pieces : pieces);
-}
-
-}  // namespace
-
-void TForm1::findLimitsReached()
-{
-    limitReachedAt_ = {};
-    const std::array<EveningLimits, 3> each = eachLimit(limits_);
-    Pieces result = 0;
-    const std::vector<GameSession::Coup>& coups = session_.coups();
-    for (std::size_t i = 0; i < coups.size(); ++i) {
-        result += coups[i].win - coups[i].stake;
-        for (std::size_t k = 0; k < each.size(); ++k) {
-            if (!limitReachedAt_[k] && each[k].reached(result, i + 1)) {
-                limitReachedAt_[k] = i + 1;
-            }
-        }
-    }
-}
-
-void TForm1::checkLimits()
-{
-    const std::size_t coups = session_.coups().size();
-    // The evening's result: what the bank has paid out less what was
-    // staked, which neither a start balance nor a "Reset" moves.
-    const Pieces result = -session_.game().bank().Gesamteinsatz();
-    const std::array<EveningLimits, 3> each = eachLimit(limits_);
-    std::optional<std::size_t> tell;
-    for (std::size_t k = 0; k < each.size(); ++k) {
-        if (limitReachedAt_[k] && *limitReachedAt_[k] > coups) {
-            limitReachedAt_[k].reset();  // taken back
-        }
-        if (!limitReachedAt_[k] && each[k].reached(result, coups)) {
-            limitReachedAt_[k] = coups;
-            tell = tell ? tell : k;  // the loss limit first, then the target
-        }
-    }
-    if (!tell) {
-        return;
-    }
-    const QString texts[] = {
-        QStringLiteral("Verlustgrenze erreicht: %1 nach %2. Heute hier aufhören?"),
-        QStringLiteral("Gewinnziel erreicht: %1 nach %2. Heute hier aufhören?"),
-        QStringLiteral("Coup-Limit erreicht: %1 nach %2. Heute hier aufhören?"),
-    };
-    QMessageBox question(QMessageBox::Question, ErrorBox::Title,
-                         texts[*tell].arg(signedPieces(result), coupsText(coups)), QMessageBox::Yes | QMessageBox::No,
-                         this);
-    question.setObjectName(QStringLiteral("LimitBox"));
-    question.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
-    question.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
-    // Enter plays on: a player typing numbers quickly never ends the
-    // evening by accident.
-    question.setDefaultButton(QMessageBox::No);
-    const bool stop = question.exec() == QMessageBox::Yes;
+    const bool stop = TableMessages::stopAtLimit(this, question);
     backFromDialog();
     if (stop) {
         close();  // a normal end, as "Beenden"
@@ -719,10 +381,10 @@ void TForm1::checkLimits()
 
 void TForm1::Limits1Click()
 {
-    limitsDialog_->setLimits(limits_);
+    limitsDialog_->setLimits(table_.limits());
     if (limitsDialog_->exec() == QDialog::Accepted) {
-        limits_ = limitsDialog_->limits();
-        recordLimits();
+        const std::optional<Table::Change> change = table_.setLimits(limitsDialog_->limits());
+        tellRecording(change);
         redraw();
     }
     backFromDialog();
@@ -730,7 +392,9 @@ void TForm1::Limits1Click()
 
 void TForm1::Simulation1Click()
 {
-    if (simulation_ == nullptr) {
+    if (windows_ != nullptr) {
+        simulation_ = windows_->simulation(this);
+    } else if (simulation_ == nullptr) {
         simulation_ = new SimulationWindow(this);
         // As the statistics: the player may be at the table, and the next
         // number typed still goes into the entry field.
@@ -738,11 +402,21 @@ void TForm1::Simulation1Click()
         BesidePlacement::place(simulation_, this);
     }
     if (!simulation_->isVisible() && !simulation_->running()) {
-        simulation_->setDefaults(session_.game().bank().Anfangssaldo(), limits_);
+        simulation_->setDefaults(table_.session().game().bank().Anfangssaldo(), table_.limits());
     }
     simulation_->show();
     simulation_->raise();
     backFromDialog();
+}
+
+void TForm1::NeuerTisch1Click()
+{
+    if (windows_ == nullptr) {
+        return;
+    }
+    TForm1* table = windows_->open();
+    table->show();
+    table->activateWindow();
 }
 
 void TForm1::Beenden1Click()
@@ -768,34 +442,12 @@ void TForm1::backFromDialog()
 
 void TForm1::redraw()
 {
-    const Game& game = session_.game();
-    undo_->setEnabled(session_.canUndo());
+    undo_->setEnabled(table_.session().canUndo());
     if (statistics_ != nullptr && statistics_->isVisible()) {
-        statistics_->setLimits(limits_);
-        statistics_->refresh(session_);
+        statistics_->setLimits(table_.limits());
+        statistics_->refresh(table_.statistics());
     }
-
-    const PermanenceColumn& column = game.column();
-    for (int i = 0; i < PermanenceColumn::Cells; ++i) {
-        column_[i]->setText(cellText(column.value(i)));
-        setTextColour(column_[i], Appearance::colour(column.colour(i)));
-    }
-
-    const BetPanel& panel = game.betPanel();
-    for (int i = 0; i < BetPanel::Cells; ++i) {
-        betCells_[i]->setText(cellText(panel.cell(i)));
-    }
-    for (Number n = 0; n <= HighestNumber; ++n) {
-        board_[n]->setVisible(panel.marked(n));
-    }
-
-    const std::optional<std::int64_t> counter = game.counterDisplay();
-    label99_->setText(counter ? number(*counter) : QStringLiteral("--"));
-
-    label30_->setValue(QString::fromStdString(game.startBalanceText()));
-    label32_->setValue(number(game.betTable().stakeDisplay()));
-    label39_->setValue(number(game.bank().winDisplay()));
-    label36_->setValue(number(game.bank().balanceDisplay()));
+    widgets_->draw(table_.session().game());
 }
 
 }  // namespace tavolix

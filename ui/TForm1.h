@@ -1,36 +1,36 @@
 #pragma once
 
-#include <array>
+#include <memory>
 #include <optional>
 
 #include <QMainWindow>
 
-#include "core/GameSession.h"
 #include "WindowSlot.h"
-#include "journal/EveningRecorder.h"
+#include "table/Table.h"
 
 class QAction;
 class QLabel;
 
 namespace tavolix {
 
-class BoardPanel;
 class EntryField;
 class EveningLimitsDialog;
 class SimulationWindow;
 class EveningsWindow;
-class PushButton;
 class StatisticsWindow;
+class TableWidgets;
+class TableWindows;
 class TForm10;
 class TForm2;
 class TForm4;
-class ValueLabel;
 
 // The main window: the entry row, the permanence column, the board of the
 // numbers bet on the coming coup with the coup counter, the balance panel,
-// the stay-on-top buttons and the menu. It holds no game logic: every action
-// calls the game, and then redraw() shows the game's state in every label,
-// cell and board mark (and in the statistics window, when it is open).
+// the stay-on-top buttons and the menu. It is a view of one Table, the
+// table's evening: every action of the player is one call of the table, and
+// then redraw() shows the game's state in every label, cell and board mark
+// (and the figures in the statistics window, when it is open), and the
+// window tells or asks what the table's answer says.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -38,7 +38,13 @@ public:
     // "Tavolix Vers. 1.1 c": the version of the package, as the title names it.
     static inline const QString Caption = QStringLiteral("Tavolix Vers. " TAVOLIX_TITLE_VERSION);
 
+    // A table on its own, as the window tests open it: "7. Neuer Tisch"
+    // is greyed out, and the simulation and the evenings are its own.
     explicit TForm1(QWidget* parent = nullptr);
+    // Table `number` of the program's tables: from 2 on titled
+    // "Tavolix Vers. 1.1 c – Tisch 2"; it shares the simulation and the
+    // list of the evenings with the other tables.
+    TForm1(TableWindows& windows, int number);
     // A normal end: the evening is closed in the journal.
     ~TForm1() override;
 
@@ -51,8 +57,11 @@ public:
     // nothing (EveningClosing::endUnasked).
     void endEvening();
 
-    const Game& game() const { return session_.game(); }
-    const GameSession& session() const { return session_; }
+    const Game& game() const { return table_.session().game(); }
+    const GameSession& session() const { return table_.session(); }
+    int number() const { return number_; }
+    // The journal this table records into, for the list of the evenings.
+    EveningJournal* journal() { return table_.journal(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,6 +71,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    TForm1(TableWindows* windows, int number, QWidget* parent);
+
     // The start-up initialisation, once, before the first entry can be made.
     void FormActivate();
     // "OK" and Enter in the entry field: the spin cycle for the entered text.
@@ -91,6 +102,8 @@ private:
     void Limits1Click();
     // "Datei" -> "6. Simulation": many evenings simulated beside this window.
     void Simulation1Click();
+    // "Datei" -> "7. Neuer Tisch" (Ctrl+N): another table beside this one.
+    void NeuerTisch1Click();
     // "Datei" -> "Beenden".
     void Beenden1Click();
     // "Info".
@@ -103,48 +116,24 @@ private:
     // Says once when recording the evening stops, and why, and once when it
     // works again. Each accepted action is recorded before its result is
     // shown; this comes after it.
-    void tellRecording(const std::optional<EveningRecorder::Change>& change);
-    // Records the limits now in force with the evening.
-    void recordLimits();
-    // After an accepted number: when the coup reached a limit, tells the
-    // player once and asks whether to stop here. An undo back across that
-    // coup lets it tell again when the limit is reached again.
-    void checkLimits();
-    // Which limits the coups that stand have reached, and at which coup,
-    // without telling: after resuming, and when the limits change.
-    void findLimitsReached();
+    void tellRecording(const std::optional<Table::Change>& change);
+    // After an accepted number that reached a limit: asks whether to stop
+    // here, and closes the window when the player says yes.
+    void askAboutLimit(const Table::LimitQuestion& question);
     void setStaysOnTop(bool on);
-
-    void buildEntryRow(QWidget* client);
-    void buildPermanenceColumn(QWidget* client);
-    void buildBetPanel(QWidget* client);
-    void buildBoard(QWidget* client);
-    void buildCredit(QWidget* client);
-    void buildBalancePanel(QWidget* client);
     void buildMenu();
 
-    GameSession session_;
+    // The program's tables, this one among them; null for a table on its own.
+    TableWindows* windows_ = nullptr;
+    int number_ = 1;
+    // This window's table: the evening it shows.
+    Table table_;
     bool startedUp_ = false;
-    bool resumed_ = false;       // an unfinished evening was taken up again
-    bool journalOpened_ = false;
-    EveningRecorder recorder_;
     // Beside another running program's window, not on top of it.
     WindowSlot slot_;
 
+    std::unique_ptr<TableWidgets> widgets_;
     EntryField* edit1_ = nullptr;
-    PushButton* button1_ = nullptr;
-    PushButton* button2_ = nullptr;
-    PushButton* button3_ = nullptr;
-    PushButton* button4_ = nullptr;
-    std::array<QLabel*, PermanenceColumn::Cells> column_{};
-    std::array<QLabel*, BetPanel::Cells> betCells_{};
-    std::array<QLabel*, WheelNumbers> board_{};
-    BoardPanel* panel4_ = nullptr;
-    QLabel* label99_ = nullptr;
-    ValueLabel* label30_ = nullptr;
-    ValueLabel* label32_ = nullptr;
-    ValueLabel* label39_ = nullptr;
-    ValueLabel* label36_ = nullptr;
 
     QAction* undo_ = nullptr;
     StatisticsWindow* statistics_ = nullptr;
@@ -155,11 +144,6 @@ private:
     TForm4* form4_ = nullptr;
     TForm10* form10_ = nullptr;
     EveningLimitsDialog* limitsDialog_ = nullptr;
-    // The limits of the evening, kept for the next ones.
-    EveningLimits limits_;
-    // The coup at which the loss limit, the win target and the coup limit
-    // were reached, as far as the coups that stand go.
-    std::array<std::optional<std::size_t>, 3> limitReachedAt_{};
 };
 
 }  // namespace tavolix

@@ -5,13 +5,13 @@
 #include "EntryField.h"
 #include "ErrorBox.h"
 #include "PushButton.h"
-#include "core/GameSession.h"
+#include "table/Table.h"
 
 namespace tavolix {
 
-TForm2::TForm2(GameSession& session, QWidget* parent)
+TForm2::TForm2(Table& table, QWidget* parent)
     : ModalDialog(QStringLiteral("Form2"), QStringLiteral("Anfangssaldo"), {233, 128}, {679, 141}, parent)
-    , session_(session)
+    , table_(table)
 {
     auto* label1 = new QLabel(QStringLiteral("Bitte geben Sie hier Ihren Anfangssaldo ein:"), this);
     label1->setObjectName(QStringLiteral("Label1"));
@@ -43,6 +43,7 @@ void TForm2::setBalanceText(const QString& text)
 void TForm2::showEvent(QShowEvent* event)
 {
     ModalDialog::showEvent(event);
+    recordingChange_.reset();  // told after the last opening
     FormActivate();
 }
 
@@ -54,13 +55,14 @@ void TForm2::FormActivate()
 
 void TForm2::Button1Click()
 {
-    const std::optional<std::string> error = session_.setStartBalance(edit1_->text().toStdString());
-    if (error) {
-        ErrorBox::show(this, QString::fromStdString(*error));
+    Table::StartBalance outcome = table_.setStartBalance(edit1_->text().toStdString());
+    if (outcome.error) {
+        ErrorBox::show(this, QString::fromStdString(*outcome.error));
         edit1_->setFocus();
         edit1_->selectAll();
         return;
     }
+    recordingChange_ = std::move(outcome.change);
     accept();
 }
 

@@ -1,29 +1,35 @@
 #pragma once
 
+#include <optional>
+
 #include "ModalDialog.h"
+#include "journal/EveningRecorder.h"
 
 namespace tavolix {
 
 class EntryField;
-class GameSession;
+class Table;
 class PushButton;
 
 // The start-balance dialog "Anfangssaldo". Its field keeps its text from one
 // opening to the next and has it selected whenever the dialog is shown.
-// "OK" sets the start balance and closes the dialog; a text that is not an
+// "OK" sets the table's start balance and closes the dialog; a text that is not an
 // integer is reported and the dialog stays open with nothing changed. Enter
 // in the field does not confirm.
 class TForm2 : public ModalDialog {
     Q_OBJECT
 
 public:
-    TForm2(GameSession& session, QWidget* parent);
+    TForm2(Table& table, QWidget* parent);
 
     // The text of the start-balance field.
     QString balanceText() const;
     // Puts a text into the field, as the player left it in an evening that
     // is taken up again.
     void setBalanceText(const QString& text);
+    // What recording the start balance "OK" set changed, to tell the player
+    // once the dialog is closed.
+    const std::optional<EveningRecorder::Change>& recordingChange() const { return recordingChange_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -34,7 +40,8 @@ private:
     // "OK".
     void Button1Click();
 
-    GameSession& session_;
+    Table& table_;
+    std::optional<EveningRecorder::Change> recordingChange_;
     EntryField* edit1_;
     PushButton* button1_;
 };

@@ -8,6 +8,7 @@
 #include "QtTranslations.h"
 #include "QuitSignals.h"
 #include "TForm1.h"
+#include "TableWindows.h"
 
 int main(int argc, char* argv[])
 {
@@ -51,15 +52,21 @@ int main(int argc, char* argv[])
     // The end of the desktop session ends the evening as "Beenden" does.
     tavolix::QuitSignals quitSignals;
 
-    tavolix::TForm1 form1;
+    // The program ends with its last table, also when the simulation or
+    // the list of the evenings is still open.
+    tavolix::TableWindows tables;
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&tables, &tavolix::TableWindows::allClosed, &app, &QCoreApplication::quit);
+
+    tavolix::TForm1* form1 = tables.open();
     // After a crash: the question whether to go on with that evening,
     // before the window takes any input.
-    form1.startEvening();
+    form1->startEvening();
     if (tavolix::QuitSignals::arrived()) {
         // Ended during a question at start: the evening stays as the answers
         // so far left it, as when the session ends in the main loop.
         return 0;
     }
-    form1.show();
+    form1->show();
     return QApplication::exec();
 }

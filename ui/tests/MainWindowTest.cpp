@@ -554,7 +554,7 @@ private Q_SLOTS:
             items << action->text();
         }
         QCOMPARE(items, QStringList({"1. Anfangssaldo eingeben", "2. Letzte Eingabe zurücknehmen", "3. Statistik",
-                                     "4. Abende", "5. Limits", "6. Simulation", "Beenden"}));
+                                     "4. Abende", "5. Limits", "6. Simulation", "7. Neuer Tisch", "Beenden"}));
         QCOMPARE(WindowProbe::child<QAction>(form_.get(), "LetzteEingabezuruecknehmen1")->shortcut(),
                  QKeySequence(QStringLiteral("Ctrl+Z")));
 

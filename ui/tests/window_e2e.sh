@@ -261,7 +261,7 @@ fi
 before=$(grab)
 xdotool mousemove --window "$wid" 14 9 click 1  # "Datei" in the menu bar
 wait_for_change "$before"
-xdotool key Down Down Down Down Down Down Down Return  # "1. ...", "2. ...", "3. Statistik", "4. Abende", "5. Limits", "6. Simulation", "Beenden"
+xdotool key Down Down Down Down Down Down Down Down Return  # "1. ...", "2. ...", "3. Statistik", "4. Abende", "5. Limits", "6. Simulation", "7. Neuer Tisch", "Beenden"
 for _ in $(seq 100); do
   xdotool search --onlyvisible --name '^Beenden\?$' >/dev/null 2>&1 && break
   sleep 0.1

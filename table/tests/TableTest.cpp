@@ -1,0 +1,344 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+#include "journal/tests/JournalTestSupport.h"
+#include "table/Table.h"
+
+namespace tavolix {
+namespace {
+
+using Change = EveningRecorder::Change;
+using State = EveningRecorder::State;
+
+// Every number once, in an order in which the system bets, loses and wins.
+const std::vector<Number> Numbers = {17, 4, 32, 0, 25, 9, 17, 33, 12, 28, 7, 19, 3, 36, 21, 14, 2, 30, 11, 26,
+                                     8,  23, 5, 34, 16, 1, 29, 10, 35, 6, 27, 13, 22, 18, 31, 20, 15, 24};
+
+class TableTest : public test::TempFolderTest {
+protected:
+    // What the journal holds of the only evening in the folder, without the
+    // times.
+    std::vector<JournalAction> recorded()
+    {
+        EveningJournal::Opened opened = EveningJournal::open(folder(), EveningJournal::Mode::ReadOnly);
+        EXPECT_TRUE(opened.journal) << opened.error;
+        if (!opened.journal) {
+            return {};
+        }
+        const std::optional<std::int64_t> id = opened.journal->lastEvening();
+        EXPECT_TRUE(id);
+        return id ? withoutTimes(opened.journal->actions(*id)) : std::vector<JournalAction>{};
+    }
+
+    static std::vector<JournalAction> withoutTimes(std::vector<JournalAction> actions)
+    {
+        for (JournalAction& action : actions) {
+            action.timeMs = 0;
+        }
+        return actions;
+    }
+
+    // A table at the start of a new evening, as the window has it once shown.
+    std::unique_ptr<Table> started(const EveningLimits& limits = {}, std::string_view startBalance = "1000")
+    {
+        auto table = std::make_unique<Table>(folder(), limits);
+        EXPECT_FALSE(table->openJournal().change);
+        EXPECT_FALSE(table->findUnfinished());
+        EXPECT_FALSE(table->start(startBalance));
+        return table;
+    }
+
+    // Plays an action as the player does it at the window; whether the
+    // table took it.
+    static bool play(Table& table, const JournalAction& action)
+    {
+        switch (action.kind) {
+        case JournalAction::Kind::Number:
+            return table.enter(std::to_string(action.number)).result.accepted();
+        case JournalAction::Kind::Reset:
+            table.reset();
+            return true;
+        case JournalAction::Kind::StartBalance:
+            return !table.setStartBalance(action.text).error;
+        case JournalAction::Kind::Undo:
+            return table.undo().undone;
+        }
+        return false;
+    }
+};
+
+bool sameCoups(const std::vector<GameSession::Coup>& a, const std::vector<GameSession::Coup>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.number == y.number && x.stake == y.stake && x.win == y.win && x.balance == y.balance;
+    });
+}
+
+bool sameFigures(const SessionStatistics& a, const SessionStatistics& b)
+{
+    return a.coups() == b.coups() && a.bets() == b.bets() && a.hits() == b.hits() && a.net() == b.net()
+           && a.balance() == b.balance() && a.maxDrawdown() == b.maxDrawdown()
+           && a.lowestBalance() == b.lowestBalance() && a.longestLosingStreak() == b.longestLosingStreak();
+}
+
+// Every action changes the game as the engine does, is recorded once
+// accepted, and answers what the window shows; refused ones change nothing.
+TEST_F(TableTest, EveryActionChangesTheGameAndIsRecordedOnceAccepted)
+{
+    std::unique_ptr<Table> table = started({}, "abc");  // no whole number: the default start balance
+    GameSession same;
+    same.startUp(Bank::DefaultStartBalance);
+    EXPECT_EQ(table->session().game().bank().Anfangssaldo(), Bank::DefaultStartBalance);
+
+    const Table::Entry refused = table->enter("37");
+    EXPECT_FALSE(refused.result.accepted());
+    EXPECT_EQ(refused.result.error, same.enter("37").error);
+    EXPECT_FALSE(refused.change);
+    EXPECT_FALSE(refused.limit);
+
+    for (const char* text : {"5", " 12", "0", "36", "5"}) {
+        const Table::Entry entry = table->enter(text);
+        const EntryResult expected = same.enter(text);
+        ASSERT_TRUE(entry.result.accepted()) << text;
+        EXPECT_EQ(entry.result.coup->number, expected.coup->number);
+        EXPECT_FALSE(entry.change);
+        EXPECT_FALSE(entry.limit);
+    }
+    EXPECT_FALSE(table->reset());
+    same.reset();
+    EXPECT_EQ(table->setStartBalance("zwei").error, same.setStartBalance("zwei"));
+    EXPECT_FALSE(table->setStartBalance(" 2500").error);
+    same.setStartBalance(" 2500");
+    table->enter("7");
+    same.enter("7");
+
+    // Back across the number, the start balance, the reset and one more
+    // number: only numbers come back into the entry field.
+    const Table::Undo number = table->undo();
+    EXPECT_TRUE(number.undone);
+    EXPECT_EQ(number.entryText, "7");
+    EXPECT_TRUE(table->undo().undone);
+    const Table::Undo reset = table->undo();
+    EXPECT_TRUE(reset.undone);
+    EXPECT_FALSE(reset.entryText);
+    EXPECT_EQ(table->undo().entryText, "5");
+    for (int i = 0; i < 4; ++i) {
+        same.undo();
+    }
+    EXPECT_TRUE(table->session().game() == same.game());
+    EXPECT_TRUE(sameCoups(table->session().coups(), same.coups()));
+
+    // The figures follow every action.
+    EveningStatistics figures;
+    figures.follow(same);
+    EXPECT_EQ(table->statistics().points(), figures.points());
+    EXPECT_EQ(table->statistics().figures().coups(), 4u);
+
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(table->undo().undone);
+    }
+    EXPECT_FALSE(table->undo().undone);  // nothing left to take back: not recorded
+    EXPECT_EQ(table->statistics().points().size(), 1u);
+
+    ASSERT_TRUE(table->recorder().close());
+    using A = JournalAction;
+    std::vector<JournalAction> expected = {A::numberPlayed(5, 0), A::numberPlayed(12, 0), A::numberPlayed(0, 0),
+                                           A::numberPlayed(36, 0), A::numberPlayed(5, 0), A::reset(0),
+                                           A::startBalance(" 2500", 0), A::numberPlayed(7, 0)};
+    expected.insert(expected.end(), 8, A::undo(0));
+    EXPECT_EQ(recorded(), expected);
+}
+
+// The player is asked about a limit at the coup that reached it, once; an
+// undo back across that coup lets it be asked again. Each limit counts on
+// its own, and the result asked with is the evening's, which a reset does
+// not clear.
+TEST_F(TableTest, AsksAboutALimitOnceAndAgainAfterAnUndoAcrossIt)
+{
+    std::unique_ptr<Table> table = started({1, std::nullopt, 12});
+    Pieces result = 0;
+    std::vector<std::pair<std::size_t, LimitReason>> asked;
+    for (std::size_t i = 0; i < 20; ++i) {
+        if (i == 6) {
+            table->reset();
+        }
+        const Table::Entry entry = table->enter(std::to_string(Numbers[i]));
+        const GameSession::Coup& coup = table->session().coups().back();
+        result += coup.win - coup.stake;
+        if (entry.limit) {
+            EXPECT_EQ(entry.limit->result, result);
+            EXPECT_EQ(entry.limit->coups, i + 1);
+            asked.emplace_back(i + 1, entry.limit->limit);
+        }
+    }
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].second, LimitReason::Loss);
+    EXPECT_LT(asked[0].first, 12u);
+    EXPECT_EQ(asked[1], std::pair(std::size_t{12}, LimitReason::Coups));
+    EXPECT_EQ(table->limitReachedAt(LimitReason::Loss), asked[0].first);
+    EXPECT_FALSE(table->limitReachedAt(LimitReason::Target));
+
+    // Back to the coup before the coup limit: asked again when it is played
+    // again, and the loss limit, still reached, is not.
+    while (table->session().coups().size() > 11) {
+        table->undo();
+    }
+    EXPECT_FALSE(table->limitReachedAt(LimitReason::Coups));
+    const Table::Entry again = table->enter("9");
+    ASSERT_TRUE(again.limit);
+    EXPECT_EQ(again.limit->limit, LimitReason::Coups);
+    EXPECT_EQ(again.limit->coups, 12u);
+    EXPECT_FALSE(table->enter("9").limit);
+
+    // Limits the evening has already reached are not asked about, not even
+    // at the next coup; the coups taken back reach them again.
+    EXPECT_FALSE(table->setLimits({std::nullopt, std::nullopt, 3}));
+    EXPECT_EQ(table->limitReachedAt(LimitReason::Coups), 3u);
+    EXPECT_FALSE(table->limitReachedAt(LimitReason::Loss));
+    EXPECT_FALSE(table->enter("1").limit);
+    EXPECT_EQ(table->limits(), (EveningLimits{std::nullopt, std::nullopt, 3}));
+}
+
+// A program that died in the middle of an evening: the evening taken up
+// again stands exactly as the one played straight through, figures, limits
+// and journal included, and goes on being recorded into the same evening.
+TEST_F(TableTest, ResumedEveningEqualsTheEveningPlayedStraightThrough)
+{
+    std::vector<JournalAction> actions = test::mixedEvening(150);
+    actions.push_back(JournalAction::startBalance("1800"));
+    actions.push_back(JournalAction::numberPlayed(23));
+    actions.push_back(JournalAction::undo());  // leaves 23 in the entry field
+    const EveningLimits limits{40, std::nullopt, 100};
+
+    std::unique_ptr<Table> straight = started(limits, "1200");
+    std::vector<JournalAction> taken;
+    for (const JournalAction& action : actions) {
+        if (play(*straight, action)) {
+            taken.push_back(action);
+        }
+    }
+    const GameSession played = straight->session();
+    const EveningStatistics figures = straight->statistics();
+    const std::optional<std::size_t> lossAt = straight->limitReachedAt(LimitReason::Loss);
+    const std::optional<std::size_t> coupsAt = straight->limitReachedAt(LimitReason::Coups);
+    EXPECT_TRUE(coupsAt);
+    straight.reset();  // dies without ending the evening
+
+    Table resumed(folder(), {});
+    EXPECT_FALSE(resumed.openJournal().change);
+    const std::optional<Table::Unfinished> offer = resumed.findUnfinished();
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->coups, played.coups().size());
+    EXPECT_EQ(offer->balance, played.game().bank().balanceDisplay());
+    const Table::Resumed answer = resumed.resume();
+    EXPECT_TRUE(answer.resumed);
+    EXPECT_FALSE(answer.limitsDropped);
+    EXPECT_EQ(answer.entryText, "23");
+    EXPECT_EQ(answer.startBalanceText, "1800");
+    EXPECT_FALSE(resumed.start("999"));  // the evening is already going on
+
+    EXPECT_TRUE(resumed.session().game() == played.game());
+    EXPECT_TRUE(sameCoups(resumed.session().coups(), played.coups()));
+    EXPECT_EQ(resumed.statistics().points(), figures.points());
+    EXPECT_TRUE(sameFigures(resumed.statistics().figures(), figures.figures()));
+    EXPECT_EQ(resumed.statistics().lastCoups().missing, figures.lastCoups().missing);
+    EXPECT_EQ(resumed.limits(), limits);
+    EXPECT_EQ(resumed.limitReachedAt(LimitReason::Loss), lossAt);
+    EXPECT_EQ(resumed.limitReachedAt(LimitReason::Coups), coupsAt);
+
+    // The way back goes on from where the evening stood: the start balance
+    // before the number taken back.
+    const Table::Undo back = resumed.undo();
+    EXPECT_TRUE(back.undone);
+    EXPECT_FALSE(back.entryText);
+    EXPECT_TRUE(resumed.enter("8").result.accepted());
+    ASSERT_TRUE(resumed.recorder().close());
+    taken.push_back(JournalAction::undo());
+    taken.push_back(JournalAction::numberPlayed(8));
+    EXPECT_EQ(recorded(), withoutTimes(taken));
+}
+
+// The player declines an evening left unfinished: it is not offered again,
+// and a new evening starts.
+TEST_F(TableTest, DeclinedEveningIsNotOfferedAgain)
+{
+    {
+        std::unique_ptr<Table> first = started();
+        first->enter("3");
+    }
+    Table second(folder(), {});
+    second.openJournal();
+    ASSERT_TRUE(second.findUnfinished());
+    second.decline();
+    EXPECT_FALSE(second.resume().resumed);
+    EXPECT_FALSE(second.start("500"));
+    EXPECT_TRUE(second.session().coups().empty());
+    EXPECT_EQ(second.session().game().bank().Anfangssaldo(), 500);
+    EXPECT_TRUE(second.recorder().close());
+
+    Table third(folder(), {});
+    third.openJournal();
+    EXPECT_FALSE(third.findUnfinished());
+}
+
+// Another program holds the journal's write lock: the number that cannot
+// be written says so once, the next ones say nothing, and the first that
+// is written once the lock is gone says that recording works again, with
+// nothing lost.
+TEST_F(TableTest, RecordingFailureAndRecoveryAreReportedOnceEach)
+{
+    std::unique_ptr<Table> table = started();
+    table->enter("1");
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const Table::Entry failing = table->enter("2");
+    EXPECT_TRUE(failing.result.accepted());
+    ASSERT_TRUE(failing.change);
+    EXPECT_EQ(failing.change->state, State::Failing);
+    EXPECT_FALSE(table->reset());
+    EXPECT_FALSE(table->undo().change);
+    EXPECT_FALSE(table->setLimits({5, 5, 5}));
+    EXPECT_FALSE(table->setStartBalance("100").change);
+    EXPECT_EQ(table->recorder().pendingActions(), 4u);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(table->enter("3").change, (Change{State::Recording, {}, {}}));
+    EXPECT_FALSE(table->enter("4").change);
+    ASSERT_TRUE(table->recorder().close());
+    using A = JournalAction;
+    EXPECT_EQ(recorded(), (std::vector<JournalAction>{A::numberPlayed(1, 0), A::numberPlayed(2, 0), A::reset(0),
+                                                      A::undo(0), A::startBalance("100", 0), A::numberPlayed(3, 0),
+                                                      A::numberPlayed(4, 0)}));
+}
+
+// A journal that cannot be opened at all: the table plays on, and the
+// failure is told once, when the journal is opened.
+TEST_F(TableTest, PlaysOnWhenTheJournalCannotBeOpened)
+{
+    std::filesystem::create_directories(root_ / "data");
+    std::ofstream(root_ / "data" / "tavolix") << "a file, not a folder";
+    Table table(folder(), {});
+    const EveningRecorder::Opening opening = table.openJournal();
+    ASSERT_TRUE(opening.change);
+    EXPECT_EQ(opening.change->state, State::Failing);
+    EXPECT_FALSE(table.openJournal().change);  // once
+    EXPECT_FALSE(table.findUnfinished());
+    EXPECT_FALSE(table.start("1000"));
+    EXPECT_TRUE(table.enter("5").result.accepted());
+    EXPECT_FALSE(table.enter("6").change);
+    EXPECT_EQ(table.session().coups().size(), 2u);
+    EXPECT_EQ(table.journal(), nullptr);
+    EXPECT_EQ(table.recorder().pendingActions(), 2u);
+}
+
+}  // namespace
+}  // namespace tavolix

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TableMessages.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ErrorBox.h"
+#include "JournalMessage.h"
+#include "JournalNotices.h"
+
+namespace tavolix {
+
+namespace {
+
+// A count before its noun, in the singular for one (and minus one), with
+// the figure as the panel shows it: "1 Coup", "12 Coups", "-1 Stück".
+QString countOf(std::int64_t count, const QString& one, const QString& many)
+{
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 || count == -1 ? one : many);
+}
+
+QString coupsText(std::size_t coups)
+{
+    return countOf(static_cast<std::int64_t>(coups), QStringLiteral("Coup"), QStringLiteral("Coups"));
+}
+
+// A result in pieces as the player reads it: with its sign, a true minus.
+QString signedPieces(Pieces value)
+{
+    const QString pieces = countOf(value < 0 ? -value : value, QStringLiteral("Stück"), QStringLiteral("Stücke"));
+    return value < 0 ? QStringLiteral("\u2212") + pieces : (value > 0 ? QLatin1Char('+') + pieces : pieces);
+}
+
+// A question with "Ja" and "Nein".
+int ask(QWidget* parent, const QString& name, const QString& text, QMessageBox::StandardButton byDefault)
+{
+    QMessageBox question(QMessageBox::Question, ErrorBox::Title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    question.setObjectName(name);
+    question.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+    question.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+    question.setDefaultButton(byDefault);
+    return question.exec();
+}
+
+}  // namespace
+
+void TableMessages::opening(QWidget* parent, const EveningRecorder::Opening& opening)
+{
+    if (!opening.keptDamagedFile.empty()) {
+        QMessageBox box(QMessageBox::Warning, ErrorBox::Title,
+                        QStringLiteral("Die Datei der Abende war beschädigt. Sie bleibt unverändert als „%1“ "
+                                       "erhalten; die Abende werden ab jetzt in einer neuen Datei aufgezeichnet.")
+                            .arg(QString::fromStdString(opening.keptDamagedFile.string())),
+                        QMessageBox::Ok, parent);
+        box.setObjectName(QStringLiteral("JournalBox"));
+        box.exec();
+    }
+    if (!opening.damagedInUse.empty()) {
+        JournalNotices::damagedFileInUse(parent, opening.damagedInUse);
+    }
+}
+
+void TableMessages::recording(QWidget* parent, const Table::Change& change)
+{
+    const bool failing = change.state == EveningRecorder::State::Failing;
+    const QString text =
+        failing ? QStringLiteral("Der Abend wird nicht aufgezeichnet: %1. Tavolix spielt weiter und versucht es bei "
+                                 "der nächsten Eingabe erneut.")
+                      .arg(JournalMessage::german(change.failure))
+                : QStringLiteral("Der Abend wird wieder aufgezeichnet; nichts ist verloren.");
+    QMessageBox box(failing ? QMessageBox::Warning : QMessageBox::Information, ErrorBox::Title, text,
+                    QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("JournalBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+TableMessages::Answer TableMessages::resume(QWidget* parent, const Table::Unfinished& evening)
+{
+    const int answer =
+        ask(parent, QStringLiteral("ResumeBox"),
+            QStringLiteral("Der letzte Abend wurde nicht beendet (%1, Saldo %2). Fortsetzen?")
+                .arg(coupsText(evening.coups),
+                     countOf(evening.balance, QStringLiteral("Stück"), QStringLiteral("Stücke"))),
+            QMessageBox::Yes);
+    return answer == QMessageBox::Yes ? Answer::Yes : (answer == QMessageBox::No ? Answer::No : Answer::None);
+}
+
+bool TableMessages::stopAtLimit(QWidget* parent, const Table::LimitQuestion& question)
+{
+    QString text;
+    switch (question.limit) {
+    case LimitReason::Loss:
+        text = QStringLiteral("Verlustgrenze erreicht: %1 nach %2. Heute hier aufhören?");
+        break;
+    case LimitReason::Target:
+        text = QStringLiteral("Gewinnziel erreicht: %1 nach %2. Heute hier aufhören?");
+        break;
+    case LimitReason::Coups:
+        text = QStringLiteral("Coup-Limit erreicht: %1 nach %2. Heute hier aufhören?");
+        break;
+    }
+    // Enter plays on: a player typing numbers quickly never ends the
+    // evening by accident.
+    return ask(parent, QStringLiteral("LimitBox"),
+               text.arg(signedPieces(question.result), coupsText(question.coups)), QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+}  // namespace tavolix

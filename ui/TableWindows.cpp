@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TableWindows.h"
+
+#include <algorithm>
+
+#include "BesidePlacement.h"
+#include "EveningsWindow.h"
+#include "SimulationWindow.h"
+#include "TForm1.h"
+
+namespace tavolix {
+
+TableWindows::TableWindows() = default;
+
+TableWindows::~TableWindows()
+{
+    ending_ = true;
+    for (const QPointer<TForm1>& table : tables_) {
+        delete table.data();
+    }
+}
+
+TForm1* TableWindows::open()
+{
+    int number = 1;
+    while (std::any_of(tables_.begin(), tables_.end(),
+                       [number](const QPointer<TForm1>& table) { return table && table->number() == number; })) {
+        ++number;
+    }
+    auto* table = new TForm1(*this, number);
+    // A table that closes is gone: its evening ended, its windows with it.
+    table->setAttribute(Qt::WA_DeleteOnClose);
+    connect(table, &QObject::destroyed, this, &TableWindows::forget);
+    tables_.emplace_back(table);
+    return table;
+}
+
+std::vector<TForm1*> TableWindows::tables() const
+{
+    std::vector<TForm1*> open;
+    for (const QPointer<TForm1>& table : tables_) {
+        if (table) {
+            open.push_back(table);
+        }
+    }
+    return open;
+}
+
+void TableWindows::forget(QObject* table)
+{
+    // Called while the window is being destroyed: only its address is used.
+    std::erase_if(tables_, [table](const QPointer<TForm1>& t) { return t.isNull() || t.data() == table; });
+    if (!tables_.empty() || ending_) {
+        return;
+    }
+    if (simulation_) {
+        simulation_->close();
+    }
+    if (evenings_) {
+        evenings_->close();
+    }
+    Q_EMIT allClosed();
+}
+
+SimulationWindow* TableWindows::simulation(TForm1* table)
+{
+    if (!simulation_) {
+        simulation_ = std::make_unique<SimulationWindow>();
+        // The player may be at the table: the window opens beside it and
+        // the next number typed still goes into the entry field.
+        simulation_->setAttribute(Qt::WA_ShowWithoutActivating);
+        BesidePlacement::place(simulation_.get(), table);
+    }
+    return simulation_.get();
+}
+
+EveningsWindow* TableWindows::evenings()
+{
+    if (!evenings_) {
+        evenings_ = std::make_unique<EveningsWindow>([this]() -> EveningJournal* {
+            const std::vector<TForm1*> open = tables();
+            return open.empty() ? nullptr : open.front()->journal();
+        });
+    }
+    return evenings_.get();
+}
+
+}  // namespace tavolix

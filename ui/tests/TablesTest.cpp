@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ModalDriver.h"
+#include "PushButton.h"
+#include "SimulationWindow.h"
+#include "TForm1.h"
+#include "TableWindows.h"
+#include "WindowProbe.h"
+#include "journal/DataDirectory.h"
+#include "journal/EveningJournal.h"
+
+namespace tavolix {
+
+// Several tables open at once in one program: each plays, takes back, ends
+// and records its own evening; they share the simulation.
+class TablesTest : public QObject {
+    Q_OBJECT
+
+private:
+    // Types a number into the table's entry field and confirms it, as the
+    // player does at that window.
+    static void enter(TForm1* table, const char* number)
+    {
+        auto* edit = WindowProbe::child<QWidget>(table, "Edit1");
+        QTest::keyClicks(edit, QString::fromLatin1(number));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    static std::vector<Number> numbers(const TForm1* table)
+    {
+        std::vector<Number> played;
+        for (const GameSession::Coup& coup : table->session().coups()) {
+            played.push_back(coup.number);
+        }
+        return played;
+    }
+
+    // "Beenden" and the confirmation's Enter.
+    static void quit(TForm1* table)
+    {
+        ModalDriver::onNext("tavolix::TForm4",
+                            [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+        WindowProbe::child<QAction>(table, "Beenden1")->trigger();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        WindowProbe::prepareApplication();
+    }
+
+    void twoTablesPlayAndEndApart()
+    {
+        TableWindows tables;
+        QSignalSpy allClosed(&tables, &TableWindows::allClosed);
+        QPointer<TForm1> first = tables.open();
+        first->show();
+        QVERIFY(QTest::qWaitForWindowActive(first));
+
+        QAction* newTable = WindowProbe::child<QAction>(first.data(), "NeuerTisch1");
+        QCOMPARE(newTable->text(), QStringLiteral("7. Neuer Tisch"));
+        QCOMPARE(newTable->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+        newTable->trigger();
+        QCOMPARE(tables.tables().size(), std::size_t{2});
+        QPointer<TForm1> second = tables.tables().back();
+        QVERIFY(QTest::qWaitForWindowExposed(second));
+
+        QCOMPARE(first->windowTitle(), TForm1::Caption);
+        QCOMPARE(second->windowTitle(), TForm1::Caption + QStringLiteral(" \u2013 Tisch 2"));
+        QVERIFY(!first->frameGeometry().intersects(second->frameGeometry()));
+
+        // Numbers typed alternately: each table shows its own.
+        const char* atFirst[] = {"5", "17", "32", "5", "0", "26"};
+        const char* atSecond[] = {"12", "12", "3", "35", "19", "8"};
+        for (std::size_t i = 0; i < std::size(atFirst); ++i) {
+            enter(first, atFirst[i]);
+            enter(second, atSecond[i]);
+        }
+        QCOMPARE(numbers(first), (std::vector<Number>{5, 17, 32, 5, 0, 26}));
+        QCOMPARE(numbers(second), (std::vector<Number>{12, 12, 3, 35, 19, 8}));
+        QCOMPARE(WindowProbe::column(first).first(), QStringLiteral("26"));
+        QCOMPARE(WindowProbe::column(second).first(), QStringLiteral("8"));
+
+        // An undo takes back this table's last number only; its start
+        // balance is its own.
+        WindowProbe::child<QAction>(second.data(), "LetzteEingabezuruecknehmen1")->trigger();
+        QCOMPARE(WindowProbe::child<QLineEdit>(second.data(), "Edit1")->text(), QStringLiteral("8"));
+        QCOMPARE(numbers(first).size(), std::size_t{6});
+        QCOMPARE(WindowProbe::column(first).first(), QStringLiteral("26"));
+        QCOMPARE(WindowProbe::column(second).first(), QStringLiteral("19"));
+
+        // One simulation for the program.
+        WindowProbe::child<QAction>(first.data(), "Simulation1")->trigger();
+        WindowProbe::child<QAction>(second.data(), "Simulation1")->trigger();
+        int simulations = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            simulations += qobject_cast<SimulationWindow*>(window) != nullptr ? 1 : 0;
+        }
+        QCOMPARE(simulations, 1);
+
+        // "Beenden" at the second table: the first plays on.
+        quit(second);
+        QTRY_VERIFY(second.isNull());
+        QCOMPARE(tables.tables(), std::vector<TForm1*>{first.data()});
+        QVERIFY(first->isVisible());
+        QCOMPARE(allClosed.count(), 0);
+        enter(first, "4");
+        QCOMPARE(numbers(first).size(), std::size_t{7});
+
+        // A new table takes the number that is free again.
+        newTable->trigger();
+        QPointer<TForm1> third = tables.tables().back();
+        QCOMPARE(third->windowTitle(), TForm1::Caption + QStringLiteral(" \u2013 Tisch 2"));
+        QVERIFY(third->session().coups().empty());
+        third->close();
+        QTRY_VERIFY(third.isNull());
+
+        quit(first);
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(allClosed.count(), 1);
+
+        // Each table recorded an evening of its own, and ended it.
+        EveningJournal::Opened opened =
+            EveningJournal::open(DataDirectory::defaultFolder(), EveningJournal::Mode::ReadOnly);
+        QVERIFY(opened.journal);
+        std::vector<std::uint64_t> coups;
+        for (const EveningSummary& evening : opened.journal->list()) {
+            QCOMPARE(evening.status, EveningStatus::Ended);
+            coups.push_back(evening.figures.coups);
+        }
+        std::sort(coups.begin(), coups.end());
+        QCOMPARE(coups, (std::vector<std::uint64_t>{0, 5, 7}));
+    }
+};
+
+}  // namespace tavolix
+
+QTEST_MAIN(tavolix::TablesTest)
+#include "TablesTest.moc"
