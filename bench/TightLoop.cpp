@@ -17,34 +17,33 @@
 #include "sim/WheelRandom.h"
 #include "stats/SessionStatistics.h"
 
-int main(int argc, char **argv) {
-  using namespace tavolix;
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: tavolix-tight-loop N [game]\n");
-    return 2;
-  }
-  const std::uint64_t coups = std::strtoull(argv[1], nullptr, 10);
-  const bool gameOnly = argc > 2 && std::strcmp(argv[2], "game") == 0;
-  Game game;
-  game.startUp(Bank::DefaultStartBalance);
-  WheelRandom wheel(1, 0); // tavolix-sim's default seed, session 0
-  SessionStatistics statistics(Bank::DefaultStartBalance);
-  if (gameOnly) {
-    for (std::uint64_t i = 0; i < coups; ++i) {
-      game.playNumber(wheel.next());
+int main(int argc, char** argv)
+{
+    using namespace tavolix;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: tavolix-tight-loop N [game]\n");
+        return 2;
     }
-  } else {
-    for (std::uint64_t i = 0; i < coups; ++i) {
-      const CoupOutcome coup = game.playNumber(wheel.next());
-      statistics.record(coup, game.bank().SaldoNeu());
+    const std::uint64_t coups = std::strtoull(argv[1], nullptr, 10);
+    const bool gameOnly = argc > 2 && std::strcmp(argv[2], "game") == 0;
+    Game game;
+    game.startUp(Bank::DefaultStartBalance);
+    WheelRandom wheel(1, 0);  // tavolix-sim's default seed, session 0
+    SessionStatistics statistics(Bank::DefaultStartBalance);
+    if (gameOnly) {
+        for (std::uint64_t i = 0; i < coups; ++i) {
+            game.playNumber(wheel.next());
+        }
+    } else {
+        for (std::uint64_t i = 0; i < coups; ++i) {
+            const CoupOutcome coup = game.playNumber(wheel.next());
+            statistics.record(coup, game.bank().SaldoNeu());
+        }
     }
-  }
-  // Printed, so that the loop is not optimized away, and to compare with
-  // tavolix-sim's summary.
-  std::printf("balance %lld, coups %llu, hits %llu, max drawdown %lld\n",
-              static_cast<long long>(game.bank().SaldoNeu()),
-              static_cast<unsigned long long>(statistics.coups()),
-              static_cast<unsigned long long>(statistics.hits()),
-              static_cast<long long>(statistics.maxDrawdown()));
-  return 0;
+    // Printed, so that the loop is not optimized away, and to compare with
+    // tavolix-sim's summary.
+    std::printf("balance %lld, coups %llu, hits %llu, max drawdown %lld\n",
+        static_cast<long long>(game.bank().SaldoNeu()), static_cast<unsigned long long>(statistics.coups()),
+        static_cast<unsigned long long>(statistics.hits()), static_cast<long long>(statistics.maxDrawdown()));
+    return 0;
 }

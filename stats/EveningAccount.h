@@ -20,40 +20,39 @@ namespace tavolix {
 // nothing here: the evening's result runs on through it.
 class EveningAccount {
 public:
-  explicit EveningAccount(Pieces firstStartBalance = 0,
-                          const EveningLimits &limits = {});
+    explicit EveningAccount(Pieces firstStartBalance = 0, const EveningLimits& limits = {});
 
-  // The figures of an evening's standing coups, played with these limits:
-  // what the evenings list and tavolix-sim --evening show.
-  static EveningFigures of(const GameSession &session,
-                           const EveningLimits &limits);
+    // The figures of an evening's standing coups, played with these limits:
+    // what the evenings list and tavolix-sim --evening show.
+    static EveningFigures of(const GameSession& session, const EveningLimits& limits);
 
-  // The figures from statistics recorded as record() does (the simulator's
-  // coup loops keep only those), with the start balance in force at the
-  // end and the limit that ended the evening.
-  static EveningFigures
-  figuresOf(const SessionStatistics &statistics, Pieces startBalanceInForce,
-            const std::optional<LimitsReached::Reached> &limit);
+    // The figures from statistics recorded as record() does (the simulator's
+    // coup loops keep only those), with the start balance in force at the
+    // end and the limit that ended the evening.
+    static EveningFigures figuresOf(const SessionStatistics& statistics, Pieces startBalanceInForce,
+        const std::optional<LimitsReached::Reached>& limit);
 
-  // One settled coup.
-  void record(const CoupOutcome &coup) {
-    net_ += coup.win - coup.stake;
-    statistics_.record(coup, statistics_.startBalance() + net_);
-    reached_.follow(net_, ++coups_);
-  }
+    // One settled coup.
+    void record(const CoupOutcome& coup)
+    {
+        net_ += coup.win - coup.stake;
+        statistics_.record(coup, statistics_.startBalance() + net_);
+        reached_.follow(net_, ++coups_);
+    }
 
-  // The figures so far, with the start balance now in force.
-  EveningFigures figures(Pieces startBalanceInForce) const {
-    return figuresOf(statistics_, startBalanceInForce, reached_.first());
-  }
-  const SessionStatistics &statistics() const { return statistics_; }
-  const LimitsReached &limitsReached() const { return reached_; }
+    // The figures so far, with the start balance now in force.
+    EveningFigures figures(Pieces startBalanceInForce) const
+    {
+        return figuresOf(statistics_, startBalanceInForce, reached_.first());
+    }
+    const SessionStatistics& statistics() const { return statistics_; }
+    const LimitsReached& limitsReached() const { return reached_; }
 
 private:
-  SessionStatistics statistics_;
-  LimitsReached reached_;
-  Pieces net_ = 0;
-  std::uint64_t coups_ = 0;
+    SessionStatistics statistics_;
+    LimitsReached reached_;
+    Pieces net_ = 0;
+    std::uint64_t coups_ = 0;
 };
 
-} // namespace tavolix
+}  // namespace tavolix
