@@ -13,7 +13,7 @@
 #include "JournalSchema.h"
 #include "SqliteStatement.h"
 #include "SqliteTransaction.h"
-#include "stats/SessionStatistics.h"
+#include "stats/EveningAccount.h"
 
 namespace tavolix {
 
@@ -337,26 +337,10 @@ EveningSummary EveningJournal::summarize(const EveningInfo& info)
 {
     const std::vector<JournalAction> recorded = actions(info.id);
     const ReplayResult replay = replayEvening(recorded, info.startBalance);
-    // The statistics follow the money won and lost: the first start balance
-    // plus the net result, whatever start balance was set later.
-    const Pieces firstStartBalance = replay.session.firstStartBalance();
-    SessionStatistics statistics(firstStartBalance);
-    Pieces net = 0;
-    for (const GameSession::Coup& coup : replay.session.coups()) {
-        net += coup.win - coup.stake;
-        statistics.record({coup.number, coup.stake, coup.win}, firstStartBalance + net);
-    }
     EveningSummary summary;
     summary.info = info;
     summary.status = statusOf(info);
-    summary.figures = {statistics.coups(),
-                       statistics.bets(),
-                       statistics.hits(),
-                       statistics.piecesStaked(),
-                       statistics.piecesWon(),
-                       statistics.net(),
-                       EveningFigures::finalBalanceOf(replay.session.game().bank().Anfangssaldo(),
-                                                      statistics.net())};
+    summary.figures = EveningAccount::of(replay.session, info.limits);
     summary.skippedActions = replay.skipped;
     return summary;
 }

@@ -14,6 +14,7 @@
 #include "JournalError.h"
 #include "JournalSchema.h"
 #include "permanence/Number.h"
+#include "stats/EveningFigures.h"
 #include "stats/EveningLimits.h"
 
 struct sqlite3;
@@ -45,23 +46,6 @@ struct EveningInfo {
     // and when last; its end is then the last one.
     std::int32_t continued = 0;
     std::optional<std::int64_t> continuedAtMs = std::nullopt;
-};
-
-// The figures of an evening, from playing its actions again.
-struct EveningFigures {
-    std::uint64_t coups = 0;
-    std::uint64_t bets = 0;
-    std::uint64_t hits = 0;
-    Pieces piecesStaked = 0;
-    Pieces piecesWon = 0;
-    Pieces net = 0;
-    Pieces finalBalance = 0;  // finalBalanceOf(the start balance in force at the end, net)
-
-    // The balance an evening ends with: the start balance in force at its
-    // end plus its net result, which is what the next coup would start
-    // from. A start balance set during the evening moves it, but is no win
-    // or loss. Every view of an evening uses this one definition.
-    static Pieces finalBalanceOf(Pieces startBalanceInForce, Pieces net) { return startBalanceInForce + net; }
 };
 
 struct EveningSummary {

@@ -43,7 +43,8 @@ void Backtest::endEvening(EveningEnd end)
         totals_.merge(evening_);
     }
     if (options_.rows != nullptr) {
-        options_.rows->row(eveningFile_, eveningFirstCoup_, evening_, end);
+        options_.rows->row(eveningFile_, eveningFirstCoup_,
+                           EveningTally::figuresOf(evening_, options_.startBalance, end), end);
     }
     open_ = false;
     playing_ = false;

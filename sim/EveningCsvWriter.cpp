@@ -32,16 +32,16 @@ void EveningCsvWriter::header()
     }
 }
 
-void EveningCsvWriter::row(std::string_view file, std::uint64_t firstCoup, const SessionStatistics& evening,
+void EveningCsvWriter::row(std::string_view file, std::uint64_t firstCoup, const EveningFigures& evening,
                            EveningEnd end)
 {
     const int written = std::fprintf(
         out_, "%llu,%s,%llu,%llu,%llu,%llu,%lld,%lld,%lld,%lld,%s\n", static_cast<unsigned long long>(++evenings_),
         csvField(file).c_str(), static_cast<unsigned long long>(firstCoup),
-        static_cast<unsigned long long>(evening.coups()), static_cast<unsigned long long>(evening.bets()),
-        static_cast<unsigned long long>(evening.hits()), static_cast<long long>(evening.piecesStaked()),
-        static_cast<long long>(evening.piecesWon()), static_cast<long long>(evening.net()),
-        static_cast<long long>(evening.maxDrawdown()), EveningTally::name(end));
+        static_cast<unsigned long long>(evening.coups), static_cast<unsigned long long>(evening.bets),
+        static_cast<unsigned long long>(evening.hits), static_cast<long long>(evening.piecesStaked),
+        static_cast<long long>(evening.piecesWon), static_cast<long long>(evening.net),
+        static_cast<long long>(evening.maxDrawdown), EveningTally::name(end));
     if (written < 0) {
         failed_ = true;
     }

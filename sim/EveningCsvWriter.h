@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "EveningTally.h"
-#include "stats/SessionStatistics.h"
+#include "stats/EveningFigures.h"
 
 namespace tavolix {
 
@@ -23,7 +23,7 @@ public:
     explicit EveningCsvWriter(std::FILE* out) : out_(out) {}
 
     void header();
-    void row(std::string_view file, std::uint64_t firstCoup, const SessionStatistics& evening, EveningEnd end);
+    void row(std::string_view file, std::uint64_t firstCoup, const EveningFigures& evening, EveningEnd end);
 
     // Flushes; false when the output failed (now or before).
     bool flush();

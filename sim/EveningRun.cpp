@@ -5,8 +5,9 @@
 
 namespace tavolix {
 
-EveningRun::EveningRun(std::span<const JournalAction> recorded, std::int32_t startBalance, CsvWriter* csv)
-    : statistics_(startBalance)
+EveningRun::EveningRun(std::span<const JournalAction> recorded, std::int32_t startBalance, CsvWriter* csv,
+                       const EveningLimits& limits)
+    : account_(startBalance, limits)
 {
     const ReplayResult replay = replayEvening(recorded, startBalance);
     skipped_ = replay.skipped;
@@ -15,9 +16,7 @@ EveningRun::EveningRun(std::span<const JournalAction> recorded, std::int32_t sta
         switch (action.kind) {
         case JournalAction::Kind::Number: {
             const CoupOutcome coup = game_.playNumber(static_cast<Number>(action.number));
-            // The balance minus the start balance in force is the net result.
-            const Pieces net = game_.bank().SaldoNeu() - game_.bank().Anfangssaldo();
-            statistics_.record(coup, startBalance + net);
+            account_.record(coup);
             if (csv != nullptr) {
                 csv->row(game_, coup);
             }

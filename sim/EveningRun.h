@@ -8,7 +8,7 @@
 #include "CsvWriter.h"
 #include "core/Game.h"
 #include "journal/JournalAction.h"
-#include "stats/SessionStatistics.h"
+#include "stats/EveningAccount.h"
 
 namespace tavolix {
 
@@ -21,21 +21,25 @@ namespace tavolix {
 // coup on, as it did in the window.
 class EveningRun {
 public:
-    // `csv` may be null: then only the figures.
-    EveningRun(std::span<const JournalAction> recorded, std::int32_t startBalance, CsvWriter* csv);
+    // `csv` may be null: then only the figures. `limits`: the evening's,
+    // for the limit its figures name.
+    EveningRun(std::span<const JournalAction> recorded, std::int32_t startBalance, CsvWriter* csv,
+               const EveningLimits& limits = {});
 
     // The game as the window left it.
     const Game& game() const { return game_; }
     // The figures of the standing coups; the balance they record is the
     // first start balance plus the net result, so a new start balance is no
     // win or loss.
-    const SessionStatistics& statistics() const { return statistics_; }
+    const SessionStatistics& statistics() const { return account_.statistics(); }
+    // The evening's figures, as every view of it shows them.
+    EveningFigures figures() const { return account_.figures(game_.bank().Anfangssaldo()); }
     // Recorded actions that could not be played (a damaged file).
     std::size_t skipped() const { return skipped_; }
 
 private:
     Game game_;
-    SessionStatistics statistics_;
+    EveningAccount account_;
     std::size_t skipped_ = 0;
 };
 

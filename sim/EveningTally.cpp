@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EveningTally.h"
 
+#include "stats/EveningAccount.h"
+
 namespace tavolix {
 
 EveningEnd EveningTally::endFor(std::optional<LimitReason> reason)
@@ -17,6 +19,18 @@ EveningEnd EveningTally::endFor(std::optional<LimitReason> reason)
         break;
     }
     return EveningEnd::Length;
+}
+
+EveningFigures EveningTally::figuresOf(const SessionStatistics& evening, Pieces startBalance, EveningEnd end)
+{
+    // A simulated evening ends at the coup that reaches its first limit;
+    // the data running out is no limit.
+    std::optional<LimitsReached::Reached> limit;
+    if (end != EveningEnd::End) {
+        constexpr LimitReason Reasons[] = {LimitReason::Loss, LimitReason::Target, LimitReason::Coups};
+        limit = LimitsReached::Reached{Reasons[static_cast<std::size_t>(end)], evening.coups()};
+    }
+    return EveningAccount::figuresOf(evening, startBalance, limit);
 }
 
 const char* EveningTally::name(EveningEnd end)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "stats/EveningFigures.h"
 #include "stats/EveningLimits.h"
 #include "stats/SessionStatistics.h"
 
@@ -26,6 +27,9 @@ public:
 
     // The end for the limit an evening reached, or End when it reached none.
     static EveningEnd endFor(std::optional<LimitReason> reason);
+    // The figures of a simulated evening (or session) that ended so, whose
+    // statistics record the start balance plus the net result.
+    static EveningFigures figuresOf(const SessionStatistics& evening, Pieces startBalance, EveningEnd end);
     // "loss", "target", "length" or "end".
     static const char* name(EveningEnd end);
 

@@ -167,7 +167,8 @@ RandomRun::Result RandomRun::run(const Options& options, std::atomic<std::uint64
         }
         if (rows != nullptr) {
             for (const Played& session : block) {
-                rows->row({}, 1, session.statistics, session.end);
+                rows->row({}, 1, EveningTally::figuresOf(session.statistics, options.startBalance, session.end),
+                          session.end);
             }
         }
     }

@@ -376,7 +376,7 @@ int runEvening(const Options& options, EveningJournal& journal)
         return status;
     }
     const auto start = std::chrono::steady_clock::now();
-    const EveningRun run(recorded, info->startBalance, csvTarget.writer.get());
+    const EveningRun run(recorded, info->startBalance, csvTarget.writer.get(), info->limits);
     if (run.skipped() > 0) {
         std::fprintf(stderr,
                      "tavolix-sim: evening %lld: %zu of its recorded actions could not be played and were left out\n",
@@ -392,12 +392,7 @@ int runEvening(const Options& options, EveningJournal& journal)
     }
     // The start balance in force at the end, and the final balance as every
     // view of an evening gives it: that start plus the net result.
-    const Pieces startInForce = run.game().bank().Anfangssaldo();
-    const RunReport report{run.statistics(),
-                           1,
-                           startInForce,
-                           EveningFigures::finalBalanceOf(startInForce, run.statistics().net()),
-                           {},
+    const RunReport report{run.statistics(), 1, run.game().bank().Anfangssaldo(), run.figures().finalBalance, {},
                            secondsSince(start)};
     return printReport(report, options) ? 0 : OutputFailed;
 }

@@ -18,7 +18,7 @@ void EveningStatistics::follow(const GameSession& session)
         // A new run: start again from its first start balance.
         firstStartBalance_ = session.firstStartBalance();
         points_.assign(1, {firstStartBalance_, firstStartBalance_});
-        figures_.assign(1, SessionStatistics(firstStartBalance_));
+        figures_.assign(1, EveningAccount(firstStartBalance_));
         coups_.clear();
     }
     // Coups taken back, and a last coup that is not the one followed.
@@ -32,13 +32,10 @@ void EveningStatistics::follow(const GameSession& session)
 
     for (std::size_t i = kept; i < coups.size(); ++i) {
         const GameSession::Coup& coup = coups[i];
-        SessionStatistics next = figures_.back();
-        // Measured on the net result: the balance as it would stand had the
-        // start balance never changed.
-        const Pieces net = next.net() + coup.win - coup.stake;
-        next.record({coup.number, coup.stake, coup.win}, firstStartBalance_ + net);
+        EveningAccount next = figures_.back();
+        next.record({coup.number, coup.stake, coup.win});
         figures_.push_back(next);
-        points_.push_back({coup.balance, coup.balance - net});
+        points_.push_back({coup.balance, coup.balance - next.statistics().net()});
         coups_.push_back(coup);
     }
     startBalance_ = session.game().bank().Anfangssaldo();
