@@ -13,7 +13,7 @@ set -euo pipefail
 # (libqt6opengl6-dev) qt6-charts-dev does not pull in by itself.
 build_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libqcustomplot-dev
   libcli11-dev libsqlite3-dev
   fonts-liberation qt6-translations-l10n
 )

@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
-#include <QChart>
-#include <QChartView>
 #include <QFormLayout>
 #include <QLabel>
-#include <QLineSeries>
 #include <QLocale>
 #include <QPen>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include "Appearance.h"
-#include "ChartAxes.h"
+#include "PlotStyle.h"
 #include "GermanText.h"
+#include "WholeTicker.h"
 #include "stats/EveningStatistics.h"
 
 namespace tavolix {
@@ -52,48 +49,15 @@ StatisticsWindow::StatisticsWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Tavolix – Statistik"));
     setFont(Appearance::windowFont());
 
-    balance_ = new QLineSeries;
-    balance_->setName(QStringLiteral("Saldo nach jedem Coup"));
-    balance_->setPen(QPen(Appearance::Green, 2));
-    reference_ = new QLineSeries;
-    reference_->setName(QStringLiteral("Anfangssaldo"));
-    reference_->setPen(QPen(Appearance::Red, 1, Qt::DashLine));
-
-    lossLine_ = new QLineSeries;
-    lossLine_->setName(QStringLiteral("Verlustgrenze"));
-    lossLine_->setPen(QPen(Appearance::Black, 1, Qt::DotLine));
-    targetLine_ = new QLineSeries;
-    targetLine_->setName(QStringLiteral("Gewinnziel"));
-    targetLine_->setPen(QPen(Appearance::Green, 1, Qt::DotLine));
-
-    chart_ = new QChart;
-    chart_->addSeries(balance_);
-    chart_->addSeries(reference_);
-    chart_->addSeries(lossLine_);
-    chart_->addSeries(targetLine_);
-    chart_->legend()->setAlignment(Qt::AlignBottom);
-    chart_->legend()->setFont(Appearance::windowFont());
-    chart_->setMargins(QMargins(4, 4, 4, 4));
-    coupAxis_ = new QValueAxis;
-    coupAxis_->setTitleText(QStringLiteral("Coup"));
-    pieceAxis_ = new QValueAxis;
-    pieceAxis_->setTitleText(QStringLiteral("Stücke"));
-    for (QValueAxis* axis : {coupAxis_, pieceAxis_}) {
-        axis->setLabelsFont(Appearance::windowFont());
-        axis->setTitleFont(Appearance::windowFont());
-    }
-    chart_->addAxis(coupAxis_, Qt::AlignBottom);
-    chart_->addAxis(pieceAxis_, Qt::AlignLeft);
-    for (QLineSeries* series : {balance_, reference_, lossLine_, targetLine_}) {
-        series->attachAxis(coupAxis_);
-        series->attachAxis(pieceAxis_);
-    }
-    ChartAxes::labelWhole(chart_);
-
-    chartView_ = new QChartView(chart_, this);
-    chartView_->setObjectName(QStringLiteral("BalanceChart"));
-    chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumSize(420, 260);
+    plot_ = PlotStyle::make(this);
+    plot_->setObjectName(QStringLiteral("BalanceChart"));
+    plot_->setMinimumSize(420, 260);
+    balance_ = PlotStyle::addLine(plot_, QStringLiteral("Saldo nach jedem Coup"), QPen(Appearance::Green, 2));
+    reference_ = PlotStyle::addLine(plot_, QStringLiteral("Anfangssaldo"), QPen(Appearance::Red, 1, Qt::DashLine));
+    lossLine_ = PlotStyle::addLine(plot_, QStringLiteral("Verlustgrenze"), QPen(Appearance::Black, 1, Qt::DotLine));
+    targetLine_ = PlotStyle::addLine(plot_, QStringLiteral("Gewinnziel"), QPen(Appearance::Green, 1, Qt::DotLine));
+    plot_->xAxis->setLabel(QStringLiteral("Coup"));
+    plot_->yAxis->setLabel(QStringLiteral("Stücke"));
 
     figures_ = new QWidget(this);
     auto* form = new QFormLayout(figures_);
@@ -119,7 +83,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(chartView_, 1);
+    layout->addWidget(plot_, 1);
     layout->addWidget(figures_);
     resize(480, 560);
 }
@@ -138,6 +102,9 @@ void StatisticsWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     drawn_.clear();
     bucketEnds_.clear();
+    referenceEnds_.clear();
+    ranges_.clear();
+    referencePoints_.clear();
 }
 
 void StatisticsWindow::refresh(const EveningStatistics& evening)
@@ -145,6 +112,7 @@ void StatisticsWindow::refresh(const EveningStatistics& evening)
     followChart(evening);
     showFigures(evening);
     showLimits(evening);
+    plot_->replot();
 }
 
 void StatisticsWindow::followChart(const EveningStatistics& evening)
@@ -163,26 +131,28 @@ void StatisticsWindow::followChart(const EveningStatistics& evening)
     // The reference line: its last point stands at the last coup and moves
     // on with every new coup.
     const qsizetype referenceKept = kept == 0 ? 0 : referenceEnds_.back();
-    reference_->removePoints(referenceKept, reference_->count() - referenceKept);
+    referencePoints_.resize(referenceKept);
     for (std::size_t i = kept; i < count; ++i) {
         const EveningStatistics::Point& point = points[i];
         if (i == 0 || point.startBalance != points[i - 1].startBalance) {
             const auto x = static_cast<double>(i);
             if (i > 0) {
-                reference_->append(x, static_cast<double>(points[i - 1].startBalance));
+                referencePoints_.append(QCPGraphData(x, static_cast<double>(points[i - 1].startBalance)));
             }
-            reference_->append(x, static_cast<double>(point.startBalance));
+            referencePoints_.append(QCPGraphData(x, static_cast<double>(point.startBalance)));
         }
-        referenceEnds_.push_back(reference_->count());
+        referenceEnds_.push_back(referencePoints_.size());
         const std::pair<Pieces, Pieces> before = i == 0 ? std::pair(point.balance, point.balance) : ranges_.back();
         ranges_.emplace_back(std::min({before.first, point.balance, point.startBalance}),
                              std::max({before.second, point.balance, point.startBalance}));
         drawn_.push_back(point);
     }
     const double lastCoup = std::max<double>(1.0, static_cast<double>(count - 1));
-    if (reference_->at(reference_->count() - 1).x() < lastCoup) {
-        reference_->append(lastCoup, static_cast<double>(points.back().startBalance));
+    QVector<QCPGraphData> reference = referencePoints_;
+    if (reference.back().key < lastCoup) {
+        reference.append(QCPGraphData(lastCoup, static_cast<double>(points.back().startBalance)));
     }
+    reference_->data()->set(reference, true);
 
     // The balance line, bucket by bucket from the first that changed.
     std::size_t stride = 1;
@@ -197,7 +167,7 @@ void StatisticsWindow::followChart(const EveningStatistics& evening)
     firstBucket = std::min(firstBucket, bucketEnds_.size());
     const qsizetype from = firstBucket == 0 ? 0 : bucketEnds_[firstBucket - 1];
     bucketEnds_.resize(firstBucket);
-    QList<QPointF> added;
+    QVector<QCPGraphData> added;
     for (std::size_t first = firstBucket * stride_; first < count; first += stride_) {
         const std::size_t end = std::min(first + stride_, count);
         std::size_t low = first;
@@ -207,7 +177,7 @@ void StatisticsWindow::followChart(const EveningStatistics& evening)
             high = points[i].balance > points[high].balance ? i : high;
         }
         const auto add = [&](std::size_t i) {
-            added.append(QPointF(static_cast<double>(i), static_cast<double>(points[i].balance)));
+            added.append(QCPGraphData(static_cast<double>(i), static_cast<double>(points[i].balance)));
         };
         add(std::min(low, high));
         if (low != high) {
@@ -215,17 +185,20 @@ void StatisticsWindow::followChart(const EveningStatistics& evening)
         }
         bucketEnds_.push_back(from + added.size());
     }
+    // The balance line's points have one coup each, in order: those from
+    // `from` on are the ones after the key of the point before.
+    QCPGraphDataContainer& line = *balance_->data();
     if (from == 0) {
-        balance_->replace(added);
+        line.clear();
     } else {
-        balance_->removePoints(from, balance_->count() - from);
-        balance_->append(added);
+        line.removeAfter(line.at(static_cast<int>(from) - 1)->key);
     }
+    line.add(added, true);
 
-    ChartAxes::fitWhole(coupAxis_, 0, lastCoup);
+    WholeTicker::fit(plot_->xAxis, 0, lastCoup);
     const auto [low, high] = ranges_.back();
     const double margin = std::max<double>(10.0, 0.05 * static_cast<double>(high - low));
-    ChartAxes::fitWhole(pieceAxis_, static_cast<double>(low) - margin, static_cast<double>(high) + margin);
+    WholeTicker::fit(plot_->yAxis, static_cast<double>(low) - margin, static_cast<double>(high) + margin);
 }
 
 void StatisticsWindow::showLimits(const EveningStatistics& evening)
@@ -235,17 +208,17 @@ void StatisticsWindow::showLimits(const EveningStatistics& evening)
     const auto coups = static_cast<std::int64_t>(f.coups());
     // The lines stand where the balance reaches the limit, from the start
     // balance now in force.
-    const double lastCoup = coupAxis_->max();
-    const auto line = [&](QLineSeries* series, const std::optional<std::int64_t>& limit, std::int64_t sign) {
+    const double lastCoup = plot_->xAxis->range().upper;
+    const auto line = [&](QCPGraph* graph, const std::optional<std::int64_t>& limit, std::int64_t sign) {
         if (!limit) {
-            series->clear();
-            series->setVisible(false);
+            PlotStyle::hide(graph);
             return;
         }
         const auto y = static_cast<double>(evening.startBalance() + sign * *limit);
-        series->replace({QPointF(0, y), QPointF(lastCoup, y)});
-        series->setVisible(true);
-        ChartAxes::fitWhole(pieceAxis_, std::min(pieceAxis_->min(), y - 10.0), std::max(pieceAxis_->max(), y + 10.0));
+        graph->setData({0.0, lastCoup}, {y, y}, true);
+        PlotStyle::show(graph);
+        const QCPRange pieces = plot_->yAxis->range();
+        WholeTicker::fit(plot_->yAxis, std::min(pieces.lower, y - 10.0), std::max(pieces.upper, y + 10.0));
     };
     line(lossLine_, limits_.lossLimit, -1);
     line(targetLine_, limits_.winTarget, 1);

@@ -2,14 +2,11 @@
 
 #include <QWidget>
 
+#include "CustomPlot.h"
 #include "stats/EveningLimits.h"
 #include "stats/EveningStatistics.h"
 
-class QChart;
-class QChartView;
 class QLabel;
-class QLineSeries;
-class QValueAxis;
 
 namespace tavolix {
 
@@ -55,15 +52,15 @@ private:
     std::vector<EveningStatistics::Point> drawn_;
     std::vector<qsizetype> referenceEnds_;
     std::vector<std::pair<Pieces, Pieces>> ranges_;
+    // The reference line's points (few: two for each change of the start
+    // balance), handed to the chart whole.
+    QVector<QCPGraphData> referencePoints_;
 
-    QChart* chart_;
-    QChartView* chartView_;
-    QLineSeries* balance_;
-    QLineSeries* reference_;
-    QLineSeries* lossLine_;
-    QLineSeries* targetLine_;
-    QValueAxis* coupAxis_;
-    QValueAxis* pieceAxis_;
+    QCustomPlot* plot_;
+    QCPGraph* balance_;
+    QCPGraph* reference_;
+    QCPGraph* lossLine_;
+    QCPGraph* targetLine_;
     QWidget* figures_;
 
     QLabel* coups_;

@@ -19,8 +19,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
 #include <QFile>
 #include <QFileInfo>
 #include <QDialog>
@@ -36,9 +34,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QXYSeries>
 
 #include "Appearance.h"
+#include "CustomPlot.h"
 #include "EveningsWindow.h"
 #include "ModalDriver.h"
 #include "QtTranslations.h"
@@ -432,18 +430,22 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
         WindowProbe::child<QLineEdit>(form_.get(), "Edit1")->setFocus();
 
+        // The chart is drawn again for other reasons too (a dialog over it):
+        // what counts is each time it shows lines it did not show before.
+        auto* chart = WindowProbe::child<QCustomPlot>(statistics, "BalanceChart");
         QList<QStringList> onDiskWhenDrawn;
-        const auto look = [&] { onDiskWhenDrawn << actionsOfLastEvening(); };
-        for (QAbstractSeries* series :
-             WindowProbe::child<QChartView>(statistics, "BalanceChart")->chart()->series()) {
-            auto* xy = qobject_cast<QXYSeries*>(series);
-            QVERIFY(xy != nullptr);
-            connect(xy, &QXYSeries::pointAdded, this, look);
-            connect(xy, &QXYSeries::pointRemoved, this, look);
-            connect(xy, &QXYSeries::pointsRemoved, this, look);
-            connect(xy, &QXYSeries::pointReplaced, this, look);
-            connect(xy, &QXYSeries::pointsReplaced, this, look);
-        }
+        QList<QList<QPointF>> drawn;
+        const auto look = [&] {
+            QList<QList<QPointF>> lines;
+            for (int i = 0; i < chart->graphCount(); ++i) {
+                lines << WindowProbe::points(chart->graph(i));
+            }
+            if (lines != drawn) {
+                drawn = lines;
+                onDiskWhenDrawn << actionsOfLastEvening();
+            }
+        };
+        connect(chart, &QCustomPlot::beforeReplot, this, look);
 
         perform(form_.get(), Undo);  // nothing to take back yet
         QCOMPARE(actionsOfLastEvening(), QStringList());

@@ -6,15 +6,14 @@
 #include <memory>
 
 #include <QApplication>
-#include <QChartView>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QTest>
 
 #include "Appearance.h"
+#include "CustomPlot.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "StatisticsWindow.h"
@@ -146,11 +145,11 @@ private Q_SLOTS:
 
         const QList<QPointF> expected = {{0, 1000}, {1, 1000}, {2, 1000}, {3, 1000}, {4, 1000},
                                          {5, 1000}, {6, 995},  {7, 1025}, {8, 1025}};
-        QCOMPARE(balanceSeries(statistics)->points(), expected);
+        QCOMPARE(WindowProbe::points(balanceSeries(statistics)), expected);
 
         pressUndo();
         QCOMPARE(figure("Coups"), QStringLiteral("7"));
-        QCOMPARE(balanceSeries(statistics)->points().size(), 8);
+        QCOMPARE(WindowProbe::points(balanceSeries(statistics)).size(), 8);
         QTest::mouseClick(WindowProbe::child<QPushButton>(form_.get(), "Button4"), Qt::LeftButton);
         QCOMPARE(figure("Coups"), QStringLiteral("7"));  // a new series, the same evening
         QCOMPARE(figure("Net"), QStringLiteral("+25 Stücke"));
@@ -183,18 +182,18 @@ private Q_SLOTS:
         const auto figure = [&](const char* name) { return WindowProbe::text(statistics, name); };
         QCOMPARE(figure("Drawdown"), QStringLiteral("0 Stücke"));
         QCOMPARE(figure("Net"), QStringLiteral("0 Stücke"));
-        QCOMPARE(balanceSeries(statistics)->points().last(), QPointF(4, 100));
+        QCOMPARE(WindowProbe::points(balanceSeries(statistics)).last(), QPointF(4, 100));
         const QList<QPointF> reference = {{0, 1000}, {4, 1000}, {4, 100}};
-        QCOMPARE(referenceSeries(statistics)->points(), reference);
+        QCOMPARE(WindowProbe::points(referenceSeries(statistics)), reference);
 
         enter({"5", "7", "3"});  // a bet lost, then a hit: the house edge as without the change
         QCOMPARE(figure("Drawdown"), QStringLiteral("5 Stücke"));
         QCOMPARE(figure("HouseEdge"), QStringLiteral("-227,27 % (Theorie 2,70 %)"));
-        QCOMPARE(referenceSeries(statistics)->points().last(), QPointF(7, 100));
+        QCOMPARE(WindowProbe::points(referenceSeries(statistics)).last(), QPointF(7, 100));
         for (int i = 0; i < 4; ++i) {
             undo_->trigger();  // back before the 4: the step goes with it
         }
-        QCOMPARE(referenceSeries(statistics)->points(), QList<QPointF>({{0, 1000}, {3, 1000}}));
+        QCOMPARE(WindowProbe::points(referenceSeries(statistics)), QList<QPointF>({{0, 1000}, {3, 1000}}));
     }
 
     // Coups and balances are whole numbers: each label a different whole
@@ -213,7 +212,7 @@ private Q_SLOTS:
             QTest::keyClicks(edit_, QString::fromLatin1(n));
             QTest::keyClick(edit_, Qt::Key_Return);
         }
-        auto* view = WindowProbe::child<QChartView>(statistics, "BalanceChart");
+        auto* view = WindowProbe::child<QCustomPlot>(statistics, "BalanceChart");
         for (const char axis : {'x', 'y'}) {
             const QList<qint64> labels = WindowProbe::axisLabels(view, axis);
             const QByteArray where = QByteArray(1, axis) + ": " + WindowProbe::listed(labels);
@@ -253,8 +252,8 @@ private Q_SLOTS:
             WindowProbe::typeAndEnter(QString::number(n));
         }
         QCOMPARE(WindowProbe::text(statistics, "Coups"), QStringLiteral("400"));
-        QCOMPARE(balanceSeries(statistics)->points().size(), 401);
-        QCOMPARE(balanceSeries(statistics)->points().last().y(),
+        QCOMPARE(WindowProbe::points(balanceSeries(statistics)).size(), 401);
+        QCOMPARE(WindowProbe::points(balanceSeries(statistics)).last().y(),
                  static_cast<double>(form_->game().bank().SaldoNeu()));
         const QImage picture = statistics->grab().toImage();
         QVERIFY(picture.save(QStringLiteral(TAVOLIX_SCREENSHOT_DIR "/statistics.png")));
@@ -280,16 +279,14 @@ private:
         return snapshot;
     }
 
-    static QLineSeries* balanceSeries(QWidget* statistics)
+    static QCPGraph* balanceSeries(QWidget* statistics)
     {
-        auto* view = WindowProbe::child<QChartView>(statistics, "BalanceChart");
-        return qobject_cast<QLineSeries*>(view->chart()->series().first());
+        return WindowProbe::child<QCustomPlot>(statistics, "BalanceChart")->graph(0);
     }
 
-    static QLineSeries* referenceSeries(QWidget* statistics)
+    static QCPGraph* referenceSeries(QWidget* statistics)
     {
-        auto* view = WindowProbe::child<QChartView>(statistics, "BalanceChart");
-        return qobject_cast<QLineSeries*>(view->chart()->series().at(1));
+        return WindowProbe::child<QCustomPlot>(statistics, "BalanceChart")->graph(1);
     }
 
     QLineEdit* edit_ = nullptr;

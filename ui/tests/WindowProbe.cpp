@@ -1,6 +1,8 @@
 #include "WindowProbe.h"
 
 #include <QChartView>
+
+#include "CustomPlot.h"
 #include <QGraphicsTextItem>
 
 #include <algorithm>
@@ -145,6 +147,32 @@ QList<qint64> WindowProbe::axisLabels(QChartView* view, char axis)
         values.append(label.second);
     }
     return values;
+}
+
+QList<qint64> WindowProbe::axisLabels(QCustomPlot* plot, char axis)
+{
+    // The labels of the ticks drawn at the last replot, from left to right
+    // and from bottom to top.
+    plot->replot();
+    QList<qint64> values;
+    for (QString written : (axis == 'x' ? plot->xAxis : plot->yAxis)->tickVectorLabels()) {
+        bool number = false;
+        const qint64 value = written.remove(QLatin1Char('.')).toLongLong(&number);
+        if (!number) {
+            missing(QStringLiteral("a whole number as the label \"%1\"").arg(written));
+        }
+        values.append(value);
+    }
+    return values;
+}
+
+QList<QPointF> WindowProbe::points(const QCPGraph* graph)
+{
+    QList<QPointF> points;
+    for (const QCPGraphData& point : *graph->data()) {
+        points.append(QPointF(point.key, point.value));
+    }
+    return points;
 }
 
 QByteArray WindowProbe::listed(const QList<qint64>& numbers)

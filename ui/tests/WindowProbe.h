@@ -9,6 +9,8 @@
 #include <QWidget>
 
 class QChartView;
+class QCustomPlot;
+class QCPGraph;
 class QLabel;
 
 namespace tavolix {
@@ -63,6 +65,9 @@ public:
     // the axis at the plot's left edge ('y') or below it ('x'), from the
     // lowest up, without the thousands dots.
     static QList<qint64> axisLabels(QChartView* view, char axis);
+    static QList<qint64> axisLabels(QCustomPlot* plot, char axis);
+    // The points of a chart's line, in order.
+    static QList<QPointF> points(const QCPGraph* graph);
     // Such numbers for a test's message: "0, 1, 2".
     static QByteArray listed(const QList<qint64>& numbers);
 
