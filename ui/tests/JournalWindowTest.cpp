@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <sqlite3.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -567,7 +569,7 @@ private Q_SLOTS:
             EveningJournal::Opened opened = EveningJournal::open(folder);
             QVERIFY(opened.journal);
             const std::int64_t old = opened.journal->begin(1000);
-            for (int i = 0; i < 800; ++i) {
+            for (int i = 0; i < 3000; ++i) {
                 opened.journal->append(old, JournalAction::numberPlayed(static_cast<Number>(i % 37)));
             }
             opened.journal->end(old);
@@ -579,11 +581,24 @@ private Q_SLOTS:
             perform(form_.get(), step);
         }
         {
-            const QString file = QString::fromStdString((folder / EveningJournal::FileName).string());
+            // Every page into the file itself first: a newer copy of the
+            // damaged page in the write-ahead log would hide the damage.
+            sqlite3* db = nullptr;
+            const std::string path = (folder / EveningJournal::FileName).string();
+            QCOMPARE(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            const int checkpoint = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            sqlite3_close(db);
+            QCOMPARE(checkpoint, SQLITE_OK);
+            const QString file = QString::fromStdString(path);
             QFile bytes(file);
             QVERIFY(bytes.open(QIODevice::ReadWrite));
             const qint64 pages = bytes.size() / 4096;
             QVERIFY(pages > 4);
+            // A page in the middle of the old evening's actions, far from
+            // the first pages (the schema, the roots of the tables and
+            // indexes) and from the last ones, where the running evening's
+            // actions go.
+            QVERIFY(pages > 12);
             QVERIFY(bytes.seek(pages / 2 * 4096));
             QCOMPARE(bytes.write(QByteArray(4096, '\xa5')), qint64{4096});
         }
