@@ -9,11 +9,11 @@
 # named and the script fails.
 set -euo pipefail
 
-# Qt Charts' CMake files look for Qt6OpenGL, whose development files
-# (libqt6opengl6-dev) qt6-charts-dev does not pull in by itself.
+# The charts are drawn with QCustomPlot (its Qt 6 build, which needs Qt's
+# PrintSupport from qt6-base-dev).
 build_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libqcustomplot-dev
+  qt6-base-dev libqcustomplot-dev
   libcli11-dev libsqlite3-dev
   fonts-liberation qt6-translations-l10n
 )

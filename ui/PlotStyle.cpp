@@ -7,7 +7,7 @@
 
 namespace tavolix {
 
-QCustomPlot* PlotStyle::make(QWidget* parent)
+QCustomPlot* PlotStyle::make(QWidget* parent, Legend legend, const QString& title)
 {
     auto* plot = new QCustomPlot(parent);
     plot->setLocale(GermanText::locale());
@@ -19,16 +19,32 @@ QCustomPlot* PlotStyle::make(QWidget* parent)
         axis->setLabelFont(font);
         axis->setTickLabelFont(font);
     }
-    // The legend in a row of its own below the plot, its entries side by
-    // side, two to a row.
     plot->legend->setVisible(true);
     plot->legend->setFont(font);
-    plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
-    plot->legend->setWrap(2);
     plot->axisRect()->insetLayout()->take(plot->legend);
-    plot->plotLayout()->addElement(1, 0, plot->legend);
-    plot->plotLayout()->setRowStretchFactor(1, 0.001);
-    plot->plotLayout()->setMargins(QMargins(4, 4, 4, 4));
+    QCPLayoutGrid* layout = plot->plotLayout();
+    if (legend == Legend::Below) {
+        plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
+        plot->legend->setWrap(2);
+        layout->addElement(1, 0, plot->legend);
+        layout->setRowStretchFactor(1, 0.001);
+    } else {
+        // At the top beside the plot, as high as its entries: the room
+        // below it stays empty.
+        plot->legend->setFillOrder(QCPLegend::foRowsFirst);
+        auto* side = new QCPLayoutGrid;
+        layout->addElement(0, 1, side);
+        layout->setColumnStretchFactor(1, 0.001);
+        side->addElement(0, 0, plot->legend);
+        side->addElement(1, 0, new QCPLayoutElement(plot));
+        side->setRowStretchFactor(0, 0.001);
+    }
+    if (!title.isEmpty()) {
+        layout->insertRow(0);
+        layout->addElement(0, 0, new QCPTextElement(plot, title, font));
+        layout->setRowStretchFactor(0, 0.001);
+    }
+    layout->setMargins(QMargins(4, 4, 4, 4));
     return plot;
 }
 

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SimulationWindow.h"
 
-#include <QAreaSeries>
-#include <QChart>
-#include <QChartView>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,10 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QLocale>
 #include <QPen>
 #include <QProgressBar>
@@ -26,7 +20,6 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <climits>
@@ -35,8 +28,8 @@
 #include <sched.h>
 
 #include "Appearance.h"
-#include "ChartAxes.h"
 #include "GermanText.h"
+#include "SimulationCharts.h"
 
 namespace tavolix {
 
@@ -74,8 +67,6 @@ const char* const FigureNames[Figures] = {"Abende",
                                           "Größter Rückgang",
                                           "Längste Verlustserie"};
 
-const char* const PathNames[] = {"Schlechtester Abend", "5 %", "Median", "95 %", "Bester Abend"};
-
 QLocale german() { return QLocale(QLocale::German, QLocale::Germany); }
 
 QString percent(double share) { return german().toString(100.0 * share, 'f', 2) + QStringLiteral(" %"); }
@@ -112,65 +103,6 @@ std::optional<std::int64_t> limitOf(const QSpinBox* box)
 int boxValue(const std::optional<std::int64_t>& limit)
 {
     return limit ? static_cast<int>(std::clamp<std::int64_t>(*limit, 0, INT_MAX)) : 0;
-}
-
-QLineSeries* newLine(QChart* chart, const QString& name, const QPen& pen)
-{
-    auto* line = new QLineSeries;
-    line->setName(name);
-    line->setPen(pen);
-    chart->addSeries(line);
-    return line;
-}
-
-QChart* newChart(const QString& title)
-{
-    auto* chart = new QChart;
-    chart->setTitle(title);
-    chart->setTitleFont(Appearance::windowFont());
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setFont(Appearance::windowFont());
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    return chart;
-}
-
-// The two axes of a chart, attached to every series in it.
-std::pair<QValueAxis*, QValueAxis*> addAxes(QChart* chart, const QString& xTitle, const QString& yTitle)
-{
-    auto* x = new QValueAxis;
-    x->setTitleText(xTitle);
-    auto* y = new QValueAxis;
-    y->setTitleText(yTitle);
-    for (QValueAxis* axis : {x, y}) {
-        axis->setLabelsFont(Appearance::windowFont());
-        axis->setTitleFont(Appearance::windowFont());
-    }
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(x);
-        series->attachAxis(y);
-    }
-    ChartAxes::labelWhole(chart);
-    return {x, y};
-}
-
-// Sets the axes to span the points with ticks at whole numbers; `fromZero`:
-// the y axis begins at 0, as counts do.
-void fit(QValueAxis* x, QValueAxis* y, const QList<QPointF>& points, bool fromZero)
-{
-    double left = 0, right = 1, low = 0, high = 1;
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        const QPointF& point = points[i];
-        left = i == 0 ? point.x() : std::min(left, point.x());
-        right = i == 0 ? point.x() : std::max(right, point.x());
-        low = i == 0 ? point.y() : std::min(low, point.y());
-        high = i == 0 ? point.y() : std::max(high, point.y());
-    }
-    // A flat line still gets some room.
-    const double margin = std::max(1.0, (high - low) * 0.05);
-    ChartAxes::fitWhole(x, left, std::max(right, left + 1));
-    ChartAxes::fitWhole(y, fromZero ? 0.0 : low - margin, high + margin);
 }
 
 }  // namespace
@@ -289,39 +221,7 @@ SimulationWindow::SimulationWindow(QWidget* parent)
     }
     figureGrid->setRowStretch(Figures, 1);
 
-    histogram_ = newChart(QStringLiteral("Ergebnisse der Abende"));
-    // The histogram as the outline of its bars, filled.
-    outline_ = new QLineSeries;
-    auto* bars = new QAreaSeries(outline_);
-    outline_->setParent(bars);
-    bars->setName(QStringLiteral("Abende je Ergebnis"));
-    bars->setPen(QPen(Appearance::Green, 1));
-    bars->setBrush(QColor(0, 128, 0, 90));
-    histogram_->addSeries(bars);
-    marks_ = {newLine(histogram_, QStringLiteral("Null"), QPen(Appearance::Black, 1)),
-              newLine(histogram_, QStringLiteral("Mittelwert"), QPen(Qt::blue, 2)),
-              newLine(histogram_, QStringLiteral("5 % / 95 %"), QPen(Appearance::Red, 1, Qt::DashLine)),
-              newLine(histogram_, QString(), QPen(Appearance::Red, 1, Qt::DashLine))};
-    std::tie(netAxis_, countAxis_) =
-        addAxes(histogram_, QStringLiteral("Ergebnis des Abends (Stücke)"), QStringLiteral("Abende"));
-    for (QLegendMarker* marker : histogram_->legend()->markers(marks_[3])) {
-        marker->setVisible(false);  // one entry for both marks
-    }
-    histogramView_ = new QChartView(histogram_);
-    histogramView_->setObjectName(QStringLiteral("HistogramChart"));
-    histogramView_->setMinimumSize(460, 280);
-    paths_ = newChart(QStringLiteral("Saldo von fünf Abenden"));
-    const QColor colours[] = {Appearance::Red, QColor(230, 120, 0), Qt::blue, QColor(0, 160, 160), Appearance::Green};
-    for (std::size_t k = 0; k < pathSeries_.size(); ++k) {
-        pathSeries_[k] = newLine(paths_, QString::fromUtf8(PathNames[k]), QPen(colours[k], 1.5));
-    }
-    std::tie(coupAxis_, balanceAxis_) = addAxes(paths_, QStringLiteral("Coup"), QStringLiteral("Saldo (Stücke)"));
-    // Five names with their results do not fit in one line below the chart;
-    // one below the other beside it, each stays whole.
-    paths_->legend()->setAlignment(Qt::AlignRight);
-    pathsView_ = new QChartView(paths_);
-    pathsView_->setObjectName(QStringLiteral("PathsChart"));
-    pathsView_->setMinimumSize(460, 280);
+    charts_ = std::make_unique<SimulationCharts>(this);
 
     auto* left = new QVBoxLayout;
     left->addLayout(form);
@@ -331,8 +231,8 @@ SimulationWindow::SimulationWindow(QWidget* parent)
     left->addWidget(message_);
     left->addLayout(figureGrid);
     auto* charts = new QVBoxLayout;
-    charts->addWidget(histogramView_, 1);
-    charts->addWidget(pathsView_, 1);
+    charts->addWidget(charts_->histogram(), 1);
+    charts->addWidget(charts_->paths(), 1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(charts, 1);
@@ -611,15 +511,7 @@ void SimulationWindow::showResult()
         for (QLabel* figure : figures_) {
             figure->setText(QStringLiteral("–"));
         }
-        outline_->clear();
-        for (QLineSeries* series : marks_) {
-            series->clear();
-        }
-        for (std::size_t k = 0; k < pathSeries_.size(); ++k) {
-            // No value of an earlier run stays in the legend.
-            pathSeries_[k]->setName(QString::fromUtf8(PathNames[k]));
-            pathSeries_[k]->clear();
-        }
+        charts_->clear();
         return;
     }
     const SimulationRun::Result& r = *result_;
@@ -647,44 +539,7 @@ void SimulationWindow::showResult()
     figures_[Streak]->setText(GermanText::counted(static_cast<std::int64_t>(t.longestLosingStreak()),
                                                   QStringLiteral("Satz"), QStringLiteral("Sätze")));
 
-    // The series and axes stay; only their points change, which costs the
-    // event loop far less than building the charts anew.
-    const SimulationRun::Histogram& h = r.histogram;
-    QList<QPointF> outline;
-    outline.reserve(static_cast<qsizetype>(4 * h.counts.size()));
-    double highest = 1;
-    for (std::size_t i = 0; i < h.counts.size(); ++i) {
-        const double left = static_cast<double>(h.low + static_cast<Pieces>(i) * h.width) - 0.5;
-        const double right = left + static_cast<double>(h.width);
-        const auto count = static_cast<double>(h.counts[i]);
-        outline << QPointF(left, 0) << QPointF(left, count) << QPointF(right, count) << QPointF(right, 0);
-        highest = std::max(highest, count);
-    }
-    const double marks[] = {0.0, d.mean(), static_cast<double>(d.percentile(5)),
-                            static_cast<double>(d.percentile(95))};
-    QList<QPointF> all = outline;
-    for (std::size_t k = 0; k < marks_.size(); ++k) {
-        const QList<QPointF> line{QPointF(marks[k], 0), QPointF(marks[k], highest)};
-        marks_[k]->replace(line);
-        all << line;
-    }
-    outline_->replace(outline);
-    fit(netAxis_, countAxis_, all, true);
-
-    all.clear();
-    for (std::size_t k = 0; k < r.paths.size(); ++k) {
-        const SimulationRun::Path& path = r.paths[k];
-        // A few thousand points however long the evening (BalancePath).
-        QList<QPointF> points;
-        points.reserve(static_cast<qsizetype>(path.points.size()));
-        for (const BalancePath::Point& point : path.points) {
-            points.append(QPointF(static_cast<double>(point.coup), static_cast<double>(point.balance)));
-        }
-        pathSeries_[k]->setName(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(PathNames[k]), pieces(path.net)));
-        pathSeries_[k]->replace(points);
-        all << points;
-    }
-    fit(coupAxis_, balanceAxis_, all, false);
+    charts_->show(r);
 }
 
 void SimulationWindow::save()
@@ -717,7 +572,7 @@ bool SimulationWindow::saveTo(const QString& path)
         tell(QStringLiteral("„%1“ lässt sich nicht schreiben: %2").arg(path, file.errorString()), true);
         return false;
     }
-    if (!histogramView_->grab().save(histogramFile, "PNG") || !pathsView_->grab().save(pathsFile, "PNG")) {
+    if (!charts_->save(histogramFile, pathsFile)) {
         tell(QStringLiteral("Die Diagramme lassen sich nicht neben „%1“ speichern.").arg(path), true);
         return false;
     }

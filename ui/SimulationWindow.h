@@ -15,11 +15,7 @@
 #include "sim/SimulationRun.h"
 #include "stats/EveningLimits.h"
 
-class QChart;
-class QChartView;
 class QLabel;
-class QLineSeries;
-class QValueAxis;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -28,6 +24,8 @@ class QSpinBox;
 class QTimer;
 
 namespace tavolix {
+
+class SimulationCharts;
 
 // "Simulation": plays many evenings of random coups, or permanence files cut
 // into evenings, with the simulator's own code on every core, in the
@@ -108,17 +106,7 @@ private:
     QLabel* speed_ = nullptr;
     QLabel* message_ = nullptr;
     std::vector<QLabel*> figures_;
-    QChart* histogram_ = nullptr;
-    QLineSeries* outline_ = nullptr;
-    std::array<QLineSeries*, 4> marks_{};  // zero, mean, 5 %, 95 %
-    QValueAxis* netAxis_ = nullptr;
-    QValueAxis* countAxis_ = nullptr;
-    QChartView* histogramView_ = nullptr;
-    QChart* paths_ = nullptr;
-    std::array<QLineSeries*, 5> pathSeries_{};
-    QValueAxis* coupAxis_ = nullptr;
-    QValueAxis* balanceAxis_ = nullptr;
-    QChartView* pathsView_ = nullptr;
+    std::unique_ptr<SimulationCharts> charts_;
     QTimer* progressTimer_ = nullptr;
 
     QStringList files_;

@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QChartView>
 #include <QFile>
 #include <QGraphicsTextItem>
 #include <QFileInfo>
@@ -28,6 +27,7 @@
 #include <QTest>
 
 #include "MainWindowFixture.h"
+#include "CustomPlot.h"
 #include "SimulationWindow.h"
 #include "TForm1.h"
 #include "WindowProbe.h"
@@ -227,16 +227,16 @@ private Q_SLOTS:
         QVERIFY(window_->result().has_value());
         QCoreApplication::processEvents();
         for (const char* chart : {"HistogramChart", "PathsChart"}) {
-            auto* view = field<QChartView>(chart);
-            view->grab();
-            for (QGraphicsItem* item : view->scene()->items()) {
-                const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
-                if (text != nullptr && text->isVisible()) {
-                    const QString shown = text->toPlainText();
-                    QVERIFY2(!shown.contains(QStringLiteral("...")) && !shown.contains(QChar(0x2026)),
-                             qPrintable(QStringLiteral("%1: „%2“").arg(QString::fromLatin1(chart), shown)));
-                }
-            }
+            // The legend takes the room its entries need, inside the chart.
+            auto* plot = field<QCustomPlot>(chart);
+            plot->replot();
+            const QRect legend = plot->legend->outerRect();
+            const QSize needed = plot->legend->minimumOuterSizeHint();
+            const QByteArray where = QByteArray(chart) + ": legend " + QByteArray::number(legend.width()) + "x" +
+                                     QByteArray::number(legend.height()) + ", needs " +
+                                     QByteArray::number(needed.width()) + "x" + QByteArray::number(needed.height());
+            QVERIFY2(plot->rect().contains(legend), where.constData());
+            QVERIFY2(legend.width() >= needed.width() && legend.height() >= needed.height(), where.constData());
         }
     }
 
@@ -281,8 +281,9 @@ private Q_SLOTS:
         startAndWait();
         const auto names = [this] {
             QStringList names;
-            for (QAbstractSeries* series : field<QChartView>("PathsChart")->chart()->series()) {
-                names << series->name();
+            auto* paths = field<QCustomPlot>("PathsChart");
+            for (int i = 0; i < paths->graphCount(); ++i) {
+                names << paths->graph(i)->name();
             }
             return names.join(QLatin1Char('|'));
         };
@@ -356,14 +357,14 @@ private Q_SLOTS:
         QVERIFY2(window_->result().has_value(), qPrintable(window_->message()));
         for (const char* chart : {"HistogramChart", "PathsChart"}) {
             for (const char axis : {'x', 'y'}) {
-                const QList<qint64> labels = WindowProbe::axisLabels(field<QChartView>(chart), axis);
+                const QList<qint64> labels = WindowProbe::axisLabels(field<QCustomPlot>(chart), axis);
                 const QByteArray where = QByteArray(chart) + ' ' + axis + ": " + WindowProbe::listed(labels);
                 QVERIFY2(labels.size() >= 2, where.constData());
                 QVERIFY2(std::adjacent_find(labels.begin(), labels.end(), std::greater_equal<>()) == labels.end(),
                          where.constData());
             }
         }
-        const QList<qint64> balances = WindowProbe::axisLabels(field<QChartView>("PathsChart"), 'y');
+        const QList<qint64> balances = WindowProbe::axisLabels(field<QCustomPlot>("PathsChart"), 'y');
         const auto [lowest, highest] = std::minmax_element(window_->result()->paths.begin(),
                                                            window_->result()->paths.end(),
                                                            [](const auto& a, const auto& b) { return a.net < b.net; });

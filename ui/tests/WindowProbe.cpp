@@ -1,6 +1,5 @@
 #include "WindowProbe.h"
 
-#include <QChartView>
 
 #include "CustomPlot.h"
 #include <QGraphicsTextItem>
@@ -114,39 +113,6 @@ void WindowProbe::clickAt(QWidget* widget, const QPoint& pos)
         target = widget;
     }
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, pos));
-}
-
-QList<qint64> WindowProbe::axisLabels(QChartView* view, char axis)
-{
-    // The chart lays itself out on the events a change posted.
-    QCoreApplication::processEvents();
-    view->grab();
-    const QRectF plot = view->chart()->plotArea();
-    QList<std::pair<double, qint64>> labels;
-    for (QGraphicsItem* item : view->scene()->items()) {
-        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
-        if (text == nullptr || !text->isVisible()) {
-            continue;
-        }
-        bool number = false;
-        QString written = text->toPlainText();
-        const qint64 value = written.remove(QLatin1Char('.')).toLongLong(&number);
-        const QRectF box = text->sceneBoundingRect();
-        if (!number) {
-            continue;
-        }
-        if (axis == 'y' && box.right() <= plot.left() + 1 && box.bottom() > plot.top() - box.height()) {
-            labels.append({-box.center().y(), value});
-        } else if (axis == 'x' && box.top() >= plot.bottom() - 1 && box.center().y() < plot.bottom() + 3 * box.height()) {
-            labels.append({box.center().x(), value});
-        }
-    }
-    std::sort(labels.begin(), labels.end());
-    QList<qint64> values;
-    for (const auto& label : labels) {
-        values.append(label.second);
-    }
-    return values;
 }
 
 QList<qint64> WindowProbe::axisLabels(QCustomPlot* plot, char axis)

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class QChartView;
 class QCustomPlot;
 class QCPGraph;
 class QLabel;
@@ -64,7 +63,6 @@ public:
     // The numbers written beside an axis of a chart as the player reads them:
     // the axis at the plot's left edge ('y') or below it ('x'), from the
     // lowest up, without the thousands dots.
-    static QList<qint64> axisLabels(QChartView* view, char axis);
     static QList<qint64> axisLabels(QCustomPlot* plot, char axis);
     // The points of a chart's line, in order.
     static QList<QPointF> points(const QCPGraph* graph);
