@@ -165,45 +165,33 @@ void TForm1::buildMenu()
     datei->setObjectName(QStringLiteral("Datei1"));
     datei->menuAction()->setObjectName(QStringLiteral("Datei1"));
 
-    QAction* anfangssaldo = datei->addAction(QStringLiteral("1. Anfangssaldo eingeben"));
-    anfangssaldo->setObjectName(QStringLiteral("Anfangssaldoeingeben1"));
-    connect(anfangssaldo, &QAction::triggered, this, &TForm1::Anfangssaldoeingeben1Click);
-
-    undo_ = datei->addAction(QStringLiteral("2. Letzte Eingabe zurücknehmen"));
-    undo_->setObjectName(QStringLiteral("LetzteEingabezuruecknehmen1"));
-    undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    undo_->setShortcutContext(Qt::WindowShortcut);
+    // An item of "Datei" named as designed; with a shortcut, that works
+    // while the menu is closed.
+    const auto item = [&](const QString& text, const QString& name, void (TForm1::*slot)(),
+                          const QKeySequence& shortcut = {}) {
+        QAction* action = datei->addAction(text);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, slot);
+        if (!shortcut.isEmpty()) {
+            action->setShortcut(shortcut);
+            action->setShortcutContext(Qt::WindowShortcut);
+            addAction(action);
+        }
+        return action;
+    };
+    item(QStringLiteral("1. Anfangssaldo eingeben"), QStringLiteral("Anfangssaldoeingeben1"),
+         &TForm1::Anfangssaldoeingeben1Click);
+    undo_ = item(QStringLiteral("2. Letzte Eingabe zurücknehmen"), QStringLiteral("LetzteEingabezuruecknehmen1"),
+                 &TForm1::LetzteEingabezuruecknehmen1Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo_->setEnabled(false);
-    connect(undo_, &QAction::triggered, this, &TForm1::LetzteEingabezuruecknehmen1Click);
-    addAction(undo_);  // the shortcut works while the menu is closed
-
-    QAction* statistik = datei->addAction(QStringLiteral("3. Statistik"));
-    statistik->setObjectName(QStringLiteral("Statistik1"));
-    connect(statistik, &QAction::triggered, this, &TForm1::Statistik1Click);
-
-    QAction* abende = datei->addAction(QStringLiteral("4. Abende"));
-    abende->setObjectName(QStringLiteral("Abende1"));
-    connect(abende, &QAction::triggered, this, &TForm1::Abende1Click);
-
-    QAction* limits = datei->addAction(QStringLiteral("5. Limits"));
-    limits->setObjectName(QStringLiteral("Limits1"));
-    connect(limits, &QAction::triggered, this, &TForm1::Limits1Click);
-
-    QAction* simulation = datei->addAction(QStringLiteral("6. Simulation"));
-    simulation->setObjectName(QStringLiteral("Simulation1"));
-    connect(simulation, &QAction::triggered, this, &TForm1::Simulation1Click);
-
-    QAction* neuerTisch = datei->addAction(QStringLiteral("7. Neuer Tisch"));
-    neuerTisch->setObjectName(QStringLiteral("NeuerTisch1"));
-    neuerTisch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    neuerTisch->setShortcutContext(Qt::WindowShortcut);
-    neuerTisch->setEnabled(windows_ != nullptr);
-    connect(neuerTisch, &QAction::triggered, this, &TForm1::NeuerTisch1Click);
-    addAction(neuerTisch);
-
-    QAction* beenden = datei->addAction(QStringLiteral("Beenden"));
-    beenden->setObjectName(QStringLiteral("Beenden1"));
-    connect(beenden, &QAction::triggered, this, &TForm1::Beenden1Click);
+    item(QStringLiteral("3. Statistik"), QStringLiteral("Statistik1"), &TForm1::Statistik1Click);
+    item(QStringLiteral("4. Abende"), QStringLiteral("Abende1"), &TForm1::Abende1Click);
+    item(QStringLiteral("5. Limits"), QStringLiteral("Limits1"), &TForm1::Limits1Click);
+    item(QStringLiteral("6. Simulation"), QStringLiteral("Simulation1"), &TForm1::Simulation1Click);
+    item(QStringLiteral("7. Neuer Tisch"), QStringLiteral("NeuerTisch1"), &TForm1::NeuerTisch1Click,
+         QKeySequence(Qt::CTRL | Qt::Key_N))
+        ->setEnabled(windows_ != nullptr);
+    item(QStringLiteral("Beenden"), QStringLiteral("Beenden1"), &TForm1::Beenden1Click);
 
     QAction* blank = bar->addAction(QStringLiteral(" "));  // does nothing
     blank->setObjectName(QStringLiteral("N1"));

@@ -2,6 +2,7 @@
 #include "TableWindows.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "BesidePlacement.h"
 #include "EveningsWindow.h"
@@ -15,8 +16,8 @@ TableWindows::TableWindows() = default;
 TableWindows::~TableWindows()
 {
     ending_ = true;
-    for (const QPointer<TForm1>& table : tables_) {
-        delete table.data();
+    for (const Open& table : std::exchange(tables_, {})) {
+        delete table.window;
     }
 }
 
@@ -24,32 +25,30 @@ TForm1* TableWindows::open()
 {
     int number = 1;
     while (std::any_of(tables_.begin(), tables_.end(),
-                       [number](const QPointer<TForm1>& table) { return table && table->number() == number; })) {
+                       [number](const Open& table) { return table.window->number() == number; })) {
         ++number;
     }
     auto* table = new TForm1(*this, number);
     // A table that closes is gone: its evening ended, its windows with it.
     table->setAttribute(Qt::WA_DeleteOnClose);
     connect(table, &QObject::destroyed, this, &TableWindows::forget);
-    tables_.emplace_back(table);
+    tables_.push_back({table, table});
     return table;
 }
 
 std::vector<TForm1*> TableWindows::tables() const
 {
     std::vector<TForm1*> open;
-    for (const QPointer<TForm1>& table : tables_) {
-        if (table) {
-            open.push_back(table);
-        }
+    for (const Open& table : tables_) {
+        open.push_back(table.window);
     }
     return open;
 }
 
 void TableWindows::forget(QObject* table)
 {
-    // Called while the window is being destroyed: only its address is used.
-    std::erase_if(tables_, [table](const QPointer<TForm1>& t) { return t.isNull() || t.data() == table; });
+    // Called while the window is being destroyed: only the QObject is left.
+    std::erase_if(tables_, [table](const Open& open) { return open.object == table; });
     if (!tables_.empty() || ending_) {
         return;
     }

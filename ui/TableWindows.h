@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <QObject>
-#include <QPointer>
 
 namespace tavolix {
 
@@ -46,7 +45,13 @@ Q_SIGNALS:
 private:
     void forget(QObject* table);
 
-    std::vector<QPointer<TForm1>> tables_;
+    // Each open table, and the same object as a QObject: when it is
+    // destroyed, only the QObject is left to compare with.
+    struct Open {
+        TForm1* window;
+        const QObject* object;
+    };
+    std::vector<Open> tables_;
     std::unique_ptr<SimulationWindow> simulation_;
     std::unique_ptr<EveningsWindow> evenings_;
     bool ending_ = false;

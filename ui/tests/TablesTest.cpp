@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -43,11 +44,12 @@ private:
         return played;
     }
 
-    // "Beenden" and the confirmation's Enter.
+    // "Beenden", confirmed.
     static void quit(TForm1* table)
     {
-        ModalDriver::onNext("tavolix::TForm4",
-                            [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+        ModalDriver::onNext("tavolix::TForm4", [](QWidget* dialog) {
+            QTest::mouseClick(WindowProbe::child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
+        });
         WindowProbe::child<QAction>(table, "Beenden1")->trigger();
     }
 
@@ -138,6 +140,38 @@ private Q_SLOTS:
         }
         std::sort(coups.begin(), coups.end());
         QCOMPARE(coups, (std::vector<std::uint64_t>{0, 5, 7}));
+    }
+
+    // The program ends from outside (the desktop session ends) with three
+    // tables open: every evening ends in the journal.
+    void endingTheProgramEndsEveryTable()
+    {
+        const auto ended = [] {
+            EveningJournal::Opened opened =
+                EveningJournal::open(DataDirectory::defaultFolder(), EveningJournal::Mode::ReadOnly);
+            std::vector<std::uint64_t> coups;
+            for (const EveningSummary& evening : opened.journal->list()) {
+                if (evening.status == EveningStatus::Ended) {
+                    coups.push_back(evening.figures.coups);
+                }
+            }
+            std::sort(coups.begin(), coups.end());
+            return coups;
+        };
+        std::vector<std::uint64_t> expected = ended();
+        {
+            TableWindows tables;
+            for (const char* number : {"1", "2", "3"}) {
+                TForm1* table = tables.open();
+                table->show();
+                QVERIFY(QTest::qWaitForWindowExposed(table));
+                enter(table, number);
+            }
+            enter(tables.tables().back(), "4");
+        }
+        expected.insert(expected.end(), {1, 1, 2});
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(ended(), expected);
     }
 };
 
