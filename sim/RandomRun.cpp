@@ -28,10 +28,15 @@ struct NoWatcher {
 // the loop is the one without limits: on one thread 10^8 coups took 2.7 s
 // with the question in the loop and 2.2 s without (bench/sim_speed.sh).
 // `afterCoup` receives the balance after each coup; NoWatcher costs nothing.
+// Flattened: the whole coup (Game::playNumber and what it calls) inlined
+// into the loop, which the link-time optimizer does not do on its own since
+// the game is played from several places; 10^8 coups on one thread went
+// from 1.15 to 1.07 times the time of the plain loop of
+// bench/TightLoop.cpp (222 instead of 246 instructions a coup).
 template <bool Watched, typename AfterCoup = NoWatcher>
-SessionStatistics playLimited(const RandomRun::Options& options, std::uint64_t index,
-                              std::atomic<std::uint64_t>* coupsDone, std::optional<LimitReason>& reached,
-                              AfterCoup afterCoup = {})
+[[gnu::flatten]] SessionStatistics playLimited(const RandomRun::Options& options, std::uint64_t index,
+                                               std::atomic<std::uint64_t>* coupsDone,
+                                               std::optional<LimitReason>& reached, AfterCoup afterCoup = {})
 {
     Game game;
     game.startUp(options.startBalance);
