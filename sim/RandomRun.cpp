@@ -31,8 +31,8 @@ struct NoWatcher {
 // Flattened: the whole coup (Game::playNumber and what it calls) inlined
 // into the loop, which the link-time optimizer does not do on its own since
 // the game is played from several places; 10^8 coups on one thread went
-// from 1.15 to 1.07 times the time of the plain loop of
-// bench/TightLoop.cpp (222 instead of 246 instructions a coup).
+// from 1.15 to about 1.08 times the time of the plain loop of
+// bench/TightLoop.cpp (223 instead of 247 instructions a coup).
 template <bool Watched, typename AfterCoup = NoWatcher>
 [[gnu::flatten]] SessionStatistics playLimited(const RandomRun::Options& options, std::uint64_t index,
                                                std::atomic<std::uint64_t>* coupsDone,
