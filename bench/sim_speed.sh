@@ -5,7 +5,9 @@
 # of sessions mode on two threads over one, and the reading speed of a file
 # run over the real permanence; the random session and the file run again
 # with limits that are never reached (the same coups played), which may cost
-# at most 10 %. Each figure is the best of RUNS runs (default
+# at most 10 %; and the random session against the plain loop of
+# bench/TightLoop.cpp (TIGHT_LOOP=path, default beside the simulator's build).
+# Each figure is the best of RUNS runs (default
 # 5): on a shared machine the other runs measure the neighbours, not the program.
 set -euo pipefail
 sim=${1:-build/sim/tavolix-sim}
@@ -27,6 +29,13 @@ best_seconds() {  # best_seconds COMMAND...: the shortest wall time of $runs run
 
 t=$(best_seconds "$sim" --quiet --random 100000000 --threads 1)
 echo "one session of 100,000,000 random coups, 1 thread: $t s (goal: at most 1.5 s)"
+# The same coups and figures in a plain loop over the engine
+# (bench/TightLoop.cpp): what the simulator's bookkeeping costs on top.
+tight=${TIGHT_LOOP:-"$(dirname "$sim")/../bench/tavolix-tight-loop"}
+if [ -x "$tight" ]; then
+  tt=$(best_seconds "$tight" 100000000)
+  echo "  the plain loop over the engine: $tt s; tavolix-sim takes $(awk -v a="$t" -v b="$tt" 'BEGIN { printf "%.2f", a / b }') times as long (goal: at most 1.1)"
+fi
 limits=(--stop-loss 1000000000 --target 1000000000)
 tl=$(best_seconds "$sim" --quiet --random 100000000 --threads 1 "${limits[@]}")
 echo "  the same with ${limits[*]}: $tl s, $(awk -v a="$t" -v b="$tl" 'BEGIN { printf "%+.1f", (b / a - 1) * 100 }') % (goal: at most +10 %)"

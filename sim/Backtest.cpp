@@ -1,5 +1,6 @@
 #include "Backtest.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -78,6 +79,75 @@ void Backtest::finish()
     }
 }
 
+void Backtest::beginSeries(const std::string& name)
+{
+    resultsInFile_ = 0;
+    if (cut()) {
+        if (open_) {
+            endEvening(EveningEnd::End);
+        }
+        resultsInEvening_ = eveningResults_;  // the series' first result begins an evening
+    } else if (series_ == 0) {
+        startEvening(name);
+    } else {
+        game_.reset();
+    }
+    ++series_;
+}
+
+void Backtest::playResults(std::span<const Number> results, const std::string& name, CsvWriter* csv,
+                           BalancePath* balances)
+{
+    const EveningLimits& limits = options_.limits;
+    for (const Number result : results) {
+        if (result == PermanenceReader::ResetMark) {
+            if (playing_) {
+                game_.reset();
+            }
+            continue;
+        }
+        if (resultsInEvening_ == eveningResults_) {
+            startEvening(name);
+        }
+        ++resultsInFile_;
+        ++resultsInEvening_;
+        if (!playing_) {
+            continue;
+        }
+        const CoupOutcome coup = game_.playNumber(result);
+        evening_.record(coup, game_.bank().SaldoNeu());
+        if (csv != nullptr) {
+            csv->row(game_, coup);
+        }
+        if (balances != nullptr) {
+            balances->add(game_.bank().SaldoNeu());
+        }
+        if (const std::optional<LimitReason> reached =
+                limits.reached(-game_.bank().Gesamteinsatz(), resultsInEvening_)) {
+            endEvening(EveningTally::endFor(reached));
+        }
+    }
+}
+
+bool Backtest::playNumbers(std::span<const Number> results, const std::string& name,
+                           std::atomic<std::uint64_t>* coupsDone, BalancePath* balances)
+{
+    beginSeries(name);
+    // In blocks, as a file is read: between them the progress and the stop.
+    constexpr std::size_t Block = 4096;
+    for (std::size_t at = 0; at < results.size(); at += Block) {
+        if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+            return false;
+        }
+        const std::uint64_t resultsBefore = resultsInFile_;
+        playResults(results.subspan(at, std::min(Block, results.size() - at)), name, nullptr, balances);
+        if (coupsDone != nullptr) {
+            coupsDone->fetch_add(resultsInFile_ - resultsBefore, std::memory_order_relaxed);
+        }
+    }
+    return true;
+}
+
 bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* errors,
                         std::atomic<std::uint64_t>* bytesDone, std::atomic<std::uint64_t>* coupsDone)
 {
@@ -88,20 +158,8 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
         std::fprintf(errors, "tavolix-sim: cannot open '%s': %s\n", shownName.c_str(), std::strerror(errno));
         return false;
     }
-    resultsInFile_ = 0;
-    if (cut()) {
-        if (open_) {
-            endEvening(EveningEnd::End);
-        }
-        resultsInEvening_ = eveningResults_;  // the file's first result begins an evening
-    } else if (series_ == 0) {
-        startEvening(path);
-    } else {
-        game_.reset();
-    }
-    ++series_;
+    beginSeries(path);
 
-    const EveningLimits& limits = options_.limits;
     PermanenceReader reader(file);
     std::array<Number, 4096> batch;
     std::size_t count = 0;
@@ -114,31 +172,7 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
             return false;
         }
         const std::uint64_t resultsBefore = resultsInFile_;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (batch[i] == PermanenceReader::ResetMark) {
-                if (playing_) {
-                    game_.reset();
-                }
-                continue;
-            }
-            if (resultsInEvening_ == eveningResults_) {
-                startEvening(path);
-            }
-            ++resultsInFile_;
-            ++resultsInEvening_;
-            if (!playing_) {
-                continue;
-            }
-            const CoupOutcome coup = game_.playNumber(batch[i]);
-            evening_.record(coup, game_.bank().SaldoNeu());
-            if (csv != nullptr) {
-                csv->row(game_, coup);
-            }
-            if (const std::optional<LimitReason> reached =
-                    limits.reached(-game_.bank().Gesamteinsatz(), resultsInEvening_)) {
-                endEvening(EveningTally::endFor(reached));
-            }
-        }
+        playResults(std::span(batch.data(), count), path, csv, nullptr);
         if (coupsDone != nullptr) {
             // The results left out after a limit count as done for the
             // progress, as the coups a random session leaves out.

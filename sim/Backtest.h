@@ -3,9 +3,11 @@
 #include <atomic>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "BalancePath.h"
 #include "CsvWriter.h"
 #include "EveningCsvWriter.h"
 #include "EveningTally.h"
@@ -52,6 +54,12 @@ public:
     // `coupsDone` by every result read, also those left out after a limit.
     bool playFile(const std::string& path, CsvWriter* csv, std::FILE* errors,
                   std::atomic<std::uint64_t>* bytesDone = nullptr, std::atomic<std::uint64_t>* coupsDone = nullptr);
+    // Plays results held in memory (PermanenceReader::ResetMark for a
+    // reset) as playFile() plays a file named `name`; `balances`, when
+    // given, receives the balance after each coup played. False, with
+    // nothing played after it, when stopped (setStop()).
+    bool playNumbers(std::span<const Number> results, const std::string& name,
+                     std::atomic<std::uint64_t>* coupsDone = nullptr, BalancePath* balances = nullptr);
     // Ends the evening still going after the last file: the data ran out.
     void finish();
     // When `stop` is given and set, playFile() stops soon after, returning
@@ -74,6 +82,10 @@ public:
 private:
     bool cut() const { return options_.eveningLength.has_value(); }
     void startEvening(const std::string& file);
+    // Before the results of the next file (or of results in memory).
+    void beginSeries(const std::string& name);
+    void playResults(std::span<const Number> results, const std::string& name, CsvWriter* csv,
+                     BalancePath* balances);
     void endEvening(EveningEnd end);
 
     Options options_;

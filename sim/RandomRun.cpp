@@ -17,13 +17,26 @@ bool stopped(const RandomRun::Options& options)
     return options.stop != nullptr && options.stop->load(std::memory_order_relaxed);
 }
 
+// What a session's loop does beside the figures after each coup: nothing,
+// for the run itself.
+struct NoWatcher {
+    void operator()(Pieces /*balance*/) const {}
+};
+
 // One session; Watched: asks the loss limit and the win target after every
 // coup. Without them the session ends at its coup limit, after the loop, and
 // the loop is the one without limits: on one thread 10^8 coups took 2.7 s
 // with the question in the loop and 2.2 s without (bench/sim_speed.sh).
-template <bool Watched>
-SessionStatistics playLimited(const RandomRun::Options& options, std::uint64_t index,
-                              std::atomic<std::uint64_t>* coupsDone, std::optional<LimitReason>& reached)
+// `afterCoup` receives the balance after each coup; NoWatcher costs nothing.
+// Flattened: the whole coup (Game::playNumber and what it calls) inlined
+// into the loop, which the link-time optimizer does not do on its own since
+// the game is played from several places; 10^8 coups on one thread went
+// from 1.15 to about 1.08 times the time of the plain loop of
+// bench/TightLoop.cpp (223 instead of 247 instructions a coup).
+template <bool Watched, typename AfterCoup = NoWatcher>
+[[gnu::flatten]] SessionStatistics playLimited(const RandomRun::Options& options, std::uint64_t index,
+                                               std::atomic<std::uint64_t>* coupsDone,
+                                               std::optional<LimitReason>& reached, AfterCoup afterCoup = {})
 {
     Game game;
     game.startUp(options.startBalance);
@@ -42,6 +55,7 @@ SessionStatistics playLimited(const RandomRun::Options& options, std::uint64_t i
         while (i < count) {
             const CoupOutcome coup = game.playNumber(wheel.next());
             statistics.record(coup, game.bank().SaldoNeu());
+            afterCoup(game.bank().SaldoNeu());
             ++i;
             if constexpr (Watched) {
                 reached = limits.reached(-game.bank().Gesamteinsatz(), played + i);
@@ -75,6 +89,20 @@ SessionStatistics RandomRun::playSession(const Options& options, std::uint64_t i
                                          : playLimited<false>(options, index, coupsDone, reached);
     if (end != nullptr) {
         *end = EveningTally::endFor(reached);
+    }
+    return result;
+}
+
+std::optional<SessionStatistics> RandomRun::playSessionAgain(const Options& options, std::uint64_t index,
+                                                            BalancePath& balances)
+{
+    std::optional<LimitReason> reached;
+    const auto afterCoup = [&balances](Pieces balance) { balances.add(balance); };
+    // Asked after every coup whatever the limits: a session played again
+    // for its path is one among many, its speed does not count.
+    SessionStatistics result = playLimited<true>(options, index, nullptr, reached, afterCoup);
+    if (stopped(options)) {
+        return std::nullopt;
     }
     return result;
 }

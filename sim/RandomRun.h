@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
+#include "BalancePath.h"
 #include "EveningCsvWriter.h"
 #include "EveningTally.h"
 #include "RunReport.h"
@@ -57,6 +59,11 @@ public:
     // receives why it ended.
     static SessionStatistics playSession(const Options& options, std::uint64_t index,
                                          std::atomic<std::uint64_t>* coupsDone, EveningEnd* end = nullptr);
+    // Session `index` played again, the same coups as in run(), with
+    // `balances` receiving the balance after each; nothing when `stop` was
+    // set meanwhile.
+    static std::optional<SessionStatistics> playSessionAgain(const Options& options, std::uint64_t index,
+                                                             BalancePath& balances);
 };
 
 }  // namespace tavolix

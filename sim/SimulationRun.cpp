@@ -7,16 +7,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <functional>
-#include <memory>
 #include <new>
 #include <system_error>
 
 #include "Backtest.h"
 #include "PermanenceReader.h"
 #include "RandomRun.h"
-#include "WheelRandom.h"
 #include "journal/SystemErrorText.h"
 
 namespace tavolix {
@@ -35,55 +32,33 @@ EveningLimits limitsOf(const SimulationRun::Inputs& inputs)
     return limits;
 }
 
-// The balances of one evening, played from a fresh game: `next` gives the
-// results (PermanenceReader::ResetMark for a "Reset"), false at the end.
-// Nothing when stopped.
-template <typename Next>
-std::optional<SimulationRun::Path> playEvening(const SimulationRun::Inputs& inputs, std::uint64_t evening,
-                                               const std::atomic<bool>& stop, Next next)
+// The options of RandomRun for the inputs.
+RandomRun::Options randomOptions(const SimulationRun::Inputs& inputs, const std::atomic<bool>& stop)
 {
-    SimulationRun::Path path;
-    path.evening = evening;
-    BalancePath balances(inputs.startBalance);
-    Game game;
-    game.startUp(inputs.startBalance);
-    const EveningLimits limits = limitsOf(inputs);
-    std::uint64_t played = 0;
-    Number number = 0;
-    while (next(number)) {
-        if (number == PermanenceReader::ResetMark) {
-            game.reset();
-            continue;
-        }
-        game.playNumber(number);
-        balances.add(game.bank().SaldoNeu());
-        // An evening of millions of coups takes a while to play again.
-        if (++played % 4096 == 0 && stop.load(std::memory_order_relaxed)) {
-            return std::nullopt;
-        }
-        if (limits.reached(-game.bank().Gesamteinsatz(), played)) {
-            break;
-        }
-    }
-    path.net = -game.bank().Gesamteinsatz();
-    path.coups = played;
-    path.points = balances.points();
-    return path;
+    RandomRun::Options options;
+    options.coups = inputs.coups;
+    options.sessions = inputs.evenings;
+    options.seed = inputs.seed;
+    options.threads = inputs.threads;
+    options.startBalance = inputs.startBalance;
+    options.limits.lossLimit = inputs.lossLimit;
+    options.limits.winTarget = inputs.winTarget;
+    options.stop = &stop;
+    return options;
 }
 
+// A random evening played again by RandomRun for its balance path; nothing
+// when stopped.
 std::optional<SimulationRun::Path> playRandomEvening(const SimulationRun::Inputs& inputs, std::uint64_t evening,
                                                      const std::atomic<bool>& stop)
 {
-    WheelRandom wheel(inputs.seed, evening);
-    std::uint64_t left = inputs.coups;
-    return playEvening(inputs, evening, stop, [&](Number& number) {
-        if (left == 0) {
-            return false;
-        }
-        --left;
-        number = wheel.next();
-        return true;
-    });
+    BalancePath balances(inputs.startBalance);
+    const std::optional<SessionStatistics> played =
+        RandomRun::playSessionAgain(randomOptions(inputs, stop), evening, balances);
+    if (!played) {
+        return std::nullopt;
+    }
+    return SimulationRun::Path{evening, played->net(), played->coups(), balances.points()};
 }
 
 // Where an evening of a file lies in its results: from its first result to
@@ -115,17 +90,21 @@ std::vector<Span> cutIntoEvenings(const std::vector<std::vector<Number>>& files,
     return evenings;
 }
 
+// An evening of a file played again by Backtest for its balance path;
+// nothing when stopped.
 std::optional<SimulationRun::Path> playFileEvening(const SimulationRun::Inputs& inputs, const Span& span,
                                                    std::uint64_t evening, const std::atomic<bool>& stop)
 {
-    std::size_t at = span.begin;
-    return playEvening(inputs, evening, stop, [&](Number& number) {
-        if (at == span.end) {
-            return false;
-        }
-        number = (*span.numbers)[at++];
-        return true;
-    });
+    BalancePath balances(inputs.startBalance);
+    Backtest backtest({inputs.startBalance, limitsOf(inputs), inputs.coups, nullptr, nullptr});
+    backtest.setStop(&stop);
+    const std::span<const Number> results(span.numbers->data() + span.begin, span.end - span.begin);
+    if (!backtest.playNumbers(results, {}, nullptr, &balances)) {
+        return std::nullopt;
+    }
+    backtest.finish();
+    const SessionStatistics& played = backtest.statistics();
+    return SimulationRun::Path{evening, played.net(), played.coups(), balances.points()};
 }
 
 // Reads a file whole, unless stopped. A German message when it cannot be read or holds a
@@ -225,15 +204,7 @@ SimulationRun::Outcome runRandom(const SimulationRun::Inputs& inputs, std::atomi
 {
     total = inputs.coups * inputs.evenings;
     std::vector<Pieces> nets(inputs.evenings);
-    RandomRun::Options options;
-    options.coups = inputs.coups;
-    options.sessions = inputs.evenings;
-    options.seed = inputs.seed;
-    options.threads = inputs.threads;
-    options.startBalance = inputs.startBalance;
-    options.limits.lossLimit = inputs.lossLimit;
-    options.limits.winTarget = inputs.winTarget;
-    options.stop = &stop;
+    RandomRun::Options options = randomOptions(inputs, stop);
     options.nets = nets.data();
 
     const auto start = std::chrono::steady_clock::now();
@@ -269,20 +240,15 @@ SimulationRun::Outcome runFiles(const SimulationRun::Inputs& inputs, std::atomic
     }
     total = results;
 
+    // Each file is read once: the evenings are played from the results in
+    // memory, and so are the ones drawn again below.
     std::vector<Pieces> nets;
     Backtest::Options play{inputs.startBalance, limitsOf(inputs), inputs.coups, nullptr, &nets};
     Backtest backtest(play);
     backtest.setStop(&stop);
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> quiet(std::fopen("/dev/null", "w"), &std::fclose);
-    for (const std::string& file : inputs.files) {
-        if (stop) {
-            return {};
-        }
-        if (!backtest.playFile(file, nullptr, quiet.get() != nullptr ? quiet.get() : stderr, nullptr, &coupsDone)) {
-            if (stop) {
-                return {};
-            }
-            return {{}, "Die Datei „" + file + "“ hat sich während der Simulation verändert oder ist nicht mehr lesbar."};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!backtest.playNumbers(files[i], inputs.files[i], &coupsDone)) {
+            return {};  // stopped
         }
     }
     backtest.finish();
@@ -293,9 +259,6 @@ SimulationRun::Outcome runFiles(const SimulationRun::Inputs& inputs, std::atomic
 
     // The five evenings drawn are played again from the results read.
     const std::vector<Span> evenings = cutIntoEvenings(files, inputs.coups);
-    if (evenings.size() != nets.size()) {
-        return {{}, "Die Permanenz-Dateien haben sich während der Simulation verändert."};
-    }
     if (!describe(
             nets, [&](std::uint64_t evening) { return playFileEvening(inputs, evenings[evening], evening, stop); },
             result)) {

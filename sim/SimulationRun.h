@@ -19,8 +19,9 @@ namespace tavolix {
 // cut into evenings. The figures come from the same code as tavolix-sim's
 // (RandomRun, Backtest) and are the same as its --json for the same inputs.
 // After the run, five of its evenings (worst, 5 %, median, 95 %, best) are
-// played again coup by coup for their balance paths, thinned as BalancePath
-// does. Memory, whatever the evenings' length: 16 bytes per random evening;
+// played again coup by coup for their balance paths by the same RandomRun
+// and Backtest, thinned as BalancePath does; a file is read only once, its
+// results kept in memory for that. Memory, whatever the evenings' length: 16 bytes per random evening;
 // from files, 40 bytes per evening beside the results read (one byte each).
 // German texts: the window shows them as they are.
 class SimulationRun {

@@ -32,12 +32,19 @@ public:
     static EveningFigures figuresOf(const SessionStatistics& statistics, Pieces startBalanceInForce,
         const std::optional<LimitsReached::Reached>& limit);
 
+    // One settled coup into statistics whose balance is the first start
+    // balance plus the net result; for a view that keeps the figures after
+    // every coup, without an account each.
+    static void addCoup(SessionStatistics& statistics, const CoupOutcome& coup)
+    {
+        statistics.record(coup, statistics.startBalance() + statistics.net() + coup.win - coup.stake);
+    }
+
     // One settled coup.
     void record(const CoupOutcome& coup)
     {
-        net_ += coup.win - coup.stake;
-        statistics_.record(coup, statistics_.startBalance() + net_);
-        reached_.follow(net_, ++coups_);
+        addCoup(statistics_, coup);
+        reached_.follow(statistics_.net(), ++coups_);
     }
 
     // The figures so far, with the start balance now in force.
@@ -51,7 +58,6 @@ public:
 private:
     SessionStatistics statistics_;
     LimitsReached reached_;
-    Pieces net_ = 0;
     std::uint64_t coups_ = 0;
 };
 

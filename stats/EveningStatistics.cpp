@@ -18,7 +18,7 @@ void EveningStatistics::follow(const GameSession& session)
         // A new run: start again from its first start balance.
         firstStartBalance_ = session.firstStartBalance();
         points_.assign(1, {firstStartBalance_, firstStartBalance_});
-        figures_.assign(1, EveningAccount(firstStartBalance_));
+        figures_.assign(1, SessionStatistics(firstStartBalance_));
         coups_.clear();
     }
     // Coups taken back, and a last coup that is not the one followed.
@@ -32,10 +32,10 @@ void EveningStatistics::follow(const GameSession& session)
 
     for (std::size_t i = kept; i < coups.size(); ++i) {
         const GameSession::Coup& coup = coups[i];
-        EveningAccount next = figures_.back();
-        next.record({coup.number, coup.stake, coup.win});
+        SessionStatistics next = figures_.back();
+        EveningAccount::addCoup(next, {coup.number, coup.stake, coup.win});
         figures_.push_back(next);
-        points_.push_back({coup.balance, coup.balance - next.statistics().net()});
+        points_.push_back({coup.balance, coup.balance - next.net()});
         coups_.push_back(coup);
     }
     startBalance_ = session.game().bank().Anfangssaldo();

@@ -34,9 +34,9 @@ public:
     void follow(const GameSession& session);
 
     // The figures after the last coup.
-    const SessionStatistics& figures() const { return figures_.back().statistics(); }
-    // The evening's figures as the evenings list shows them.
-    EveningFigures evening() const { return figures_.back().figures(startBalance_); }
+    const SessionStatistics& figures() const { return figures_.back(); }
+    // The evening's figures as the evenings list shows them (no limits).
+    EveningFigures evening() const { return EveningAccount::figuresOf(figures_.back(), startBalance_, std::nullopt); }
     const std::vector<Point>& points() const { return points_; }
     // How many different numbers came in the last 37 coups, and which did not.
     const TwoThirdsFigure& lastCoups() const { return lastCoups_; }
@@ -49,7 +49,7 @@ private:
     Pieces firstStartBalance_ = 0;
     Pieces startBalance_ = 0;
     std::vector<Point> points_;
-    std::vector<EveningAccount> figures_;  // after the start, then after every coup
+    std::vector<SessionStatistics> figures_;  // after the start, then after every coup
     std::vector<GameSession::Coup> coups_;    // the coups followed so far
     TwoThirdsFigure lastCoups_;
 };

@@ -3,12 +3,23 @@
 
 namespace tavolix {
 
-LimitsReached::LimitsReached(const EveningLimits& limits)
-    : limits_(limits)
-    , each_{EveningLimits{limits.lossLimit, std::nullopt, std::nullopt},
-          EveningLimits{std::nullopt, limits.winTarget, std::nullopt},
-          EveningLimits{std::nullopt, std::nullopt, limits.coupLimit}}
+LimitsReached::LimitsReached(const EveningLimits& limits) : limits_(limits) {}
+
+EveningLimits LimitsReached::only(std::size_t k) const
 {
+    EveningLimits one;
+    switch (static_cast<LimitReason>(k)) {
+    case LimitReason::Loss:
+        one.lossLimit = limits_.lossLimit;
+        break;
+    case LimitReason::Target:
+        one.winTarget = limits_.winTarget;
+        break;
+    case LimitReason::Coups:
+        one.coupLimit = limits_.coupLimit;
+        break;
+    }
+    return one;
 }
 
 LimitsReached LimitsReached::of(const EveningLimits& limits, const GameSession& session)
@@ -26,9 +37,9 @@ LimitsReached LimitsReached::of(const EveningLimits& limits, const GameSession& 
 std::optional<LimitReason> LimitsReached::follow(Pieces result, std::uint64_t coups)
 {
     std::optional<LimitReason> foremost;
-    for (std::size_t k = 0; k < each_.size(); ++k) {
+    for (std::size_t k = 0; k < at_.size(); ++k) {
         if (!at_[k]) {
-            if (const std::optional<LimitReason> reason = each_[k].reached(result, coups)) {
+            if (const std::optional<LimitReason> reason = only(k).reached(result, coups)) {
                 at_[k] = coups;
                 foremost = foremost ? foremost : reason;
             }

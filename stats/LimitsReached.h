@@ -50,9 +50,10 @@ public:
 
 private:
     static std::size_t index(LimitReason reason) { return static_cast<std::size_t>(reason); }
+    // The k-th limit on its own, in the order of LimitReason.
+    EveningLimits only(std::size_t k) const;
 
     EveningLimits limits_;
-    std::array<EveningLimits, 3> each_;  // each limit on its own, by LimitReason
     std::array<std::optional<std::uint64_t>, 3> at_{};
 };
 

@@ -17,8 +17,11 @@
 #include <random>
 #include <thread>
 
+#include "core/Game.h"
 #include "sim/BalancePath.h"
+#include "sim/PermanenceReader.h"
 #include "sim/SimulationRun.h"
+#include "sim/WheelRandom.h"
 
 using namespace tavolix;
 
@@ -190,4 +193,121 @@ TEST(SimulationRun, StopsWhilePlayingThePathsAgain)
     stopper.join();
     EXPECT_FALSE(outcome.result);
     EXPECT_EQ(outcome.error, "");
+}
+
+namespace {
+
+// One evening played by hand from a fresh game: its results in order
+// (ResetMark: "Reset"), ended by the loss limit, the win target or its coups.
+SimulationRun::Path playedByHand(
+    const SimulationRun::Inputs& inputs, std::uint64_t evening, const std::vector<Number>& results)
+{
+    Game game;
+    game.startUp(inputs.startBalance);
+    BalancePath balances(inputs.startBalance);
+    Pieces net = 0;
+    std::uint64_t coups = 0;
+    for (const Number result : results) {
+        if (result == PermanenceReader::ResetMark) {
+            game.reset();
+            continue;
+        }
+        const CoupOutcome coup = game.playNumber(result);
+        net += coup.win - coup.stake;
+        balances.add(game.bank().SaldoNeu());
+        if (++coups == inputs.coups || (inputs.lossLimit && net <= -*inputs.lossLimit)
+            || (inputs.winTarget && net >= *inputs.winTarget)) {
+            break;
+        }
+    }
+    return {evening, net, coups, balances.points()};
+}
+
+// The five paths are the evenings of the lowest, the median and the highest
+// net result, each coup as a game played by hand gives it.
+void expectPaths(const SimulationRun::Inputs& inputs, const std::vector<std::vector<Number>>& evenings)
+{
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<std::uint64_t> total{0};
+    const std::atomic<bool> stop{false};
+    const SimulationRun::Outcome outcome = SimulationRun::run(inputs, done, total, stop);
+    ASSERT_TRUE(outcome.result) << outcome.error;
+    EXPECT_EQ(done.load(), total.load());
+    std::vector<Pieces> nets;
+    for (std::uint64_t i = 0; i < evenings.size(); ++i) {
+        nets.push_back(playedByHand(inputs, i, evenings[i]).net);
+    }
+    ASSERT_EQ(outcome.result->report.sessions, evenings.size());
+    for (const SimulationRun::Path& path : outcome.result->paths) {
+        ASSERT_LT(path.evening, evenings.size());
+        const SimulationRun::Path byHand = playedByHand(inputs, path.evening, evenings[path.evening]);
+        EXPECT_EQ(path.net, byHand.net) << path.evening;
+        EXPECT_EQ(path.coups, byHand.coups) << path.evening;
+        EXPECT_EQ(path.points, byHand.points) << path.evening;
+    }
+    EXPECT_EQ(outcome.result->paths.front().net, *std::min_element(nets.begin(), nets.end()));
+    EXPECT_EQ(outcome.result->paths.back().net, *std::max_element(nets.begin(), nets.end()));
+}
+
+}  // namespace
+
+TEST(SimulationRun, PathsAreTheEveningsPlayed)
+{
+    SimulationRun::Inputs inputs;
+    inputs.startBalance = 500;
+    inputs.lossLimit = 60;
+    inputs.winTarget = 40;
+
+    // Random evenings: each its own numbers, whatever the threads.
+    inputs.coups = 700;  // past BalancePath::MaxBuckets: thinned paths
+    inputs.evenings = 300;
+    inputs.seed = 7;
+    inputs.threads = 2;
+    std::vector<std::vector<Number>> evenings;
+    for (std::uint64_t i = 0; i < inputs.evenings; ++i) {
+        WheelRandom wheel(inputs.seed, i);
+        std::vector<Number>& numbers = evenings.emplace_back();
+        for (std::uint64_t k = 0; k < inputs.coups; ++k) {
+            numbers.push_back(wheel.next());
+        }
+    }
+    expectPaths(inputs, evenings);
+
+    // Two files cut into evenings of 120 results; resets do not count, and
+    // a file's last evening is shorter.
+    char pattern[] = "/tmp/tavolix-simrun-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    inputs.source = SimulationRun::Source::Files;
+    inputs.coups = 120;
+    inputs.lossLimit = 25;
+    std::mt19937 random(3);
+    evenings.clear();
+    for (const char* name : {"/a.txt", "/b.txt"}) {
+        std::ofstream file(folder + name);
+        std::uint64_t inEvening = inputs.coups;
+        for (int i = 0; i < 1000; ++i) {
+            if (random() % 50 == 0) {
+                file << "R\n";
+                if (inEvening < inputs.coups) {
+                    evenings.back().push_back(PermanenceReader::ResetMark);
+                }
+                continue;
+            }
+            const auto number = static_cast<Number>(random() % WheelNumbers);
+            file << int{number} << '\n';
+            if (inEvening == inputs.coups) {
+                evenings.emplace_back();
+                inEvening = 0;
+            }
+            evenings.back().push_back(number);
+            ++inEvening;
+        }
+        inputs.files.push_back(folder + name);
+    }
+    expectPaths(inputs, evenings);
+    for (const std::string& file : inputs.files) {
+        std::remove(file.c_str());
+    }
+    rmdir(folder.c_str());
 }
