@@ -1,20 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <vector>
 
 #include "core/GameSession.h"
 #include "stats/EveningLimits.h"
+#include "stats/LimitsReached.h"
 
 namespace tavolix {
 
 // Which of the evening's limits the coups that stand have reached, and at
 // which coup, each limit on its own (the player may go on after the loss
-// limit and then reach the coup limit, and is asked again). The rule itself
-// is EveningLimits::reached(), the one the simulator uses too.
+// limit and then reach the coup limit, and is asked again). The rule is
+// LimitsReached, the one the evening's figures and the simulator use too;
+// this keeps the evening's result after each coup beside it, so that it can
+// follow the coups as they are played and taken back.
 //
 // follow() expects to see every change of the coups (a call after each
 // action): the coups it has seen before stay as they were, or are taken
@@ -29,7 +31,7 @@ public:
     // (the loss limit first, then the win target, then the coup limit).
     std::optional<LimitReason> follow(const std::vector<GameSession::Coup>& coups);
 
-    const EveningLimits& limits() const { return limits_; }
+    const EveningLimits& limits() const { return reached_.limits(); }
     // The coup (counted from 1) at which the limit was reached, if it was.
     std::optional<std::size_t> reachedAt(LimitReason limit) const;
     // The evening's result after the coups followed: pieces won less pieces
@@ -37,9 +39,8 @@ public:
     Pieces result() const { return results_.empty() ? 0 : results_.back(); }
 
 private:
-    EveningLimits limits_;
+    LimitsReached reached_;
     std::vector<Pieces> results_;  // the result after each coup followed
-    std::array<std::optional<std::size_t>, 3> reachedAt_{};
 };
 
 }  // namespace tavolix
