@@ -11,6 +11,8 @@
 # without pause, the same for both); the program is then ended with SIGTERM
 # (Tavolix ends its evening normally then, so no run finds an unfinished
 # one). Prints both medians and their ratio; the goal is at most 1.3.
+# UNMARKED=1 removes the journal's check mark before every start of tavolix,
+# so that each start checks the whole file, as a start after a crash does.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 tavolix="$build/ui/tavolix"
@@ -44,6 +46,9 @@ echo "journal: $evenings evenings of $coups coups, $(($(stat -c %s "$journal/eve
 # NAME) mapped.
 time_start() {
   local program=$1 name=$2 t0 t1 pid
+  if [ "$program" = "$tavolix" ] && [ "${UNMARKED:-0}" = 1 ]; then
+    rm -f "$journal/journal-checked"
+  fi
   t0=$(date +%s%N)
   "$program" >/dev/null 2>&1 &
   pid=$!
