@@ -8,6 +8,7 @@
 #include "DataDirectory.h"
 #include "EveningReplay.h"
 #include "EveningRows.h"
+#include "JournalCheckMark.h"
 #include "JournalFile.h"
 #include "JournalFolderLock.h"
 #include "JournalSchema.h"
@@ -50,8 +51,13 @@ EveningJournal::Opened EveningJournal::open(const std::filesystem::path& folder,
         auto users = std::make_unique<JournalFolderLock>(folder);
         JournalFile::create(file);
         // Checked through a read-only connection, which leaves a damaged
-        // file and its -wal as they are when it closes.
-        std::optional<std::string> damaged = JournalFile::damage(JournalFile::open(file.string(), SQLITE_OPEN_READONLY).get());
+        // file and its -wal as they are when it closes; not again when the
+        // last program to close it found it undamaged and nothing touched
+        // it since.
+        std::optional<std::string> damaged;
+        if (!JournalCheckMark::trusts(folder)) {
+            damaged = JournalFile::damage(JournalFile::open(file.string(), SQLITE_OPEN_READONLY).get());
+        }
         if (damaged) {
             opened.damaged = true;
             // Never from under a program that records into it: its evening
@@ -98,6 +104,9 @@ EveningJournal::~EveningJournal()
     open_.clear();
     sqlite3_close_v2(db_);
     users_.reset();  // only once the file is closed
+    if (mode_ == Mode::ReadWrite) {
+        JournalCheckMark::checkAndMark(folder_);
+    }
 }
 
 std::filesystem::path EveningJournal::lockFile(std::int64_t evening) const

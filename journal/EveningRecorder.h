@@ -24,6 +24,9 @@ namespace tavolix {
 // At program start: open() (and tell the player about a damaged file kept
 // aside), findUnfinished() and, as the player chooses, resume() with the
 // session from replayEvening() or decline(); then start() unless resumed.
+// With several tables, each has a recorder of its own: findAllUnfinished()
+// offers every evening a crash left, each table resume()s one of them, and
+// continueEvening() takes up an evening the player chose in the list.
 // record() after every accepted action, before the window shows its result;
 // close() when the window closes.
 //

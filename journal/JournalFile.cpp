@@ -60,7 +60,8 @@ JournalFile::Database JournalFile::open(const std::string& name, int flags)
     const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     Database db(raw);
     if (rc != SQLITE_OK) {
-        JournalFailure failure{JournalFailure::Operation::OpenFile, name, raw != nullptr ? sqlite3_system_errno(raw) : 0};
+        JournalFailure failure{JournalFailure::Operation::OpenFile, name,
+                               raw != nullptr ? sqlite3_system_errno(raw) : 0};
         throw JournalError("cannot open " + name + ": " + SqliteError::english(raw, rc), std::move(failure));
     }
     sqlite3_extended_result_codes(raw, 1);

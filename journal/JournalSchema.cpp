@@ -43,14 +43,11 @@ ALTER TABLE evenings ADD COLUMN coup_limit INTEGER;
 // Version 3: the table (main window) an evening was played at, as the
 // program shows several at once; the evenings of older files were played at
 // the only one there was. How often an evening was continued after it had
-// ended or was left unfinished, and when last. The partial index keeps the
-// look for unfinished evenings at program start as cheap with a thousand
-// old evenings as with none.
+// ended or was left unfinished, and when last.
 constexpr const char* Migration2To3 = R"sql(
 ALTER TABLE evenings ADD COLUMN table_number INTEGER NOT NULL DEFAULT 1;
 ALTER TABLE evenings ADD COLUMN continued INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE evenings ADD COLUMN continued_at INTEGER;
-CREATE INDEX evenings_unended ON evenings (id) WHERE ended_at IS NULL;
 )sql";
 
 }  // namespace

@@ -93,8 +93,8 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
 
     table_ = new QTableWidget(0, Columns, this);
     table_->setObjectName(QStringLiteral("EveningList"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("Tisch"), QStringLiteral("Datum"), QStringLiteral("Beginn"), QStringLiteral("Ende"),
-                                       QStringLiteral("Coups"), QStringLiteral("Sätze"), QStringLiteral("Treffer"),
+    table_->setHorizontalHeaderLabels({QStringLiteral("Tisch"), QStringLiteral("Datum"), QStringLiteral("Beginn"),
+                                       QStringLiteral("Ende"), QStringLiteral("Coups"), QStringLiteral("Sätze"), QStringLiteral("Treffer"),
                                        QStringLiteral("Gesetzt"), QStringLiteral("Gewonnen"),
                                        QStringLiteral("Ergebnis"), QStringLiteral("Saldo")});
     table_->verticalHeader()->hide();

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Start-up with a large journal (a benchmark, not a test):
+#   bench/startup.sh [build folder]   (default: build)
+# The build folder needs -DTAVOLIX_BENCHMARKS=ON -DTAVOLIX_UI=ON. Writes a
+# journal of EVENINGS (default 1,000) ended evenings of COUPS (default 300)
+# coups with tavolix-make-journal, then starts tavolix on it and the minimal
+# Qt Widgets program tavolix-minimal-window, alternately, RUNS times each
+# (default 11), under Xvfb and openbox. A run lasts from just before the
+# process is started until xdotool finds its main window mapped (polled
+# without pause, the same for both); the program is then ended with SIGTERM
+# (Tavolix ends its evening normally then, so no run finds an unfinished
+# one). Prints both medians and their ratio; the goal is at most 1.3.
+# UNMARKED=1 removes the journal's check mark before every start of tavolix,
+# so that each start checks the whole file, as a start after a crash does.
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+tavolix="$build/ui/tavolix"
+minimal="$build/bench/tavolix-minimal-window"
+make_journal="$build/bench/tavolix-make-journal"
+runs=${RUNS:-11}
+evenings=${EVENINGS:-1000}
+coups=${COUPS:-300}
+
+. "$(dirname "$0")/../tools/x_session.sh"
+require_tools startup.sh Xvfb openbox xdotool xprop
+open_scratch
+start_x_session startup.sh
+
+# On tmpfs where there is one: every coup is a committed transaction, and
+# 300,000 of them waiting for a disk would take the better part of an hour.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  data=$(mktemp -d /dev/shm/tavolix-startup-XXXXXX)
+  trap 'close_scratch; rm -rf "$data"' EXIT
+  export XDG_DATA_HOME="$data"
+fi
+mkdir -p "$XDG_CONFIG_HOME"
+journal="$XDG_DATA_HOME/tavolix"
+started=$(date +%s.%N)
+"$make_journal" "$journal" "$evenings" "$coups"
+made=$(date +%s.%N)
+echo "journal: $evenings evenings of $coups coups, $(($(stat -c %s "$journal/evenings.sqlite3") / 1024)) KiB," \
+  "written in $(awk -v a="$started" -v b="$made" 'BEGIN { printf "%.1f", b - a }') s"
+
+# Milliseconds from the start of PROGRAM to its window (title matching
+# NAME) mapped.
+time_start() {
+  local program=$1 name=$2 t0 t1 pid
+  if [ "$program" = "$tavolix" ] && [ "${UNMARKED:-0}" = 1 ]; then
+    rm -f "$journal/journal-checked"
+  fi
+  t0=$(date +%s%N)
+  "$program" >/dev/null 2>&1 &
+  pid=$!
+  until xdotool search --onlyvisible --name "$name" >/dev/null 2>&1; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "startup.sh: $program ended before its window showed" >&2
+      exit 1
+    fi
+  done
+  t1=$(date +%s%N)
+  kill -TERM "$pid"
+  wait "$pid" || true
+  echo $(((t1 - t0) / 1000))
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) / 1000 }'; }
+
+# One run of each first, not counted: the files are then in the page cache
+# for both.
+time_start "$tavolix" "^Tavolix Vers" >/dev/null
+time_start "$minimal" "^Minimal Qt window$" >/dev/null
+tavolix_us=() minimal_us=()
+for _ in $(seq "$runs"); do
+  tavolix_us+=("$(time_start "$tavolix" "^Tavolix Vers")")
+  minimal_us+=("$(time_start "$minimal" "^Minimal Qt window$")")
+done
+tavolix_ms=$(printf '%s\n' "${tavolix_us[@]}" | median)
+minimal_ms=$(printf '%s\n' "${minimal_us[@]}" | median)
+echo "tavolix, $evenings evenings in the journal: median $tavolix_ms ms to the window shown ($runs runs)"
+echo "minimal Qt Widgets program:            median $minimal_ms ms to the window shown ($runs runs)"
+echo "ratio: $(awk -v a="$tavolix_ms" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }') (goal: at most 1.3)"

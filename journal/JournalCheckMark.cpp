@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "JournalCheckMark.h"
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include "EveningJournal.h"
+#include "JournalFile.h"
+
+namespace tavolix {
+
+namespace {
+
+struct FileState {
+    std::uintmax_t size = 0;
+    std::int64_t modified = 0;  // in the file system's clock, as it counts
+
+    bool operator==(const FileState&) const = default;
+};
+
+std::optional<FileState> stateOf(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const auto modified = std::filesystem::last_write_time(file, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return FileState{size, static_cast<std::int64_t>(modified.time_since_epoch().count())};
+}
+
+// Nobody has the file open: SQLite removes the -wal and -shm with the last
+// connection.
+bool closedEverywhere(const std::filesystem::path& file)
+{
+    return !JournalFile::exists(file.string() + "-wal") && !JournalFile::exists(file.string() + "-shm");
+}
+
+}  // namespace
+
+bool JournalCheckMark::trusts(const std::filesystem::path& folder)
+{
+    const std::filesystem::path file = folder / EveningJournal::FileName;
+    const std::filesystem::path mark = folder / FileName;
+    const std::optional<FileState> now = stateOf(file);
+    const std::optional<FileState> marked = stateOf(mark);
+    if (!now || !marked || !closedEverywhere(file) || now->modified >= marked->modified) {
+        return false;
+    }
+    std::ifstream in(mark);
+    FileState recorded;
+    std::string rest;
+    if (!(in >> recorded.size >> recorded.modified) || (in >> rest)) {
+        return false;
+    }
+    return recorded == *now;
+}
+
+void JournalCheckMark::checkAndMark(const std::filesystem::path& folder) noexcept
+{
+    const std::filesystem::path file = folder / EveningJournal::FileName;
+    const std::filesystem::path mark = folder / FileName;
+    try {
+        if (!closedEverywhere(file)) {
+            // Another program records on and marks the file when it closes
+            // it; the old mark no longer matches what it writes.
+            return;
+        }
+        std::error_code ignored;
+        std::filesystem::remove(mark, ignored);
+        const std::optional<FileState> before = stateOf(file);
+        if (!before || JournalFile::damage(JournalFile::openForReading(file).get())) {
+            return;
+        }
+        // Opened and written while it was checked: that program marks it.
+        if (!closedEverywhere(file) || stateOf(file) != before) {
+            return;
+        }
+        std::ostringstream text;
+        text << before->size << ' ' << before->modified << '\n';
+        std::ofstream out(mark, std::ios::trunc);
+        out << text.str();
+        out.close();
+        if (!out) {
+            std::filesystem::remove(mark, ignored);
+        }
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(mark, ignored);
+    }
+}
+
+}  // namespace tavolix
