@@ -4,9 +4,11 @@
 // window as a player would (number, "OK"), lets the windows paint after each,
 // and prints the mean time per coup around coup 100 and around coup 10,000.
 // The two should be of the same order: the chart follows the evening point
-// by point instead of being drawn anew.
+// by point instead of being drawn anew. With TABLES tables open, each with
+// its statistics window, the coups go to the tables in turn (each table
+// gets COUPS of them) and the times are those of the coups of the first.
 //
-// Usage: QT_QPA_PLATFORM=offscreen tavolix-statistics-bench [COUPS]
+// Usage: QT_QPA_PLATFORM=offscreen tavolix-statistics-bench [COUPS [TABLES]]
 
 #include <chrono>
 #include <cstdio>
@@ -23,6 +25,7 @@
 
 #include "StatisticsWindow.h"
 #include "TForm1.h"
+#include "TableWindows.h"
 
 int main(int argc, char* argv[])
 {
@@ -45,26 +48,41 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    tavolix::TForm1 form;
-    form.show();
-    QApplication::processEvents();
-    form.findChild<QAction*>(QStringLiteral("Statistik1"))->trigger();
-    QApplication::processEvents();
-    auto* entry = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
-    auto* ok = form.findChild<QPushButton*>(QStringLiteral("Button1"));
-
+    const int tableCount = argc > 2 ? std::atoi(argv[2]) : 1;
+    if (tableCount < 1 || tableCount > 9) {
+        std::fprintf(stderr, "usage: %s [COUPS >= 200 [TABLES 1 to 9]]\n", argv[0]);
+        return 2;
+    }
+    tavolix::TableWindows windows;
+    struct Seat {
+        QLineEdit* entry;
+        QPushButton* ok;
+    };
+    std::vector<Seat> seats;
+    for (int t = 0; t < tableCount; ++t) {
+        tavolix::TForm1* form = windows.open();
+        form->show();
+        QApplication::processEvents();
+        form->findChild<QAction*>(QStringLiteral("Statistik1"))->trigger();
+        QApplication::processEvents();
+        seats.push_back({form->findChild<QLineEdit*>(QStringLiteral("Edit1")),
+                         form->findChild<QPushButton*>(QStringLiteral("Button1"))});
+    }
     std::mt19937 wheel(20261216);
     std::uniform_int_distribution<int> number(0, 36);
     std::vector<double> seconds(static_cast<std::size_t>(coups));
     for (int i = 0; i < coups; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        entry->setText(QString::number(number(wheel)));
-        ok->click();
-        QApplication::processEvents();  // the windows paint
-        seconds[static_cast<std::size_t>(i)] =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        for (std::size_t t = 0; t < seats.size(); ++t) {
+            const auto start = std::chrono::steady_clock::now();
+            seats[t].entry->setText(QString::number(number(wheel)));
+            seats[t].ok->click();
+            QApplication::processEvents();  // the windows paint
+            if (t == 0) {
+                seconds[static_cast<std::size_t>(i)] =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            }
+        }
     }
-
     // The mean over the 50 coups up to coup n.
     const auto around = [&](int n) {
         double sum = 0;
@@ -75,7 +93,8 @@ int main(int argc, char* argv[])
     };
     const double early = around(100);
     const double late = around(coups);
-    std::printf("time per coup with the statistics window open (mean of 50 coups)\n");
+    std::printf("time per coup with the statistics window open, %d table%s (mean of 50 coups)\n", tableCount,
+                tableCount == 1 ? "" : "s with theirs");
     std::printf("  at coup %6d: %.3f ms\n", 100, early);
     std::printf("  at coup %6d: %.3f ms\n", coups, late);
     std::printf("  ratio: %.2f\n", late / early);
