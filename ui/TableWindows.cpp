@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include <QApplication>
+
 #include "BesidePlacement.h"
 #include "EveningsWindow.h"
 #include "SimulationWindow.h"
 #include "TForm1.h"
+#include "TableMessages.h"
 
 namespace tavolix {
 
@@ -20,11 +23,17 @@ TableWindows::~TableWindows()
     }
 }
 
-TForm1* TableWindows::open()
+bool TableWindows::isFree(int number, const TForm1* except) const
 {
-    int number = 1;
-    while (std::any_of(tables_.begin(), tables_.end(),
-                       [number](const QPointer<TForm1>& table) { return table && table->number() == number; })) {
+    return std::none_of(tables_.begin(), tables_.end(), [number, except](const QPointer<TForm1>& table) {
+        return table && table.data() != except && table->number() == number;
+    });
+}
+
+TForm1* TableWindows::open(int wanted)
+{
+    int number = wanted >= 1 && wanted <= EveningInfo::MaxTable && isFree(wanted) ? wanted : 1;
+    while (!isFree(number)) {
         ++number;
     }
     auto* table = new TForm1(*this, number);
@@ -74,15 +83,43 @@ SimulationWindow* TableWindows::simulation(TForm1* table)
     return simulation_.get();
 }
 
-EveningsWindow* TableWindows::evenings()
+EveningsWindow* TableWindows::evenings(TForm1* from)
 {
+    listedFrom_ = from;
     if (!evenings_) {
         evenings_ = std::make_unique<EveningsWindow>([this]() -> EveningJournal* {
             const std::vector<TForm1*> open = tables();
             return open.empty() ? nullptr : open.front()->journal();
         });
+        connect(evenings_.get(), &EveningsWindow::continueRequested, this, &TableWindows::continueEvening);
     }
     return evenings_.get();
+}
+
+TForm1* TableWindows::continueEvening(qint64 evening)
+{
+    TForm1* table = listedFrom_;
+    if (table == nullptr) {
+        table = qobject_cast<TForm1*>(QApplication::activeWindow());
+    }
+    const bool fresh = table == nullptr || !table->session().coups().empty();
+    if (fresh) {
+        table = open();
+    }
+    JournalFailure problem;
+    const Table::Continued continued = table->table().continueEvening(evening, &problem);
+    if (continued.result != EveningJournal::ContinueResult::Continued) {
+        if (fresh) {
+            delete table;  // never shown: nothing of it remains
+        }
+        TableMessages::notContinued(evenings_.get(), continued.result, problem);
+        return nullptr;
+    }
+    table->showResumed(continued.resumed);
+    table->show();
+    table->raise();
+    table->activateWindow();
+    return table;
 }
 
 }  // namespace tavolix

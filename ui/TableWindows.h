@@ -27,9 +27,12 @@ public:
     // end of the program does.
     ~TableWindows() override;
 
-    // A new table, not yet shown: the lowest number no open table has.
-    // Number 1 keeps the window's own title; the others are "… – Tisch n".
-    TForm1* open();
+    // A new table, not yet shown: number `wanted` when no other open table
+    // has it, else the lowest number no open table has. Number 1 keeps the
+    // window's own title; the others are "… – Tisch n".
+    TForm1* open(int wanted = 0);
+    // No open table but `except` has this number.
+    bool isFree(int number, const TForm1* except = nullptr) const;
     // Every open table, in the order they were opened.
     std::vector<TForm1*> tables() const;
 
@@ -37,8 +40,16 @@ public:
     // time.
     SimulationWindow* simulation(TForm1* table);
     // The program's one list of the evenings, from the journal of an open
-    // table.
-    EveningsWindow* evenings();
+    // table; `from` is the table it was opened from, where an evening from
+    // the list is continued while that table has no coup.
+    EveningsWindow* evenings(TForm1* from);
+
+    // Plays on in an evening from the list: in the table the list was
+    // last opened from (else the active one) while it has no coup, else in
+    // a new table. Says in German why not, and opens nothing, when the
+    // evening cannot be continued (a running program has it, it is gone,
+    // the journal fails). The table it went to, or null.
+    TForm1* continueEvening(qint64 evening);
 
 Q_SIGNALS:
     void allClosed();
@@ -49,6 +60,7 @@ private:
     std::vector<QPointer<TForm1>> tables_;
     std::unique_ptr<SimulationWindow> simulation_;
     std::unique_ptr<EveningsWindow> evenings_;
+    QPointer<TForm1> listedFrom_;
     bool ending_ = false;
 };
 
