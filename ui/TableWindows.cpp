@@ -2,6 +2,7 @@
 #include "TableWindows.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 
@@ -18,15 +19,18 @@ TableWindows::TableWindows() = default;
 TableWindows::~TableWindows()
 {
     ending_ = true;
-    for (const QPointer<TForm1>& table : tables_) {
-        delete table.data();
+    // Taken out first: each window destroyed is forgotten, which would
+    // change the list while it is gone through.
+    const std::vector<Open> open = std::exchange(tables_, {});
+    for (const Open& table : open) {
+        delete table.table.data();
     }
 }
 
 bool TableWindows::isFree(int number, const TForm1* except) const
 {
-    return std::none_of(tables_.begin(), tables_.end(), [number, except](const QPointer<TForm1>& table) {
-        return table && table.data() != except && table->number() == number;
+    return std::none_of(tables_.begin(), tables_.end(), [number, except](const Open& open) {
+        return open.table && open.table.data() != except && open.table->number() == number;
     });
 }
 
@@ -40,16 +44,16 @@ TForm1* TableWindows::open(int wanted)
     // A table that closes is gone: its evening ended, its windows with it.
     table->setAttribute(Qt::WA_DeleteOnClose);
     connect(table, &QObject::destroyed, this, &TableWindows::forget);
-    tables_.emplace_back(table);
+    tables_.push_back(Open{table, table});
     return table;
 }
 
 std::vector<TForm1*> TableWindows::tables() const
 {
     std::vector<TForm1*> open;
-    for (const QPointer<TForm1>& table : tables_) {
-        if (table) {
-            open.push_back(table);
+    for (const Open& table : tables_) {
+        if (table.table) {
+            open.push_back(table.table);
         }
     }
     return open;
@@ -58,7 +62,7 @@ std::vector<TForm1*> TableWindows::tables() const
 void TableWindows::forget(QObject* table)
 {
     // Called while the window is being destroyed: only its address is used.
-    std::erase_if(tables_, [table](const QPointer<TForm1>& t) { return t.isNull() || t.data() == table; });
+    std::erase_if(tables_, [table](const Open& open) { return open.object == table || open.table.isNull(); });
     if (!tables_.empty() || ending_) {
         return;
     }

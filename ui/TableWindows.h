@@ -57,7 +57,15 @@ Q_SIGNALS:
 private:
     void forget(QObject* table);
 
-    std::vector<QPointer<TForm1>> tables_;
+    // Each table with its address as a QObject, taken while it is alive: a
+    // window being destroyed announces it from QWidget's destructor, when
+    // it is no TForm1 any more and its QPointer not yet cleared, so it is
+    // found by that address alone.
+    struct Open {
+        QObject* object;
+        QPointer<TForm1> table;
+    };
+    std::vector<Open> tables_;
     std::unique_ptr<SimulationWindow> simulation_;
     std::unique_ptr<EveningsWindow> evenings_;
     QPointer<TForm1> listedFrom_;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -43,11 +44,14 @@ private:
         return played;
     }
 
-    // "Beenden" and the confirmation's Enter.
+    // "Beenden" confirmed with the dialog's "Beenden" (not a key
+    // to whatever has the focus: a slow run may not have put it there yet).
     static void quit(TForm1* table)
     {
         ModalDriver::onNext("tavolix::TForm4",
-                            [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+                            [](QWidget* dialog) {
+                                QTest::mouseClick(WindowProbe::child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
+                            });
         WindowProbe::child<QAction>(table, "Beenden1")->trigger();
     }
 
@@ -138,6 +142,31 @@ private Q_SLOTS:
         }
         std::sort(coups.begin(), coups.end());
         QCOMPARE(coups, (std::vector<std::uint64_t>{0, 5, 7}));
+    }
+
+    // The program ends with three tables open: every one of them is closed
+    // and its evening ended, none left behind.
+    void theEndEndsTheEveningOfEveryTable()
+    {
+        std::vector<QPointer<TForm1>> open;
+        {
+            TableWindows tables;
+            for (const char* number : {"3", "14", "27"}) {
+                open.emplace_back(tables.open());
+                open.back()->show();
+                QVERIFY(QTest::qWaitForWindowExposed(open.back()));
+                enter(open.back(), number);
+            }
+        }
+        for (const QPointer<TForm1>& table : open) {
+            QVERIFY(table.isNull());
+        }
+        EveningJournal::Opened opened =
+            EveningJournal::open(DataDirectory::defaultFolder(), EveningJournal::Mode::ReadOnly);
+        QVERIFY(opened.journal);
+        for (const EveningSummary& evening : opened.journal->list()) {
+            QCOMPARE(evening.status, EveningStatus::Ended);
+        }
     }
 };
 
