@@ -127,11 +127,14 @@ std::vector<EveningSummary> evenings()
     return opened.journal ? opened.journal->list() : std::vector<EveningSummary>{};
 }
 
-// "Beenden" and the confirmation's Enter.
+// "Beenden" confirmed with the dialog's "Beenden" (not a key
+// to whatever has the focus: a slow run may not have put it there yet).
 void quit(TForm1* table)
 {
     ModalDriver::onNext("tavolix::TForm4",
-                        [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+                        [](QWidget* dialog) {
+                            QTest::mouseClick(WindowProbe::child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
+                        });
     WindowProbe::child<QAction>(table, "Beenden1")->trigger();
 }
 
