@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Table.h"
 
-#include <span>
 #include <utility>
 
 #include "core/IntegerConversion.h"
-#include "journal/EveningReplay.h"
 
 namespace tavolix {
 
-Table::Table(std::filesystem::path folder, const EveningLimits& limits) : recorder_(std::move(folder))
+Table::Table(std::filesystem::path folder, const EveningLimits& limits, int number)
+    : folder_(std::move(folder)), number_(number), recorder_(std::make_unique<EveningRecorder>(folder_))
 {
     watch_.setLimits(limits, session_.coups());
 }
@@ -20,40 +19,115 @@ EveningRecorder::Opening Table::openJournal()
         return {};
     }
     journalOpened_ = true;
-    return recorder_.open();
+    return recorder_->open();
 }
 
 std::optional<Table::Unfinished> Table::findUnfinished(JournalFailure* problem)
 {
     offer_.reset();
-    std::optional<UnfinishedEvening> unfinished = recorder_.findUnfinished(problem);
+    std::optional<UnfinishedEvening> unfinished = recorder_->findUnfinished(problem);
     if (!unfinished) {
         return std::nullopt;
     }
-    // The evening as it stood after its last action. An undo as the last
-    // action is done here, not in the replay, so that its number is known.
-    std::span<const JournalAction> actions(unfinished->actions);
-    const bool undoLast = !actions.empty() && actions.back().kind == JournalAction::Kind::Undo;
-    ReplayResult replay =
-        replayEvening(undoLast ? actions.first(actions.size() - 1) : actions, unfinished->info.startBalance);
-    std::optional<GameSession::Undone> undone;
-    if (undoLast) {
-        undone = replay.session.undo();
-    }
-    offer_ = Offer{std::move(*unfinished), std::move(replay.session), std::move(undone)};
-    return Unfinished{offer_->session.coups().size(), offer_->session.game().bank().balanceDisplay()};
+    offer_ = EveningOffer::replay(std::move(*unfinished));
+    return summary(*offer_);
 }
 
 Table::Resumed Table::resume()
 {
-    if (!offer_ || started_) {
+    if (!offer_) {
         return {};
     }
-    Offer offer = std::move(*offer_);
+    EveningOffer offer = std::move(*offer_);
     offer_.reset();
-    if (!recorder_.resume(offer.evening.info.id)) {
+    return resume(std::move(offer));
+}
+
+void Table::decline()
+{
+    if (offer_) {
+        decline(*offer_);
+        offer_.reset();
+    }
+}
+
+std::vector<EveningOffer> Table::findAllUnfinished(JournalFailure* problem)
+{
+    std::vector<EveningOffer> offers;
+    for (UnfinishedEvening& evening : recorder_->findAllUnfinished(problem)) {
+        offers.push_back(EveningOffer::replay(std::move(evening)));
+    }
+    return offers;
+}
+
+Table::Unfinished Table::summary(const EveningOffer& offer)
+{
+    return Unfinished{offer.coups(), offer.balance(), offer.table()};
+}
+
+Table::Resumed Table::resume(EveningOffer offer)
+{
+    if (started_) {
         return {};
     }
+    openJournal();
+    if (!recorder_->resume(offer.id())) {
+        return {};
+    }
+    return takeUp(std::move(offer));
+}
+
+void Table::decline(const EveningOffer& offer)
+{
+    recorder_->decline(offer.id());
+}
+
+Table::Continued Table::continueEvening(std::int64_t evening, JournalFailure* problem)
+{
+    Continued outcome;
+    if (!session_.coups().empty()) {
+        if (problem != nullptr) {
+            *problem = {};
+        }
+        return outcome;
+    }
+    // Taken up by a recorder of its own first: when it cannot be continued,
+    // this table's evening goes on as if nothing had been asked.
+    auto recorder = std::make_unique<EveningRecorder>(folder_);
+    EveningJournal::Continuation continuation = recorder->continueEvening(evening, problem);
+    outcome.result = continuation.result;
+    if (continuation.result != EveningJournal::ContinueResult::Continued || !continuation.evening) {
+        return outcome;
+    }
+    giveWay();
+    recorder_ = std::move(recorder);
+    journalOpened_ = true;
+    outcome.resumed = takeUp(EveningOffer::replay(std::move(*continuation.evening)));
+    return outcome;
+}
+
+void Table::giveWay()
+{
+    const std::optional<std::int64_t> own = recorder_->evening();
+    if (!recorder_->close() || !own || recorder_->journal() == nullptr) {
+        // Not ended (the disk fails): it stays unfinished and is offered
+        // at the next start, as after a crash.
+        return;
+    }
+    try {
+        EveningJournal& journal = *recorder_->journal();
+        if (journal.actions(*own).empty()) {
+            // Nothing was played in it: not worth a row in the list.
+            journal.remove(*own);
+        }
+    } catch (const std::exception&) {
+        // It stays as an ended evening without coups.
+    }
+}
+
+Table::Resumed Table::takeUp(EveningOffer offer)
+{
+    offer_.reset();
     started_ = true;
     session_ = std::move(offer.session);
     statistics_ = EveningStatistics();
@@ -78,14 +152,6 @@ Table::Resumed Table::resume()
     return resumed;
 }
 
-void Table::decline()
-{
-    if (offer_) {
-        recorder_.decline(offer_->evening.info.id);
-        offer_.reset();
-    }
-}
-
 std::optional<Table::Change> Table::start(std::string_view startBalanceText)
 {
     offer_.reset();
@@ -98,7 +164,7 @@ std::optional<Table::Change> Table::start(std::string_view startBalanceText)
     session_.startUp(startBalance);
     statistics_ = EveningStatistics();
     follow();
-    return recorder_.start(startBalance, limits());
+    return recorder_->start(startBalance, limits(), number_);
 }
 
 Table::Entry Table::enter(std::string_view text)
@@ -107,7 +173,7 @@ Table::Entry Table::enter(std::string_view text)
     if (!entry.result.accepted()) {
         return entry;
     }
-    entry.change = recorder_.record(JournalAction::numberPlayed(entry.result.coup->number));
+    entry.change = recorder_->record(JournalAction::numberPlayed(entry.result.coup->number));
     if (const std::optional<LimitReason> reached = follow()) {
         entry.limit = LimitQuestion{*reached, watch_.result(), session_.coups().size()};
     }
@@ -117,7 +183,7 @@ Table::Entry Table::enter(std::string_view text)
 std::optional<Table::Change> Table::reset()
 {
     session_.reset();
-    const std::optional<Change> change = recorder_.record(JournalAction::reset());
+    const std::optional<Change> change = recorder_->record(JournalAction::reset());
     follow();
     return change;
 }
@@ -127,7 +193,7 @@ Table::StartBalance Table::setStartBalance(std::string_view text)
     StartBalance outcome;
     outcome.error = session_.setStartBalance(text);
     if (!outcome.error) {
-        outcome.change = recorder_.record(JournalAction::startBalance(std::string(text)));
+        outcome.change = recorder_->record(JournalAction::startBalance(std::string(text)));
         follow();
     }
     return outcome;
@@ -141,7 +207,7 @@ Table::Undo Table::undo()
         return outcome;
     }
     outcome.undone = true;
-    outcome.change = recorder_.record(JournalAction::undo());
+    outcome.change = recorder_->record(JournalAction::undo());
     follow();
     if (undone->kind == GameSession::ActionKind::Number) {
         outcome.entryText = std::to_string(undone->number);
@@ -151,19 +217,19 @@ Table::Undo Table::undo()
 
 std::optional<Table::Change> Table::setLimits(const EveningLimits& limits)
 {
-    const std::optional<Change> change = recorder_.setLimits(limits);
+    const std::optional<Change> change = recorder_->setLimits(limits);
     watch_.setLimits(limits, session_.coups());
     return change;
 }
 
 EveningJournal* Table::journal()
 {
-    if (recorder_.journal() == nullptr) {
+    if (recorder_->journal() == nullptr) {
         // Recording already fails and the player has been told; the next
         // action says when it works again.
-        recorder_.open();
+        recorder_->open();
     }
-    return recorder_.journal();
+    return recorder_->journal();
 }
 
 std::optional<LimitReason> Table::follow()

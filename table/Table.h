@@ -4,10 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "EveningOffer.h"
 #include "LimitWatch.h"
 #include "core/GameSession.h"
 #include "journal/EveningJournal.h"
@@ -27,6 +30,8 @@ namespace tavolix {
 // At program start: openJournal(), then findUnfinished() and, as the player
 // answers, resume() or decline() (or neither, when nobody answered); then
 // start() once the window is up. close() (through recorder()) at the end.
+// With several tables, findAllUnfinished() offers every evening dead
+// programs left, and each is resumed at a table of its own.
 //
 // Never throws for a disk that fails: recording stops and starts again as
 // EveningRecorder says, and every call that writes reports such a change.
@@ -67,6 +72,7 @@ public:
     struct Unfinished {
         std::size_t coups = 0;
         std::int64_t balance = 0;  // the balance as the panel showed it
+        int table = 1;             // the table it was played at
     };
 
     struct Resumed {
@@ -84,9 +90,24 @@ public:
         std::optional<std::string> startBalanceText;
     };
 
-    // Records into the journal in `folder`; `limits` are in force until the
-    // player changes them or an evening taken up brings its own.
-    Table(std::filesystem::path folder, const EveningLimits& limits);
+    // An evening continued from the list of the evenings.
+    struct Continued {
+        // Continued, or why not: Open when a running program (this one
+        // included) has it; Failed when the journal could not be read or
+        // written (`problem` of continueEvening() says why) or this table
+        // has coups already.
+        EveningJournal::ContinueResult result = EveningJournal::ContinueResult::Failed;
+        Resumed resumed;
+    };
+
+    // Records into the journal in `folder` as table `number` (from 1);
+    // `limits` are in force until the player changes them or an evening
+    // taken up brings its own.
+    Table(std::filesystem::path folder, const EveningLimits& limits, int number = 1);
+
+    int number() const { return number_; }
+    // Before the evening starts: the table the window shows it at now.
+    void setNumber(int number) { number_ = number; }
 
     // Opens the journal, once; later calls report nothing.
     EveningRecorder::Opening openJournal();
@@ -97,6 +118,25 @@ public:
     Resumed resume();
     // The player does not want it back: it is not offered again.
     void decline();
+
+    // Every evening dead programs left that no running program holds,
+    // oldest first, replayed, for one question about all of them; why none
+    // could be read in `problem`. Each is then resumed at a table of its
+    // own or declined, through any table whose journal is open.
+    std::vector<EveningOffer> findAllUnfinished(JournalFailure* problem = nullptr);
+    static Unfinished summary(const EveningOffer& offer);
+    // Goes on with `offer` here, instead of start(); opens the journal
+    // first. Not resumed when another program took it up first or this
+    // table has started already.
+    Resumed resume(EveningOffer offer);
+    void decline(const EveningOffer& offer);
+
+    // Plays on in an ended or unfinished evening from the list of the
+    // evenings, as it stood at its end, recorded as running again. Only a
+    // table without a coup can take it: its own evening gives way, ended
+    // normally, and removed from the journal when it holds no action at all.
+    // Nothing changes here when the evening cannot be continued.
+    Continued continueEvening(std::int64_t evening, JournalFailure* problem = nullptr);
     // The start of the evening once the window is up, with the start
     // balance the start-balance dialog holds (the default when it is no
     // whole number). Does nothing after resume() or a first start().
@@ -112,7 +152,7 @@ public:
 
     // The end of the evening goes through the recorder (close(), and what
     // waits when it fails).
-    EveningRecorder& recorder() { return recorder_; }
+    EveningRecorder& recorder() { return *recorder_; }
     // The open journal for the list of the evenings, opened again when
     // recording failed; null when it cannot be opened.
     EveningJournal* journal();
@@ -127,23 +167,25 @@ public:
 private:
     // After every action: the figures and the limits follow the coups.
     std::optional<LimitReason> follow();
+    // Shows `offer` here: its session, figures and limits; recording goes
+    // on in it through the recorder, which has taken it up.
+    Resumed takeUp(EveningOffer offer);
+    // This table's evening, still without a coup, ends for one continued here.
+    void giveWay();
 
+    std::filesystem::path folder_;
+    int number_ = 1;
     GameSession session_;
-    EveningRecorder recorder_;
+    // A pointer, so that an evening continued here can be taken up by a
+    // recorder of its own before this table's evening gives way.
+    std::unique_ptr<EveningRecorder> recorder_;
     LimitWatch watch_;
     EveningStatistics statistics_;
     bool journalOpened_ = false;
     bool started_ = false;  // started or resumed
 
-    // What findUnfinished() offered, until the player answers: the evening
-    // and its replay up to the last action, with an undo as the last action
-    // already done.
-    struct Offer {
-        UnfinishedEvening evening;
-        GameSession session;
-        std::optional<GameSession::Undone> undone;
-    };
-    std::optional<Offer> offer_;
+    // What findUnfinished() offered, until the player answers.
+    std::optional<EveningOffer> offer_;
 };
 
 }  // namespace tavolix

@@ -14,6 +14,7 @@
 #include "EntryField.h"
 #include "EveningClosing.h"
 #include "EveningLimitsDialog.h"
+#include "EveningResumption.h"
 #include "SimulationWindow.h"
 #include "EveningsWindow.h"
 #include "ErrorBox.h"
@@ -48,11 +49,11 @@ TForm1::TForm1(TableWindows* windows, int number, QWidget* parent)
                               | Qt::WindowCloseButtonHint),
       windows_(windows),
       number_(number),
-      table_(DataDirectory::defaultFolder(), EveningLimitsDialog::saved()),
+      table_(DataDirectory::defaultFolder(), EveningLimitsDialog::saved(), number),
       slot_(DataDirectory::defaultFolder())
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(number == 1 ? Caption : Caption + QStringLiteral(" \u2013 Tisch %1").arg(number));
+    setNumber(number);
     setFont(Appearance::windowFont());
     setBackgroundRole(QPalette::Window);
 
@@ -111,29 +112,20 @@ void TForm1::openJournal()
 
 void TForm1::startEvening()
 {
-    openJournal();
-    JournalFailure problem;
-    const std::optional<Table::Unfinished> unfinished = table_.findUnfinished(&problem);
-    if (!unfinished) {
-        if (problem != JournalFailure{}) {
-            JournalNotices::lastEveningUnchecked(this, problem);
-        }
-        return;
-    }
-    switch (TableMessages::resume(this, *unfinished)) {
-    case TableMessages::Answer::Yes:
-        break;
-    case TableMessages::Answer::No:
-        table_.decline();
-        return;
-    case TableMessages::Answer::None:
-        // A quit signal ended the question: the evening stays as it is and
-        // is offered again at the next start.
-        return;
-    }
-    const Table::Resumed resumed = table_.resume();
+    EveningResumption::intoTable(this);
+}
+
+void TForm1::setNumber(int number)
+{
+    number_ = number;
+    table_.setNumber(number);
+    setWindowTitle(number == 1 ? Caption : Caption + QStringLiteral(" \u2013 Tisch %1").arg(number));
+}
+
+void TForm1::showResumed(const Table::Resumed& resumed)
+{
     if (!resumed.resumed) {
-        return;  // another program took it up first: a new evening here
+        return;
     }
     if (resumed.limitsDropped) {
         JournalNotices::limitsIgnored(this);
@@ -144,6 +136,7 @@ void TForm1::startEvening()
     if (resumed.entryText) {
         edit1_->setText(QString::fromStdString(*resumed.entryText));
     }
+    redraw();
 }
 
 void TForm1::tellRecording(const std::optional<Table::Change>& change)
@@ -214,7 +207,6 @@ void TForm1::changeEvent(QEvent* event)
         FormActivate();
     }
 }
-
 
 void TForm1::FormActivate()
 {
@@ -349,7 +341,7 @@ void TForm1::Statistik1Click()
 void TForm1::Abende1Click()
 {
     if (windows_ != nullptr) {
-        evenings_ = windows_->evenings();
+        evenings_ = windows_->evenings(this);
     } else if (evenings_ == nullptr) {
         evenings_ = new EveningsWindow([this] { return table_.journal(); }, this);
     }

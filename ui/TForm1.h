@@ -53,6 +53,17 @@ public:
     // the window is shown; without it the journal opens at start-up and a
     // new evening begins.
     void startEvening();
+    // Opens the journal, once; tells the player about a damaged file.
+    void openJournal();
+    // An evening the table took up (Table::resume(), Table::continueEvening()),
+    // shown: board, columns, balance, and the texts of the entry field and
+    // the start-balance dialog as the evening left them.
+    void showResumed(const Table::Resumed& resumed);
+    // The evening this window shows, for taking one up before it starts.
+    Table& table() { return table_; }
+    // Before the window is shown: the table it is, for the title and the
+    // evening it starts.
+    void setNumber(int number);
     // Ends the evening in the journal: the next start is a fresh one. Asks
     // nothing (EveningClosing::endUnasked).
     void endEvening();
@@ -111,8 +122,6 @@ private:
 
     void redraw();
     void backFromDialog();
-    // Opens the journal, once; tells the player about a damaged file.
-    void openJournal();
     // Says once when recording the evening stops, and why, and once when it
     // works again. Each accepted action is recorded before its result is
     // shown; this comes after it.

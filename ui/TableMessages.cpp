@@ -3,8 +3,10 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 
 #include "ErrorBox.h"
+#include "GermanText.h"
 #include "JournalMessage.h"
 #include "JournalNotices.h"
 
@@ -84,6 +86,45 @@ TableMessages::Answer TableMessages::resume(QWidget* parent, const Table::Unfini
                      countOf(evening.balance, QStringLiteral("Stück"), QStringLiteral("Stücke"))),
             QMessageBox::Yes);
     return answer == QMessageBox::Yes ? Answer::Yes : (answer == QMessageBox::No ? Answer::No : Answer::None);
+}
+
+TableMessages::Answer TableMessages::resume(QWidget* parent, const std::vector<Table::Unfinished>& evenings)
+{
+    if (evenings.size() == 1) {
+        return resume(parent, evenings.front());
+    }
+    QStringList each;
+    for (const Table::Unfinished& evening : evenings) {
+        each << QStringLiteral("Tisch %1: %2, Saldo %3")
+                    .arg(QString::number(evening.table), coupsText(evening.coups),
+                         countOf(evening.balance, QStringLiteral("Stück"), QStringLiteral("Stücke")));
+    }
+    const int answer = ask(parent, QStringLiteral("ResumeBox"),
+                           QStringLiteral("Es wurden %1 nicht beendet (%2). Fortsetzen?")
+                               .arg(GermanText::counted(static_cast<std::int64_t>(evenings.size()),
+                                                        QStringLiteral("Abend"), QStringLiteral("Abende")),
+                                    each.join(QStringLiteral("; "))),
+                           QMessageBox::Yes);
+    return answer == QMessageBox::Yes ? Answer::Yes : (answer == QMessageBox::No ? Answer::No : Answer::None);
+}
+
+void TableMessages::notContinued(QWidget* parent, EveningJournal::ContinueResult result, const JournalFailure& problem)
+{
+    switch (result) {
+    case EveningJournal::ContinueResult::Open:
+        ErrorBox::show(parent, QStringLiteral("Dieser Abend läuft gerade (in diesem oder einem anderen Tavolix) und "
+                                              "kann nicht noch einmal fortgesetzt werden"));
+        return;
+    case EveningJournal::ContinueResult::NotFound:
+        ErrorBox::show(parent, QStringLiteral("Der Abend ist nicht mehr aufgezeichnet"));
+        return;
+    case EveningJournal::ContinueResult::Failed:
+        ErrorBox::show(parent, QStringLiteral("Der Abend kann nicht fortgesetzt werden: %1")
+                                   .arg(JournalMessage::german(problem)));
+        return;
+    case EveningJournal::ContinueResult::Continued:
+        return;
+    }
 }
 
 bool TableMessages::stopAtLimit(QWidget* parent, const Table::LimitQuestion& question)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <vector>
+
 #include "table/Table.h"
 
 class QWidget;
@@ -22,6 +24,11 @@ public:
     // Whether to go on with the evening a dead program left. None when the
     // question was ended without an answer (a quit signal).
     static Answer resume(QWidget* parent, const Table::Unfinished& evening);
+    // The same for every evening dead programs left, in one question: with
+    // one evening the question above, with several each by its table.
+    static Answer resume(QWidget* parent, const std::vector<Table::Unfinished>& evenings);
+    // Why an evening from the list could not be continued (not Continued).
+    static void notContinued(QWidget* parent, EveningJournal::ContinueResult result, const JournalFailure& problem);
     // Whether to stop at the limit the last coup reached; Enter plays on.
     static bool stopAtLimit(QWidget* parent, const Table::LimitQuestion& question);
 };

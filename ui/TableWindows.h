@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 
 namespace tavolix {
 
@@ -26,9 +27,12 @@ public:
     // end of the program does.
     ~TableWindows() override;
 
-    // A new table, not yet shown: the lowest number no open table has.
-    // Number 1 keeps the window's own title; the others are "… – Tisch n".
-    TForm1* open();
+    // A new table, not yet shown: number `wanted` when no other open table
+    // has it, else the lowest number no open table has. Number 1 keeps the
+    // window's own title; the others are "… – Tisch n".
+    TForm1* open(int wanted = 0);
+    // No open table but `except` has this number.
+    bool isFree(int number, const TForm1* except = nullptr) const;
     // Every open table, in the order they were opened.
     std::vector<TForm1*> tables() const;
 
@@ -36,8 +40,16 @@ public:
     // time.
     SimulationWindow* simulation(TForm1* table);
     // The program's one list of the evenings, from the journal of an open
-    // table.
-    EveningsWindow* evenings();
+    // table; `from` is the table it was opened from, where an evening from
+    // the list is continued while that table has no coup.
+    EveningsWindow* evenings(TForm1* from);
+
+    // Plays on in an evening from the list: in the table the list was
+    // last opened from (else the active one) while it has no coup, else in
+    // a new table. Says in German why not, and opens nothing, when the
+    // evening cannot be continued (a running program has it, it is gone,
+    // the journal fails). The table it went to, or null.
+    TForm1* continueEvening(qint64 evening);
 
 Q_SIGNALS:
     void allClosed();
@@ -45,15 +57,18 @@ Q_SIGNALS:
 private:
     void forget(QObject* table);
 
-    // Each open table, and the same object as a QObject: when it is
-    // destroyed, only the QObject is left to compare with.
+    // Each table with its address as a QObject, taken while it is alive: a
+    // window being destroyed announces it from QWidget's destructor, when
+    // it is no TForm1 any more and its QPointer not yet cleared, so it is
+    // found by that address alone.
     struct Open {
-        TForm1* window;
-        const QObject* object;
+        QObject* object;
+        QPointer<TForm1> table;
     };
     std::vector<Open> tables_;
     std::unique_ptr<SimulationWindow> simulation_;
     std::unique_ptr<EveningsWindow> evenings_;
+    QPointer<TForm1> listedFrom_;
     bool ending_ = false;
 };
 

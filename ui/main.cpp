@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include "Appearance.h"
+#include "EveningResumption.h"
 #include "QtTranslations.h"
 #include "QuitSignals.h"
 #include "TForm1.h"
@@ -58,15 +59,17 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&tables, &tavolix::TableWindows::allClosed, &app, &QCoreApplication::quit);
 
-    tavolix::TForm1* form1 = tables.open();
-    // After a crash: the question whether to go on with that evening,
-    // before the window takes any input.
-    form1->startEvening();
+    // After a crash: one question whether to go on with the evenings left
+    // unfinished, before any table takes input; each goes on at a table of
+    // its own.
+    tavolix::EveningResumption::intoTables(tables, tables.open());
     if (tavolix::QuitSignals::arrived()) {
-        // Ended during a question at start: the evening stays as the answers
-        // so far left it, as when the session ends in the main loop.
+        // Ended during a question at start: the evenings stay as the answers
+        // so far left them, as when the session ends in the main loop.
         return 0;
     }
-    form1->show();
+    for (tavolix::TForm1* table : tables.tables()) {
+        table->show();
+    }
     return QApplication::exec();
 }

@@ -44,12 +44,14 @@ private:
         return played;
     }
 
-    // "Beenden", confirmed.
+    // "Beenden" confirmed with the dialog's "Beenden" (not a key
+    // to whatever has the focus: a slow run may not have put it there yet).
     static void quit(TForm1* table)
     {
-        ModalDriver::onNext("tavolix::TForm4", [](QWidget* dialog) {
-            QTest::mouseClick(WindowProbe::child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
-        });
+        ModalDriver::onNext("tavolix::TForm4",
+                            [](QWidget* dialog) {
+                                QTest::mouseClick(WindowProbe::child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
+                            });
         WindowProbe::child<QAction>(table, "Beenden1")->trigger();
     }
 
@@ -142,36 +144,29 @@ private Q_SLOTS:
         QCOMPARE(coups, (std::vector<std::uint64_t>{0, 5, 7}));
     }
 
-    // The program ends from outside (the desktop session ends) with three
-    // tables open: every evening ends in the journal.
-    void endingTheProgramEndsEveryTable()
+    // The program ends with three tables open: every one of them is closed
+    // and its evening ended, none left behind.
+    void theEndEndsTheEveningOfEveryTable()
     {
-        const auto ended = [] {
-            EveningJournal::Opened opened =
-                EveningJournal::open(DataDirectory::defaultFolder(), EveningJournal::Mode::ReadOnly);
-            std::vector<std::uint64_t> coups;
-            for (const EveningSummary& evening : opened.journal->list()) {
-                if (evening.status == EveningStatus::Ended) {
-                    coups.push_back(evening.figures.coups);
-                }
-            }
-            std::sort(coups.begin(), coups.end());
-            return coups;
-        };
-        std::vector<std::uint64_t> expected = ended();
+        std::vector<QPointer<TForm1>> open;
         {
             TableWindows tables;
-            for (const char* number : {"1", "2", "3"}) {
-                TForm1* table = tables.open();
-                table->show();
-                QVERIFY(QTest::qWaitForWindowExposed(table));
-                enter(table, number);
+            for (const char* number : {"3", "14", "27"}) {
+                open.emplace_back(tables.open());
+                open.back()->show();
+                QVERIFY(QTest::qWaitForWindowExposed(open.back()));
+                enter(open.back(), number);
             }
-            enter(tables.tables().back(), "4");
         }
-        expected.insert(expected.end(), {1, 1, 2});
-        std::sort(expected.begin(), expected.end());
-        QCOMPARE(ended(), expected);
+        for (const QPointer<TForm1>& table : open) {
+            QVERIFY(table.isNull());
+        }
+        EveningJournal::Opened opened =
+            EveningJournal::open(DataDirectory::defaultFolder(), EveningJournal::Mode::ReadOnly);
+        QVERIFY(opened.journal);
+        for (const EveningSummary& evening : opened.journal->list()) {
+            QCOMPARE(evening.status, EveningStatus::Ended);
+        }
     }
 };
 
