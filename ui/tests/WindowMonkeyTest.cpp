@@ -1455,6 +1455,10 @@ private Q_SLOTS:
         // Still alive: a number typed into the field is played.
         const int coups = monkey.observer().coups();
         auto* edit1 = WindowProbe::child<QLineEdit>(WindowProbe::child<QWidget>(form.get(), "ClientArea"), "Edit1");
+        // The monkey may have left a wide window (the simulation) over the
+        // main window: the player brings the main window to the front first.
+        QVERIFY(monkey.send(QStringLiteral("windowactivate --sync %1").arg(form->winId())));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), form->windowHandle(), 5000);
         QVERIFY(monkey.send(clickCommand(edit1, edit1->rect().center())));
         QVERIFY(monkey.send(QStringLiteral("key --delay 0 ctrl+a 1 7 Return")));
         QTRY_COMPARE_WITH_TIMEOUT(WindowProbe::text(form.get(), "Label99"), QString::number(coups + 1), 10000);
