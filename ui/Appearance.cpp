@@ -1,5 +1,7 @@
 #include "Appearance.h"
 
+#include <map>
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
@@ -23,6 +25,18 @@ QFont pixelFont(const QString& designed, int pixels, bool bold)
 }  // namespace
 
 QString Appearance::family(const QString& designed)
+{
+    // Every widget asks; the font database's answer does not change while
+    // the program runs, and each question costs a look through all faces.
+    static std::map<QString, QString> chosen;
+    const auto known = chosen.find(designed);
+    if (known != chosen.end()) {
+        return known->second;
+    }
+    return chosen.emplace(designed, lookUpFamily(designed)).first->second;
+}
+
+QString Appearance::lookUpFamily(const QString& designed)
 {
     if (QFontDatabase::hasFamily(designed)) {
         return designed;

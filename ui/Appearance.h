@@ -37,6 +37,9 @@ public:
     static inline const QColor Black{0, 0, 0};     // clBlack
     static inline const QColor Lime{0, 255, 0};    // clLime
     static inline const QColor Green{0, 128, 0};   // clGreen
+
+private:
+    static QString lookUpFamily(const QString& designed);
 };
 
 }  // namespace tavolix

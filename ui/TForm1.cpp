@@ -74,11 +74,12 @@ TForm1::TForm1(TableWindows* windows, int number, QWidget* parent)
     edit1_->setFocus();
 
     // The dialogs, created once after the main window and hidden until the
-    // menu opens them.
+    // menu opens them. The limits dialog is built when first opened: its
+    // standard buttons look their icons up in the icon themes, which would
+    // hold up the window's first showing.
     form2_ = new TForm2(table_, this);
     form4_ = new TForm4(this);
     form10_ = new TForm10(this);
-    limitsDialog_ = new EveningLimitsDialog(this);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     DesignedGeometry::apply(this, OuterSize,
@@ -361,6 +362,9 @@ void TForm1::askAboutLimit(const Table::LimitQuestion& question)
 
 void TForm1::Limits1Click()
 {
+    if (limitsDialog_ == nullptr) {
+        limitsDialog_ = new EveningLimitsDialog(this);
+    }
     limitsDialog_->setLimits(table_.limits());
     if (limitsDialog_->exec() == QDialog::Accepted) {
         const std::optional<Table::Change> change = table_.setLimits(limitsDialog_->limits());

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include "Appearance.h"
 #include "EveningResumption.h"
@@ -40,14 +41,20 @@ int main(int argc, char* argv[])
                      qPrintable(tavolix::QtTranslations::directory()));
     }
 
-    // The program's icon: the icon theme's, else the one built in. The
-    // desktop file name lets a Wayland desktop find the menu entry, and so
-    // the icon, for the window.
-    QIcon builtIn;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        builtIn.addFile(QStringLiteral(":/tavolix/icons/%1.png").arg(size), QSize(size, size));
-    }
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tavolix"), builtIn));
+    // The program's icon: the icon theme's, else the one built in. Looking
+    // through the icon themes and reading seven pictures takes as long as
+    // building the whole table window, so it is done once the event loop
+    // runs, just after the first window is on the screen (a question at
+    // start has its own loop and gets the icon there). The desktop file name
+    // lets a Wayland desktop find the menu entry, and so the icon, for the
+    // window.
+    QTimer::singleShot(0, &app, [] {
+        QIcon builtIn;
+        for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+            builtIn.addFile(QStringLiteral(":/tavolix/icons/%1.png").arg(size), QSize(size, size));
+        }
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tavolix"), builtIn));
+    });
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVOLIX_APP_ID));
 
     // The end of the desktop session ends the evening as "Beenden" does.
