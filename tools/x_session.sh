@@ -1,6 +1,7 @@
 # Sourced by the tests that need a desktop: a private X server (Xvfb, on the
 # first free display) with the openbox window manager, a scratch folder, and
-# the processes started for the test ended again on every way out.
+# the processes started for the test ended again on every way out; and what
+# the tests that drive the real program with xdotool all need, written once.
 #
 # require_tools LABEL TOOL...
 #   Exits with status 1, naming the first tool that is not on the PATH.
@@ -15,6 +16,61 @@
 # wait_for_exit PID
 #   Waits (at most 20 s) until process PID has ended; sets status to its exit
 #   status, or to "running".
+#
+# The checks of a test, and the program it drives:
+# start_checks LABEL [NOTE]
+#   Sets failures to 0. fail counts into it; abort and end_checks name LABEL,
+#   with NOTE (e.g. the seed that repeats the run) in parentheses after it.
+# fail MESSAGE
+#   A failed check: "FAIL: MESSAGE" on standard error; the test goes on.
+# abort MESSAGE
+#   A failed check after which the test cannot go on: "FAIL: MESSAGE", the
+#   screen saved to $outdir/aborted.png when the test keeps pictures in
+#   $outdir, the program's output, and exit status 1.
+# end_checks [SUMMARY]
+#   With a failed check: their count and the program's output on standard
+#   error, and exit status 1. Otherwise "LABEL: all checks passed", with
+#   ": SUMMARY" after it.
+# launch PROGRAM [ARGUMENT...]
+#   Starts PROGRAM in the background, reading nothing, its output appended to
+#   $work/tavolix.log (what abort and end_checks show); sets app to its pid
+#   and adds it to pids.
+#
+# Windows, found by their title (a regular expression for xdotool):
+# wait_for_window REGEX
+#   Waits (at most 10 s) for a visible window titled REGEX; prints its id, or
+#   nothing.
+# wait_for_window_gone REGEX
+#   Waits (at most 10 s) until no visible window is titled REGEX; returns 1
+#   when one still is.
+# activate_window ID
+#   Makes window ID the active one and waits until it is; quietly does
+#   nothing when the window manager will not.
+# frame_geometry ID
+#   Prints "x y width height" of window ID with its frame.
+# wait_for_frame ID GEOMETRY
+#   Waits (at most 10 s) until frame_geometry ID prints GEOMETRY (the window
+#   manager has framed the window and the program fitted its outer size);
+#   prints the frame geometry as it is then.
+# client_geometry ID
+#   Prints "x y width height" of window ID's client area (without frame).
+#
+# What the screen shows:
+# screen_image GEOMETRY CLIENT_X CLIENT_Y FORMAT
+#   The part GEOMETRY ("WxH+X+Y"; empty: all) of the screen as an image in
+#   FORMAT on standard output, with the entry field of a table's window
+#   blacked out: its caret blinks. CLIENT_X, CLIENT_Y: where that window's
+#   client area begins in the part.
+# settle_on COMMAND [ARGUMENT...]
+#   Waits (at most 10 s) until what COMMAND prints (a print of the screen)
+#   stays the same for 0.2 s: the program has done what it was sent.
+# wait_until_changed BEFORE TENTHS COMMAND [ARGUMENT...]
+#   Waits (at most TENTHS tenths of a second) until COMMAND prints something
+#   other than BEFORE; returns 1 when it never did.
+# compare_shots BEFORE AFTER NAME MESSAGE
+#   Fails the check "MESSAGE (N pixels)" when the pictures BEFORE and AFTER
+#   differ in any pixel, and keeps both as $outdir/NAME-before.png and
+#   NAME-after.png when the test keeps pictures in $outdir.
 
 require_tools() {
   local label=$1 tool
@@ -88,4 +144,133 @@ start_x_session() {
   echo "$label: openbox did not start:" >&2
   cat "$work/openbox.log" >&2
   return 1
+}
+
+start_checks() {
+  checks_label=$1
+  checks_note=${2:+ ($2)}
+  failures=0
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+abort() {
+  echo "FAIL: $*" >&2
+  if [ -n "${outdir:-}" ]; then
+    mkdir -p "$outdir"
+    import -window root "$outdir/aborted.png" 2>/dev/null || true
+    echo "$checks_label: the screen is in $outdir/aborted.png" >&2
+  fi
+  echo "$checks_label: aborted$checks_note; program output:" >&2
+  cat "$work/tavolix.log" >&2
+  exit 1
+}
+
+end_checks() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$checks_label: $failures check(s) failed$checks_note; program output:" >&2
+    cat "$work/tavolix.log" >&2
+    exit 1
+  fi
+  echo "$checks_label: all checks passed${1:+: $1}"
+}
+
+launch() {
+  "$@" </dev/null >>"$work/tavolix.log" 2>&1 &
+  app=$!
+  pids+=("$app")
+}
+
+wait_for_window() {
+  local found=""
+  for _ in $(seq 100); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
+wait_for_window_gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+activate_window() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+}
+
+frame_geometry() {
+  local x y w h extents left right top bottom info
+  info=$(xwininfo -id "$1")
+  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  w=$(awk '/^ *Width:/ {print $2}' <<<"$info")
+  h=$(awk '/^ *Height:/ {print $2}' <<<"$info")
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+  echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+
+wait_for_frame() {
+  local geometry=""
+  for _ in $(seq 100); do
+    geometry=$(frame_geometry "$1")
+    [ "$geometry" = "$2" ] && break
+    sleep 0.1
+  done
+  echo "$geometry"
+}
+
+client_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+       /^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print x, y, w, h}' <<<"$info"
+}
+
+screen_image() {
+  local x=$2 y=$3
+  import -window root ${1:+-crop "$1"} ppm:- |
+    convert ppm:- -fill black -draw "rectangle $((x + 60)),$y $((x + 110)),$((y + 60))" "$4:-"
+}
+
+settle_on() {
+  local now previous
+  previous=$("$@")
+  for _ in $(seq 50); do
+    sleep 0.2
+    now=$("$@")
+    [ "$now" = "$previous" ] && return 0
+    previous=$now
+  done
+}
+
+wait_until_changed() {
+  local before=$1 tenths=$2
+  shift 2
+  for _ in $(seq "$tenths"); do
+    [ "$("$@")" != "$before" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+compare_shots() {
+  local differing
+  differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  if [ "$differing" != 0 ]; then
+    fail "$4 ($differing pixels)"
+    if [ -n "${outdir:-}" ]; then
+      mkdir -p "$outdir"
+      cp "$1" "$outdir/$3-before.png"
+      cp "$2" "$outdir/$3-after.png"
+    fi
+  fi
 }

@@ -2,30 +2,25 @@
 #pragma once
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QStringList>
 
-#include <array>
-#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <thread>
-#include <vector>
 
 #include "sim/SimulationRun.h"
 #include "stats/EveningLimits.h"
 
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QTimer;
 
 namespace tavolix {
 
 class SimulationCharts;
+class SimulationFigures;
+class SimulationForm;
+class SimulationRunner;
 
 // "Simulation": plays many evenings of random coups, or permanence files cut
 // into evenings, with the simulator's own code on every core, in the
@@ -48,7 +43,7 @@ public:
     void setFiles(const QStringList& files);
 
     SimulationRun::Inputs inputs() const;
-    bool running() const { return run_ != nullptr; }
+    bool running() const;
     // The last run that ended, none while one runs or after a cancelled one.
     const std::optional<SimulationRun::Result>& result() const { return result_; }
     // The inputs of that run.
@@ -75,47 +70,23 @@ protected:
 
 private:
     void save();
-    void chooseFiles();
-    void newSeed();
-    void showProgress();
-    struct Run;
-    void finish(const std::shared_ptr<Run>& run, const std::shared_ptr<SimulationRun::Outcome>& outcome);
-    void joinEnded();
-    void showInputs(const SimulationRun::Inputs& in);
+    void showProgress(std::uint64_t done, std::uint64_t total, double seconds);
+    void finish(const std::shared_ptr<SimulationRun::Outcome>& outcome);
     void showResult();
     void setRunning(bool on);
     void tell(const QString& text, bool error);
-    void updateSource();
 
-    QRadioButton* random_ = nullptr;
-    QRadioButton* filesSource_ = nullptr;
-    QSpinBox* coups_ = nullptr;
-    QSpinBox* evenings_ = nullptr;
-    QLineEdit* seed_ = nullptr;
-    QPushButton* newSeed_ = nullptr;
-    QLabel* filesLabel_ = nullptr;
-    QPushButton* chooseFiles_ = nullptr;
-    QSpinBox* eveningLength_ = nullptr;
-    QSpinBox* startBalance_ = nullptr;
-    QSpinBox* lossLimit_ = nullptr;
-    QSpinBox* winTarget_ = nullptr;
+    SimulationForm* form_ = nullptr;
     QPushButton* startButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* speed_ = nullptr;
     QLabel* message_ = nullptr;
-    std::vector<QLabel*> figures_;
+    std::unique_ptr<SimulationFigures> figures_;
     std::unique_ptr<SimulationCharts> charts_;
-    QTimer* progressTimer_ = nullptr;
+    SimulationRunner* runner_ = nullptr;
 
-    QStringList files_;
-    std::shared_ptr<Run> run_;  // the run under way; a late answer of another one is dropped
-    std::thread worker_;        // its thread
-    // Cancelled runs still stopping, joined once they have ended, so that
-    // neither "Abbrechen" nor closing waits for them.
-    std::vector<std::pair<std::thread, std::shared_ptr<Run>>> stopping_;
-    QElapsedTimer clock_;
     SimulationRun::Inputs runInputs_;
     SimulationRun::Inputs resultInputs_;
     std::optional<SimulationRun::Result> result_;

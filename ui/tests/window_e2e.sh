@@ -17,12 +17,8 @@ caption='Tavolix Vers. 1.1 c'
 require_tools window_e2e Xvfb openbox xdotool xprop xwininfo import convert
 mkdir -p "$outdir"
 open_scratch
+start_checks window_e2e
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 pass() { echo "ok: $*"; }
 
 # --- Without any display the program says so in one line. ---------------------
@@ -41,33 +37,14 @@ start_x_session window_e2e || exit 1
 
 # Starts the program; sets $app (its pid) and $wid (its window).
 start_program() {
-  "$binary" </dev/null >>"$work/tavolix.log" 2>&1 &
-  app=$!
-  pids+=("$app")
-  wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
+  launch "$binary"
+  wid=$(wait_for_window "^${caption}\$")
   if [ -z "$wid" ]; then
     echo "window_e2e: the window did not appear" >&2
     cat "$work/tavolix.log" >&2
     exit 1
   fi
-  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-}
-
-# The window's frame: "x y width height" (frame included).
-frame_geometry() {
-  local x y w h extents left right top bottom
-  x=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
-  y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
-  w=$(xwininfo -id "$wid" | awk '/^ *Width:/ {print $2}')
-  h=$(xwininfo -id "$wid" | awk '/^ *Height:/ {print $2}')
-  extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
-  IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
-  echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+  activate_window "$wid"
 }
 
 # Pure red pixels (the red numbers) in a part of the screen.
@@ -78,48 +55,28 @@ red_pixels() {
 
 # A fingerprint of the screen, without the entry field, whose caret blinks.
 grab() {
-  import -window root png:- |
-    convert png:- -fill black -draw "rectangle $((client_x + 60)),$client_y $((client_x + 110)),$((client_y + 60))" \
-      rgb:- | md5sum
+  screen_image "" "$client_x" "$client_y" rgb | md5sum
 }
 # Waits (at most 10 s) until the screen differs from fingerprint $1, then
 # until it stays the same: the program has handled what it was sent.
 wait_for_change() {
-  local before=$1 now previous
-  for _ in $(seq 100); do
-    [ "$(grab)" != "$before" ] && break
-    sleep 0.1
-  done
+  wait_until_changed "$1" 100 grab || true
   settle
 }
 settle() {
-  local now previous
-  previous=$(grab)
-  for _ in $(seq 50); do
-    sleep 0.2
-    now=$(grab)
-    [ "$now" = "$previous" ] && return
-    previous=$now
-  done
+  settle_on grab
 }
 
 # Waits (at most 10 s) until the window manager has framed the window and
 # the program has fitted its outer size; prints the frame geometry.
 framed_geometry() {
-  local geometry=""
-  for _ in $(seq 100); do
-    geometry=$(frame_geometry)
-    [ "$geometry" = "383 29 208 616" ] && break
-    sleep 0.1
-  done
-  echo "$geometry"
+  wait_for_frame "$wid" "383 29 208 616"
 }
 
 # --- The window as designed. --------------------------------------------------
 start_program
 geometry=$(framed_geometry)
-client_x=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
-client_y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
+read -r client_x client_y _ _ <<<"$(client_geometry "$wid")"
 settle
 if [ "$geometry" = "383 29 208 616" ]; then
   pass "outer frame 208 x 616 at 383, 29"
@@ -139,7 +96,7 @@ fi
 # Saves the window as it looks now to $1.
 screenshot() {
   local fx fy fw fh
-  read -r fx fy fw fh <<<"$(frame_geometry)"
+  read -r fx fy fw fh <<<"$(frame_geometry "$wid")"
   import -window root "$work/root.png"
   convert "$work/root.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage "$1"
   echo "screenshot: $1"
@@ -196,10 +153,7 @@ for round in opened raised; do
   xdotool mousemove --window "$wid" 14 9 click 1  # "Datei" in the menu bar
   wait_for_change "$before"
   xdotool key Down Down Down Return  # "1. ...", "2. ...", "3. Statistik"
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name 'Statistik$' >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  wait_for_window 'Statistik$' >/dev/null
   settle
   if ! xdotool search --onlyvisible --name 'Statistik$' >/dev/null 2>&1; then
     fail "statistics window $round: not shown"
@@ -221,7 +175,7 @@ done
 xdotool mousemove --window "$wid" 100 300  # away from the menu bar
 
 # --- "Vordergrund" and "Hintergrund", pressed with Tab and Enter. --------------
-before=$(frame_geometry)
+before=$(frame_geometry "$wid")
 # Waits (at most 10 s) until _NET_WM_STATE_ABOVE is set ($1 = yes) or not.
 wait_for_above() {
   for _ in $(seq 100); do
@@ -240,7 +194,8 @@ if xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
 else
   fail "Vordergrund: $(xprop -id "$wid" _NET_WM_STATE)"
 fi
-[ "$(frame_geometry)" = "$before" ] || fail "Vordergrund moved or resized the window: $(frame_geometry), was $before"
+[ "$(frame_geometry "$wid")" = "$before" ] ||
+  fail "Vordergrund moved or resized the window: $(frame_geometry "$wid"), was $before"
 # Vordergrund gave the keyboard back to the entry field.
 xdotool key Tab Tab Tab Return  # Edit1 -> OK -> Vordergrund -> Hintergrund
 wait_for_above no
@@ -250,10 +205,10 @@ if xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
 else
   pass "Hintergrund removes _NET_WM_STATE_ABOVE"
 fi
-if [ "$(frame_geometry)" = "$before" ]; then
+if [ "$(frame_geometry "$wid")" = "$before" ]; then
   pass "position and size unchanged ($before)"
 else
-  fail "Hintergrund moved or resized the window: $(frame_geometry), was $before"
+  fail "Hintergrund moved or resized the window: $(frame_geometry "$wid"), was $before"
 fi
 [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] || fail "the window is no longer the active window"
 
@@ -262,10 +217,7 @@ before=$(grab)
 xdotool mousemove --window "$wid" 14 9 click 1  # "Datei" in the menu bar
 wait_for_change "$before"
 xdotool key Down Down Down Down Down Down Down Down Return  # "1. ...", "2. ...", "3. Statistik", "4. Abende", "5. Limits", "6. Simulation", "7. Neuer Tisch", "Beenden"
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '^Beenden\?$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
+wait_for_window '^Beenden\?$' >/dev/null
 settle
 if xdotool search --onlyvisible --name '^Beenden\?$' >/dev/null 2>&1; then
   pass "the quit confirmation is shown"
@@ -290,17 +242,11 @@ wait_for_change "$before"
 # "1. ...", "3. Statistik", "4. Abende", "5. Limits": the menu skips "2. ...",
 # which is disabled while there is nothing to take back.
 xdotool key Down Down Down Down Return
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '^Limits$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
+wait_for_window '^Limits$' >/dev/null
 settle
 xdotool type --delay 30 4  # "Verlustgrenze (Stücke):" has the focus
 xdotool key Return         # "OK"
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '^Limits$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
+wait_for_window_gone '^Limits$' || true
 settle
 # openbox's close button is the rightmost in the title bar.
 xdotool mousemove $((fx + fw - 12)) $((fy + 10)) click 1
@@ -321,20 +267,14 @@ for number in 1 2 3 4 5; do
 done
 question_shown && fail "a limit question before the limit was reached"
 play 7  # the bet on five numbers lost: -5, the loss limit of 4 is reached
-for _ in $(seq 100); do
-  question_shown && break
-  sleep 0.1
-done
+wait_for_window '^Tavolix$' >/dev/null
 if question_shown; then
   pass "the coup that reached the loss limit asks whether to stop"
 else
   fail "no question after the coup that reached the loss limit"
 fi
 xdotool key Return  # "Nein", the default: play on
-for _ in $(seq 100); do
-  question_shown || break
-  sleep 0.1
-done
+wait_for_window_gone '^Tavolix$' || true
 settle
 play 9
 if question_shown; then
@@ -350,9 +290,7 @@ fi
 kill -TERM "$app" 2>/dev/null || true
 wait_for_exit "$app"
 [ "$status" = 0 ] || fail "SIGTERM: status $status"
-"$binary" </dev/null >>"$work/tavolix.log" 2>&1 &
-app=$!
-pids+=("$app")
+launch "$binary"
 asked=no
 for _ in $(seq 50); do
   xdotool search --onlyvisible --name "^${caption}\$" >/dev/null 2>&1 && break
@@ -371,7 +309,7 @@ fi
 # --- "Datei" -> "6. Simulation": a long run in the background while the ------
 # table goes on; its results as a picture.
 wid=$(xdotool search --onlyvisible --name "^${caption}\$" | head -n1)
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+activate_window "$wid"
 settle
 before=$(grab)
 xdotool mousemove --window "$wid" 14 9 click 1  # "Datei"
@@ -379,12 +317,7 @@ wait_for_change "$before"
 # "1. ...", "3. Statistik", "4. Abende", "5. Limits", "6. Simulation" (the
 # menu skips "2. ...", disabled while there is nothing to take back).
 xdotool key Down Down Down Down Down Return
-simwid=""
-for _ in $(seq 100); do
-  simwid=$(xdotool search --onlyvisible --name '^Simulation$' 2>/dev/null | head -n1 || true)
-  [ -n "$simwid" ] && break
-  sleep 0.1
-done
+simwid=$(wait_for_window '^Simulation$')
 settle
 if [ -z "$simwid" ]; then
   fail "Datei -> 6. Simulation: no window"
@@ -392,7 +325,7 @@ else
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] && pass "the simulation window opens without taking the focus"     || fail "the simulation window took the focus"
   sim_print() { import -window "$simwid" png:- | convert png:- rgb:- | md5sum; }
   # 1,000,000 evenings of 300 coups: several seconds on two cores.
-  xdotool windowactivate --sync "$simwid" >/dev/null 2>&1 || true
+  activate_window "$simwid"
   xdotool mousemove --window "$simwid" 225 76 click 1  # "Abende:"
   xdotool key ctrl+a
   xdotool type --delay 30 1000000
@@ -403,14 +336,11 @@ else
   xdotool type --delay 30 0
   xdotool key Return  # "Start", the default button
   started=$(date +%s.%N)
-  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+  activate_window "$wid"
   before=$(column_print)
   xdotool type --delay 30 22
   xdotool key Return
-  for _ in $(seq 50); do
-    [ "$(column_print)" != "$before" ] && break
-    sleep 0.1
-  done
+  wait_until_changed "$before" 50 column_print || true
   played=$(date +%s.%N)
   if [ "$(column_print)" != "$before" ]; then
     pass "22 typed at the table during the run was played ($(awk -v a="$started" -v b="$played" 'BEGIN { printf "%.1f", b - a }') s after Start)"
@@ -434,7 +364,7 @@ else
     fail "the simulation window did not change after Start"
   fi
   xdotool windowmove "$simwid" 0 0
-  xdotool windowactivate --sync "$simwid" >/dev/null 2>&1 || true
+  activate_window "$simwid"
   settle
   import -window "$simwid" "$outdir/simulation.png"
   echo "screenshot: $outdir/simulation.png"
@@ -445,18 +375,11 @@ wait_for_exit "$app"
 # --- A quit signal while a question at start waits for its answer ends the ----
 # program at once with status 0, as in the main loop; the evening stays as
 # the answers so far left it.
-# The title of a box of this program ("Tavolix"), shown.
-box_shown() { xdotool search --onlyvisible --name '^Tavolix$' >/dev/null 2>&1; }
-# Starts the program and waits (at most 10 s) for a box; sets $app.
+# Starts the program and waits (at most 10 s) for a box of it (titled
+# "Tavolix"); sets $app.
 start_until_box() {
-  "$binary" </dev/null >>"$work/tavolix.log" 2>&1 &
-  app=$!
-  pids+=("$app")
-  for _ in $(seq 100); do
-    box_shown && return 0
-    sleep 0.1
-  done
-  return 1
+  launch "$binary"
+  [ -n "$(wait_for_window '^Tavolix$')" ]
 }
 # Sends signal $1 to $app and checks that it ends within 3 s with status 0.
 ends_on() {
@@ -494,10 +417,7 @@ done
 if start_until_box; then
   pass "the evening is still offered after the signals"
   xdotool key Return  # "Ja", the default
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^${caption}\$" >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  wait_for_window "^${caption}\$" >/dev/null
   ends_on TERM "the main loop after taking the evening up"
   if [ -n "${sim:-}" ]; then
     listing=$("$sim" --evenings --json 2>&1 || true)
@@ -524,27 +444,19 @@ fi
 # --- A second program opens its table beside the first, not on top of it. ----
 # The frames of the program's visible main windows, one "x y w h" a line.
 main_frames() {
-  local id x y w h extents left right top bottom
+  local id
   for id in $(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null); do
-    x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
-    y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
-    w=$(xwininfo -id "$id" | awk '/^ *Width:/ {print $2}')
-    h=$(xwininfo -id "$id" | awk '/^ *Height:/ {print $2}')
-    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
-    IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
-    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+    frame_geometry "$id"
   done
 }
-"$binary" </dev/null >>"$work/tavolix.log" 2>&1 &
-first=$!
-pids+=("$first")
+launch "$binary"
+first=$app
 for _ in $(seq 100); do
   [ "$(main_frames | wc -l)" -ge 1 ] && break
   sleep 0.1
 done
-"$binary" </dev/null >>"$work/tavolix.log" 2>&1 &
-second=$!
-pids+=("$second")
+launch "$binary"
+second=$app
 for _ in $(seq 100); do
   [ "$(main_frames | wc -l)" -ge 2 ] && break
   sleep 0.1
@@ -564,9 +476,4 @@ kill -TERM "$second" "$first" 2>/dev/null || true
 wait_for_exit "$second"
 wait_for_exit "$first"
 
-if [ "$failures" -ne 0 ]; then
-  echo "window_e2e: $failures check(s) failed; program output:" >&2
-  cat "$work/tavolix.log" >&2
-  exit 1
-fi
-echo "window_e2e: all checks passed"
+end_checks

@@ -35,24 +35,8 @@ require_tools window_kill Xvfb openbox xdotool xprop xwininfo import convert com
 open_scratch
 start_x_session window_kill || exit 1
 journal_file="$XDG_DATA_HOME/tavolix/evenings.sqlite3"
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-# Gives up at once: the test no longer knows what the window shows.
-abort() {
-  echo "FAIL: $*" >&2
-  if [ -n "$outdir" ]; then
-    mkdir -p "$outdir"
-    import -window root "$outdir/aborted.png" 2>/dev/null || true
-    echo "window_kill: the screen is in $outdir/aborted.png" >&2
-  fi
-  echo "window_kill: aborted (seed $seed); program output:" >&2
-  cat "$work/tavolix.log" >&2
-  exit 1
-}
+# It aborts where it no longer knows what the window shows.
+start_checks window_kill "seed $seed"
 
 # --- The test's own record of the evening. ---------------------------------
 # log: every action the window showed the result of, as the journal keeps
@@ -90,19 +74,6 @@ shown_start_balance() {
 }
 
 # --- The window. ------------------------------------------------------------
-# The window's frame: "x y width height" (frame included).
-frame_geometry() {
-  local x y w h extents left right top bottom info
-  info=$(xwininfo -id "$wid")
-  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-  w=$(awk '/^ *Width:/ {print $2}' <<<"$info")
-  h=$(awk '/^ *Height:/ {print $2}' <<<"$info")
-  extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
-  IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
-  echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
-}
-
 # Prints of parts of the screen. Each grabs only its part (much quicker than
 # the whole screen); frame_x, frame_y, frame_w and frame_h are the window's
 # frame, client_x and client_y its client area (below the title bar).
@@ -129,19 +100,12 @@ board_shows_bet() {
 # Waits (at most 10 s) until the results differ from print $1; false if
 # they never did.
 wait_for_result() {
-  local before=$1
-  for _ in $(seq 100); do
-    [ "$(result_print)" != "$before" ] && return 0
-    sleep 0.1
-  done
-  return 1
+  wait_until_changed "$1" 100 result_print
 }
 # The window's frame, with the entry field blacked out (its caret blinks),
 # as an image in format $1 on standard output.
 frame_image() {
-  local x=$((client_x - frame_x)) y=$((client_y - frame_y))
-  import -window root -crop "${frame_w}x${frame_h}+${frame_x}+${frame_y}" ppm:- |
-    convert ppm:- -fill black -draw "rectangle $((x + 60)),$y $((x + 110)),$((y + 60))" "$1:-"
+  screen_image "${frame_w}x${frame_h}+${frame_x}+${frame_y}" $((client_x - frame_x)) $((client_y - frame_y)) "$1"
 }
 frame_print() {
   frame_image rgb | md5sum
@@ -149,56 +113,30 @@ frame_print() {
 # Waits until the window (with a menu or dialog over it) stays the same for
 # a moment.
 settle() {
-  local now previous
-  previous=$(frame_print)
-  for _ in $(seq 50); do
-    sleep 0.2
-    now=$(frame_print)
-    [ "$now" = "$previous" ] && return
-    previous=$now
-  done
+  settle_on frame_print
 }
 # Saves the window's frame, the entry field blacked out, to $1.
 frame_shot() {
   frame_image png >"$1"
 }
 
-# Waits (at most 10 s) for a visible window named $1 (a regex); prints it.
-wait_for_window() {
-  local found=""
-  for _ in $(seq 100); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  echo "$found"
-}
-
 # Starts the program; sets $app and $wid. With "resume", the question whether
 # to go on with the evening must come first; it is answered with Enter.
 start_program() {
-  "$binary" </dev/null >>"$work/tavolix.log" 2>&1 &
-  app=$!
-  pids+=("$app")
+  launch "$binary"
   if [ "$1" = resume ]; then
     local box
     box=$(wait_for_window '^Tavolix$')
     [ -n "$box" ] || abort "restart $kill_no: no question whether to go on with the evening"
-    xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+    activate_window "$box"
     xdotool key Return
   fi
   wid=$(wait_for_window "^${caption}\$")
   [ -n "$wid" ] || abort "the window did not appear"
-  for _ in $(seq 100); do
-    [ "$(frame_geometry)" = "383 29 208 616" ] && break
-    sleep 0.1
-  done
-  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-  read -r frame_x frame_y frame_w frame_h <<<"$(frame_geometry)"
-  local info
-  info=$(xwininfo -id "$wid")
-  client_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-  client_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  wait_for_frame "$wid" "383 29 208 616" >/dev/null
+  activate_window "$wid"
+  read -r frame_x frame_y frame_w frame_h <<<"$(frame_geometry "$wid")"
+  read -r client_x client_y _ _ <<<"$(client_geometry "$wid")"
   settle
 }
 
@@ -211,11 +149,7 @@ kill_program() {
     [ "$p" = "$app" ] || kept+=("$p")
   done
   pids=("${kept[@]}")
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^${caption}\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  abort "the window of the killed program stays on the screen"
+  wait_for_window_gone "^${caption}\$" || abort "the window of the killed program stays on the screen"
 }
 
 # --- The player's actions. ----------------------------------------------------
@@ -267,14 +201,11 @@ start_balance() {
   action="S $value"
   before=$(frame_print)
   xdotool mousemove --window "$wid" 14 9 click 1  # "Datei"
-  for _ in $(seq 50); do
-    [ "$(frame_print)" != "$before" ] && break
-    sleep 0.1
-  done
+  wait_until_changed "$before" 50 frame_print || true
   xdotool key Down Return
   dialog=$(wait_for_window '^Anfangssaldo$')
   [ -n "$dialog" ] || abort "no dialog \"Anfangssaldo\""
-  xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+  activate_window "$dialog"
   before=$(result_print)
   xdotool type --delay 20 "$value"
   # "OK" (72, 56, 75 x 25 in the dialog) with the mouse.
@@ -408,15 +339,8 @@ while [ "$kill_no" -lt "$kills" ]; do
   check_replay "kill $kill_no"
   if [ -z "$pending" ]; then
     frame_shot "$work/after.png"
-    differing=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1 || true)
-    if [ "$differing" != 0 ]; then
-      fail "kill $kill_no: the restored window differs from the one before the kill ($differing pixels)"
-      if [ -n "$outdir" ]; then
-        mkdir -p "$outdir"
-        cp "$work/before.png" "$outdir/kill-$kill_no-before.png"
-        cp "$work/after.png" "$outdir/kill-$kill_no-after.png"
-      fi
-    fi
+    compare_shots "$work/before.png" "$work/after.png" "kill-$kill_no" \
+      "kill $kill_no: the restored window differs from the one before the kill"
   fi
 done
 echo "window_kill: $kills kills in $((SECONDS - started)) s"
@@ -427,10 +351,7 @@ settle
 apply_action "$action"
 before=$(frame_print)
 xdotool mousemove --window "$wid" 14 9 click 1  # "Datei"
-for _ in $(seq 50); do
-  [ "$(frame_print)" != "$before" ] && break
-  sleep 0.1
-done
+wait_until_changed "$before" 50 frame_print || true
 xdotool key Up Return  # the last item, "Beenden"
 [ -n "$(wait_for_window '^Beenden\?$')" ] || abort "no quit confirmation after Datei -> Beenden"
 xdotool key Return
@@ -442,9 +363,4 @@ if ! "$sim" --evenings --json | grep -q '^\[{"id":[0-9]*,[^}]*"status":"ended"';
   fail "after Beenden the evening is not ended: $("$sim" --evenings --json)"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "window_kill: $failures check(s) failed (seed $seed); program output:" >&2
-  cat "$work/tavolix.log" >&2
-  exit 1
-fi
-echo "window_kill: all checks passed: $kills kills, ${#log[@]} actions, $(standing_numbers | wc -l) coups standing"
+end_checks "$kills kills, ${#log[@]} actions, $(standing_numbers | wc -l) coups standing"

@@ -25,72 +25,32 @@ caption='Tavolix Vers. 1.1 c'
 require_tools window_tables Xvfb openbox xdotool xwininfo import convert compare md5sum
 open_scratch
 start_x_session window_tables || exit 1
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-abort() {
-  echo "FAIL: $*" >&2
-  if [ -n "$outdir" ]; then
-    mkdir -p "$outdir"
-    import -window root "$outdir/aborted.png" 2>/dev/null || true
-  fi
-  echo "window_tables: aborted; program output:" >&2
-  cat "$work/tavolix.log" >&2
-  exit 1
-}
+start_checks window_tables
 
 # The title of table $1.
 title() {
   if [ "$1" = 1 ]; then echo "$caption"; else echo "$caption – Tisch $1"; fi
 }
-# Waits (at most 10 s) for a visible window named $1 (a regex); prints it.
-wait_for_window() {
-  local found=""
-  for _ in $(seq 100); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  echo "$found"
-}
 # Visible windows whose title starts with the program's caption.
 table_count() {
   xdotool search --onlyvisible --name "^${caption}" 2>/dev/null | wc -l
-}
-# The client area of window $1: "x y width height".
-client_geometry() {
-  local info
-  info=$(xwininfo -id "$1")
-  awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-       /^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print x, y, w, h}' <<<"$info"
 }
 # The client area of window $1 as an image in format $2, the entry field
 # blacked out.
 client_image() {
   local x y w h
   read -r x y w h <<<"$(client_geometry "$1")"
-  import -window root -crop "${w}x${h}+${x}+${y}" ppm:- |
-    convert ppm:- -fill black -draw "rectangle 60,0 110,60" "$2:-"
+  screen_image "${w}x${h}+${x}+${y}" 0 0 "$2"
 }
 client_print() {
   client_image "$1" rgb | md5sum
 }
 # Waits until window $1 stays the same for a moment.
 settle() {
-  local now previous
-  previous=$(client_print "$1")
-  for _ in $(seq 50); do
-    sleep 0.2
-    now=$(client_print "$1")
-    [ "$now" = "$previous" ] && return
-    previous=$now
-  done
+  settle_on client_print "$1"
 }
 activate() {
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+  activate_window "$1"
   settle "$1"
 }
 # Types the numbers $2... into table window $1, each confirmed with Enter
@@ -103,32 +63,16 @@ play() {
     before=$(client_print "$wid")
     xdotool type --delay 20 "$n"
     xdotool key Return
-    for _ in $(seq 100); do
-      [ "$(client_print "$wid")" != "$before" ] && break
-      sleep 0.1
-    done
+    wait_until_changed "$before" 100 client_print "$wid" || true
     settle "$wid"
   done
 }
 # Compares window $1 with the screenshot $2; $3 names it.
 compare_with() {
-  local wid=$1 shot=$2 label=$3 differing
+  local wid=$1 shot=$2 label=$3
   activate "$wid"
   client_image "$wid" png >"$work/now.png"
-  differing=$(compare -metric AE "$shot" "$work/now.png" null: 2>&1 || true)
-  if [ "$differing" != 0 ]; then
-    fail "$label differs from its screenshot ($differing pixels)"
-    if [ -n "$outdir" ]; then
-      mkdir -p "$outdir"
-      cp "$shot" "$outdir/$label-before.png"
-      cp "$work/now.png" "$outdir/$label-after.png"
-    fi
-  fi
-}
-start_program() {
-  "$binary" </dev/null >>"$work/tavolix.log" 2>&1 &
-  app=$!
-  pids+=("$app")
+  compare_shots "$shot" "$work/now.png" "$label" "$label differs from its screenshot"
 }
 # "Datei" -> the item $2 keys down, or up with a negative count, at window $1.
 menu_item() {
@@ -136,10 +80,7 @@ menu_item() {
   activate "$wid"
   before=$(client_print "$wid")
   xdotool mousemove --window "$wid" 14 9 click 1
-  for _ in $(seq 50); do
-    [ "$(client_print "$wid")" != "$before" ] && break
-    sleep 0.1
-  done
+  wait_until_changed "$before" 50 client_print "$wid" || true
   if [ "$steps" -lt 0 ]; then
     for _ in $(seq $((-steps))); do keys+=(Up); done
   else
@@ -149,7 +90,7 @@ menu_item() {
 }
 
 # --- Three tables, played and screenshot, then the crash. -------------------
-start_program
+launch "$binary"
 wid[1]=$(wait_for_window "^$(title 1)\$")
 [ -n "${wid[1]}" ] || abort "the window did not appear"
 for n in 2 3; do
@@ -174,10 +115,10 @@ for _ in $(seq 100); do
 done
 
 # --- The new start: one question, three windows as they were. ---------------
-start_program
+launch "$binary"
 box=$(wait_for_window '^Tavolix$')
 [ -n "$box" ] || abort "after the crash: no question whether to go on with the evenings"
-xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+activate_window "$box"
 xdotool key Return
 for n in 1 2 3; do
   wid[n]=$(wait_for_window "^$(title "$n")\$")
@@ -193,16 +134,13 @@ for n in 1 2 3; do
   menu_item "${wid[n]}" -1  # the last item, "Beenden"
   [ -n "$(wait_for_window '^Beenden\?$')" ] || abort "table $n: no quit confirmation after Datei -> Beenden"
   xdotool key Return
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$(title "$n")\$" >/dev/null 2>&1 || break
-    sleep 0.1
-  done
+  wait_for_window_gone "^$(title "$n")\$" || true
 done
 wait_for_exit "$app"
 [ "$status" = 0 ] || fail "after \"Beenden\" at the last table: status $status"
 
 # --- "Abende", the evening of table 2, "Fortsetzen". -------------------------
-start_program
+launch "$binary"
 table=$(wait_for_window "^$(title 1)\$")
 [ -n "$table" ] || abort "the window did not appear at the third start"
 # "4. Abende": three down, as "2. Letzte Eingabe zurücknehmen" is greyed out
@@ -218,10 +156,7 @@ xdotool mousemove --window "$list" $((list_w / 2)) 60 click 1
 xdotool key ctrl+Home Down Down
 sleep 0.3
 xdotool mousemove --window "$list" 40 $((list_h - 22)) click 1  # "Fortsetzen", first of the buttons
-for _ in $(seq 100); do
-  [ "$(client_print "$table")" != "$empty" ] && break
-  sleep 0.1
-done
+wait_until_changed "$empty" 100 client_print "$table" || true
 compare_with "$table" "$work/table-2.png" "continued"
 [ "$(table_count)" = 1 ] || fail "\"Fortsetzen\" into the empty table: $(table_count) tables"
 
@@ -231,9 +166,4 @@ xdotool key Return
 wait_for_exit "$app"
 [ "$status" = 0 ] || fail "after \"Beenden\" of the continued evening: status $status"
 
-if [ "$failures" -ne 0 ]; then
-  echo "window_tables: $failures check(s) failed; program output:" >&2
-  cat "$work/tavolix.log" >&2
-  exit 1
-fi
-echo "window_tables: all checks passed"
+end_checks

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SimulationForm.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <thread>
+
+namespace tavolix {
+
+namespace {
+
+QSpinBox* spinBox(const QString& name, int least, int most, int value)
+{
+    auto* box = new QSpinBox;
+    box->setObjectName(name);
+    box->setRange(least, most);
+    box->setValue(value);
+    box->setGroupSeparatorShown(true);
+    return box;
+}
+
+// A limit: 0 shows as "keine".
+QSpinBox* limitBox(const QString& name)
+{
+    QSpinBox* box = spinBox(name, 0, INT_MAX, 0);
+    box->setSpecialValueText(QStringLiteral("keine"));
+    return box;
+}
+
+std::optional<std::int64_t> limitOf(const QSpinBox* box)
+{
+    return box->value() > 0 ? std::optional<std::int64_t>(box->value()) : std::nullopt;
+}
+
+int boxValue(const std::optional<std::int64_t>& limit)
+{
+    return limit ? static_cast<int>(std::clamp<std::int64_t>(*limit, 0, INT_MAX)) : 0;
+}
+
+QPushButton* sideButton(const QString& text, const QString& name)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(name);
+    // Not the default when it has the focus: Enter still starts the run.
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+SimulationForm::SimulationForm(QWidget* window)
+    : QObject(window)
+    , window_(window)
+{
+    random_ = new QRadioButton(QStringLiteral("Zufall"));
+    random_->setObjectName(QStringLiteral("SourceRandom"));
+    random_->setChecked(true);
+    coups_ = spinBox(QStringLiteral("CoupsPerEvening"), 0, 100'000'000, 300);
+    evenings_ = spinBox(QStringLiteral("Evenings"), 0, INT_MAX, 10'000);
+    seed_ = new QLineEdit(QStringLiteral("1"));
+    seed_->setObjectName(QStringLiteral("Seed"));
+    seed_->setValidator(nullptr);
+    newSeed_ = sideButton(QStringLiteral("Neuer Startwert"), QStringLiteral("NewSeed"));
+    connect(newSeed_, &QPushButton::clicked, this, &SimulationForm::newSeed);
+
+    filesSource_ = new QRadioButton(QStringLiteral("Permanenz-Dateien"));
+    filesSource_->setObjectName(QStringLiteral("SourceFiles"));
+    filesLabel_ = new QLabel(QStringLiteral("keine gewählt"));
+    filesLabel_->setObjectName(QStringLiteral("FileList"));
+    filesLabel_->setWordWrap(true);
+    chooseFiles_ = sideButton(QStringLiteral("Dateien wählen…"), QStringLiteral("ChooseFiles"));
+    connect(chooseFiles_, &QPushButton::clicked, this, &SimulationForm::chooseFiles);
+    eveningLength_ = spinBox(QStringLiteral("EveningLength"), 0, 100'000'000, 300);
+
+    startBalance_ = spinBox(QStringLiteral("StartBalance"), INT_MIN, INT_MAX, Bank::DefaultStartBalance);
+    lossLimit_ = limitBox(QStringLiteral("LossLimit"));
+    winTarget_ = limitBox(QStringLiteral("WinTarget"));
+
+    auto* seedRow = new QHBoxLayout;
+    seedRow->addWidget(seed_, 1);
+    seedRow->addWidget(newSeed_);
+    auto* filesRow = new QHBoxLayout;
+    filesRow->addWidget(filesLabel_, 1);
+    filesRow->addWidget(chooseFiles_);
+
+    layout_ = new QFormLayout;
+    layout_->addRow(random_);
+    layout_->addRow(QStringLiteral("Coups pro Abend:"), coups_);
+    layout_->addRow(QStringLiteral("Abende:"), evenings_);
+    layout_->addRow(QStringLiteral("Startwert:"), seedRow);
+    layout_->addRow(filesSource_);
+    layout_->addRow(QStringLiteral("Dateien:"), filesRow);
+    layout_->addRow(QStringLiteral("Abendlänge (Coups):"), eveningLength_);
+    layout_->addRow(QStringLiteral("Anfangssaldo:"), startBalance_);
+    layout_->addRow(QStringLiteral("Verlustgrenze (Stücke):"), lossLimit_);
+    layout_->addRow(QStringLiteral("Gewinnziel (Stücke):"), winTarget_);
+    connect(random_, &QRadioButton::toggled, this, &SimulationForm::updateSource);
+    updateSource();
+}
+
+SimulationRun::Inputs SimulationForm::inputs() const
+{
+    SimulationRun::Inputs in;
+    in.source = random_->isChecked() ? SimulationRun::Source::Random : SimulationRun::Source::Files;
+    in.coups = static_cast<std::uint64_t>(in.source == SimulationRun::Source::Random ? coups_->value()
+                                                                                     : eveningLength_->value());
+    in.evenings = static_cast<std::uint64_t>(evenings_->value());
+    in.seed = seed_->text().trimmed().toULongLong();
+    for (const QString& file : files_) {
+        in.files.push_back(file.toStdString());
+    }
+    in.startBalance = startBalance_->value();
+    in.lossLimit = limitOf(lossLimit_);
+    in.winTarget = limitOf(winTarget_);
+    in.threads = std::max(1U, std::thread::hardware_concurrency());
+    return in;
+}
+
+bool SimulationForm::seedValid() const
+{
+    bool valid = false;
+    seed_->text().trimmed().toULongLong(&valid);
+    return valid;
+}
+
+void SimulationForm::setDefaults(std::int32_t startBalance, const EveningLimits& limits)
+{
+    startBalance_->setValue(startBalance);
+    lossLimit_->setValue(boxValue(limits.lossLimit));
+    winTarget_->setValue(boxValue(limits.winTarget));
+    if (limits.coupLimit) {
+        coups_->setValue(boxValue(limits.coupLimit));
+        eveningLength_->setValue(boxValue(limits.coupLimit));
+    }
+}
+
+void SimulationForm::show(const SimulationRun::Inputs& in)
+{
+    const bool random = in.source == SimulationRun::Source::Random;
+    (random ? random_ : filesSource_)->setChecked(true);
+    (random ? coups_ : eveningLength_)->setValue(static_cast<int>(std::min<std::uint64_t>(in.coups, INT_MAX)));
+    if (random) {
+        evenings_->setValue(static_cast<int>(std::min<std::uint64_t>(in.evenings, INT_MAX)));
+        seed_->setText(QString::number(in.seed));
+    } else {
+        QStringList files;
+        for (const std::string& file : in.files) {
+            files << QString::fromStdString(file);
+        }
+        setFiles(files);
+    }
+    startBalance_->setValue(in.startBalance);
+    lossLimit_->setValue(boxValue(in.lossLimit));
+    winTarget_->setValue(boxValue(in.winTarget));
+}
+
+void SimulationForm::setFiles(const QStringList& files)
+{
+    files_ = files;
+    QStringList names;
+    for (const QString& file : files) {
+        names << QFileInfo(file).fileName();
+    }
+    filesLabel_->setText(files.isEmpty() ? QStringLiteral("keine gewählt") : names.join(QStringLiteral(", ")));
+    filesLabel_->setToolTip(files.join(QLatin1Char('\n')));
+}
+
+void SimulationForm::setRunning(bool on)
+{
+    running_ = on;
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{random_, filesSource_, startBalance_, lossLimit_, winTarget_}) {
+        widget->setEnabled(!on);
+    }
+}
+
+void SimulationForm::updateSource()
+{
+    const bool random = random_->isChecked();
+    for (QWidget* widget : std::initializer_list<QWidget*>{coups_, evenings_, seed_, newSeed_}) {
+        widget->setEnabled(random && !running_);
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{filesLabel_, chooseFiles_, eveningLength_}) {
+        widget->setEnabled(!random && !running_);
+    }
+}
+
+void SimulationForm::newSeed()
+{
+    seed_->setText(QString::number(QRandomGenerator::global()->generate64()));
+}
+
+void SimulationForm::chooseFiles()
+{
+    const QStringList files = QFileDialog::getOpenFileNames(
+        window_, QStringLiteral("Permanenz-Dateien wählen"), QString(),
+        QStringLiteral("Permanenzen (*.txt *.csv);;Alle Dateien (*)"));
+    if (!files.isEmpty()) {
+        setFiles(files);
+        filesSource_->setChecked(true);
+    }
+}
+
+}  // namespace tavolix
