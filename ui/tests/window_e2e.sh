@@ -92,6 +92,15 @@ else
   fail "window manager functions asked for: '$functions'"
 fi
 
+# The program's icon, read once the window is up, reaches the window
+# manager in the sizes a title bar and a task switcher use.
+icon_sizes=$(xprop -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr -dc '0-9x\n' | tr '\n' ' ')
+if [[ " $icon_sizes " == *" 16x16 "* && " $icon_sizes " == *" 48x48 "* ]]; then
+  pass "the window has the program's icon ($icon_sizes)"
+else
+  fail "the window's icon: '${icon_sizes:-none}'"
+fi
+
 # --- The worked example at the keyboard. ------------------------------------
 # Saves the window as it looks now to $1.
 screenshot() {
