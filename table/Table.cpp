@@ -10,7 +10,7 @@ namespace tavolix {
 Table::Table(std::filesystem::path folder, const EveningLimits& limits, int number)
     : folder_(std::move(folder)), number_(number), recorder_(std::make_unique<EveningRecorder>(folder_))
 {
-    watch_.setLimits(limits, session_.coups());
+    watch_.setLimits(limits, statistics_);
 }
 
 EveningRecorder::Opening Table::openJournal()
@@ -132,7 +132,7 @@ Table::Resumed Table::takeUp(EveningOffer offer)
     session_ = std::move(offer.session);
     statistics_ = EveningStatistics();
     statistics_.follow(session_);
-    watch_.setLimits(offer.evening.info.limits, session_.coups());
+    watch_.setLimits(offer.evening.info.limits, statistics_);
 
     Resumed resumed;
     resumed.resumed = true;
@@ -175,7 +175,7 @@ Table::Entry Table::enter(std::string_view text)
     }
     entry.change = recorder_->record(JournalAction::numberPlayed(entry.result.coup->number));
     if (const std::optional<LimitReason> reached = follow()) {
-        entry.limit = LimitQuestion{*reached, watch_.result(), session_.coups().size()};
+        entry.limit = LimitQuestion{*reached, statistics_.figures().net(), session_.coups().size()};
     }
     return entry;
 }
@@ -218,7 +218,7 @@ Table::Undo Table::undo()
 std::optional<Table::Change> Table::setLimits(const EveningLimits& limits)
 {
     const std::optional<Change> change = recorder_->setLimits(limits);
-    watch_.setLimits(limits, session_.coups());
+    watch_.setLimits(limits, statistics_);
     return change;
 }
 
@@ -235,7 +235,7 @@ EveningJournal* Table::journal()
 std::optional<LimitReason> Table::follow()
 {
     statistics_.follow(session_);
-    return watch_.follow(session_.coups());
+    return watch_.follow(statistics_);
 }
 
 }  // namespace tavolix
