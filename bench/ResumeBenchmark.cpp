@@ -31,6 +31,7 @@
 #include <QWindow>
 
 #include "TForm1.h"
+#include "TableWindows.h"
 #include "journal/EveningJournal.h"
 
 namespace {
@@ -96,7 +97,8 @@ Started startWindow(const fs::path& data, bool expectQuestion)
         answerYesSoon();
     }
     const Clock::time_point start = Clock::now();
-    TForm1 form;
+    TableWindows tables;
+    TForm1& form = *tables.open();
     form.startEvening();
     form.show();
     const QDeadlineTimer deadline(10'000);

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include "EveningClosing.h"
+#include "LoneTable.h"
 #include "ModalDriver.h"
 #include "TForm1.h"
 #include "WindowProbe.h"
@@ -287,7 +288,7 @@ private Q_SLOTS:
 private:
     void openAndPlay(std::initializer_list<const char*> numbers)
     {
-        form_ = std::make_unique<TForm1>();
+        form_ = LoneTable::open();
         form_->startEvening();
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -299,7 +300,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> home_;
     QString blocker_;
-    std::unique_ptr<TForm1> form_;
+    LoneTable form_;
 };
 
 QTEST_MAIN(EveningEndTest)
