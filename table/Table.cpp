@@ -22,35 +22,6 @@ EveningRecorder::Opening Table::openJournal()
     return recorder_->open();
 }
 
-std::optional<Table::Unfinished> Table::findUnfinished(JournalFailure* problem)
-{
-    offer_.reset();
-    std::optional<UnfinishedEvening> unfinished = recorder_->findUnfinished(problem);
-    if (!unfinished) {
-        return std::nullopt;
-    }
-    offer_ = EveningOffer::replay(std::move(*unfinished));
-    return summary(*offer_);
-}
-
-Table::Resumed Table::resume()
-{
-    if (!offer_) {
-        return {};
-    }
-    EveningOffer offer = std::move(*offer_);
-    offer_.reset();
-    return resume(std::move(offer));
-}
-
-void Table::decline()
-{
-    if (offer_) {
-        decline(*offer_);
-        offer_.reset();
-    }
-}
-
 std::vector<EveningOffer> Table::findAllUnfinished(JournalFailure* problem)
 {
     std::vector<EveningOffer> offers;
@@ -127,7 +98,6 @@ void Table::giveWay()
 
 Table::Resumed Table::takeUp(EveningOffer offer)
 {
-    offer_.reset();
     started_ = true;
     session_ = std::move(offer.session);
     statistics_ = EveningStatistics();
@@ -154,7 +124,6 @@ Table::Resumed Table::takeUp(EveningOffer offer)
 
 std::optional<Table::Change> Table::start(std::string_view startBalanceText)
 {
-    offer_.reset();
     if (started_) {
         return std::nullopt;
     }

@@ -14,7 +14,6 @@
 #include "EntryField.h"
 #include "EveningClosing.h"
 #include "EveningLimitsDialog.h"
-#include "EveningResumption.h"
 #include "SimulationWindow.h"
 #include "EveningsWindow.h"
 #include "ErrorBox.h"
@@ -104,11 +103,6 @@ void TForm1::openJournal()
     const EveningRecorder::Opening opening = table_.openJournal();
     TableMessages::opening(this, opening);
     tellRecording(opening.change);
-}
-
-void TForm1::startEvening()
-{
-    EveningResumption::intoTable(this);
 }
 
 void TForm1::setNumber(int number)

@@ -43,11 +43,6 @@ public:
     // A normal end: the evening is closed in the journal.
     ~TForm1() override;
 
-    // Opens the journal of the evenings and, when the last evening was not
-    // ended (the program died), asks whether to go on with it. Call before
-    // the window is shown; without it the journal opens at start-up and a
-    // new evening begins.
-    void startEvening();
     // Opens the journal, once; tells the player about a damaged file.
     void openJournal();
     // An evening the table took up (Table::resume(), Table::continueEvening()),

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "TableFixture.h"
 
@@ -159,11 +160,12 @@ TEST_F(TableTest, ResumedEveningEqualsTheEveningPlayedStraightThrough)
 
     Table resumed(folder(), {});
     EXPECT_FALSE(resumed.openJournal().change);
-    const std::optional<Table::Unfinished> offer = resumed.findUnfinished();
-    ASSERT_TRUE(offer);
-    EXPECT_EQ(offer->coups, played.coups().size());
-    EXPECT_EQ(offer->balance, played.game().bank().balanceDisplay());
-    const Table::Resumed answer = resumed.resume();
+    std::vector<EveningOffer> offers = resumed.findAllUnfinished();
+    ASSERT_EQ(offers.size(), 1u);
+    const Table::Unfinished offer = Table::summary(offers.front());
+    EXPECT_EQ(offer.coups, played.coups().size());
+    EXPECT_EQ(offer.balance, played.game().bank().balanceDisplay());
+    const Table::Resumed answer = resumed.resume(std::move(offers.front()));
     EXPECT_TRUE(answer.resumed);
     EXPECT_FALSE(answer.limitsDropped);
     EXPECT_EQ(answer.entryText, "23");
@@ -201,9 +203,9 @@ TEST_F(TableTest, DeclinedEveningIsNotOfferedAgain)
     }
     Table second(folder(), {});
     second.openJournal();
-    ASSERT_TRUE(second.findUnfinished());
-    second.decline();
-    EXPECT_FALSE(second.resume().resumed);
+    const std::vector<EveningOffer> offers = second.findAllUnfinished();
+    ASSERT_EQ(offers.size(), 1u);
+    second.decline(offers.front());
     EXPECT_FALSE(second.start("500"));
     EXPECT_TRUE(second.session().coups().empty());
     EXPECT_EQ(second.session().game().bank().Anfangssaldo(), 500);
@@ -211,7 +213,7 @@ TEST_F(TableTest, DeclinedEveningIsNotOfferedAgain)
 
     Table third(folder(), {});
     third.openJournal();
-    EXPECT_FALSE(third.findUnfinished());
+    EXPECT_TRUE(third.findAllUnfinished().empty());
 }
 
 // Another program holds the journal's write lock: the number that cannot
@@ -258,7 +260,7 @@ TEST_F(TableTest, PlaysOnWhenTheJournalCannotBeOpened)
     ASSERT_TRUE(opening.change);
     EXPECT_EQ(opening.change->state, State::Failing);
     EXPECT_FALSE(table.openJournal().change);  // once
-    EXPECT_FALSE(table.findUnfinished());
+    EXPECT_TRUE(table.findAllUnfinished().empty());
     EXPECT_FALSE(table.start("1000"));
     EXPECT_TRUE(table.enter("5").result.accepted());
     EXPECT_FALSE(table.enter("6").change);

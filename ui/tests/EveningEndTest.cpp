@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include "EveningClosing.h"
+#include "EveningResumption.h"
 #include "LoneTable.h"
 #include "ModalDriver.h"
 #include "TForm1.h"
@@ -289,7 +290,7 @@ private:
     void openAndPlay(std::initializer_list<const char*> numbers)
     {
         form_ = LoneTable::open();
-        form_->startEvening();
+        EveningResumption::intoTables(form_.windows(), form_.get());
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
         for (const char* n : numbers) {

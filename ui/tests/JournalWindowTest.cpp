@@ -39,6 +39,7 @@
 
 #include "Appearance.h"
 #include "CustomPlot.h"
+#include "EveningResumption.h"
 #include "EveningsWindow.h"
 #include "LoneTable.h"
 #include "ModalDriver.h"
@@ -277,8 +278,9 @@ private Q_SLOTS:
         QtTranslations::install(*qApp);
         QApplication::setQuitOnLastWindowClosed(false);
 
-        TForm1* form = (new TableWindows)->open();  // never deleted: the program dies with it open
-        form->startEvening();
+        auto* tables = new TableWindows;  // never deleted: the program dies with its table open
+        TForm1* form = tables->open();
+        EveningResumption::intoTables(*tables, form);
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form));
         for (const Step& step : DyingEvening) {
@@ -616,7 +618,7 @@ private Q_SLOTS:
 
         {
             LoneTable second = LoneTable::open();  // a second program starting
-            second->startEvening();
+            EveningResumption::intoTables(second.windows(), second.get());
         }
         QCOMPARE(boxes.names(), QStringList{QStringLiteral("JournalBox")});
         QVERIFY2(boxes.seen().front().text.contains(QStringLiteral("Ein anderes Tavolix zeichnet gerade darin auf")),
@@ -798,7 +800,7 @@ private:
     bool openWindow()
     {
         form_ = LoneTable::open();
-        form_->startEvening();
+        EveningResumption::intoTables(form_.windows(), form_.get());
         form_->show();
         return QTest::qWaitForWindowActive(form_.get());
     }
