@@ -133,6 +133,38 @@ TEST_F(TableTest, AsksAboutALimitOnceAndAgainAfterAnUndoAcrossIt)
     EXPECT_EQ(table->limits(), (EveningLimits{std::nullopt, std::nullopt, 3}));
 }
 
+// Each limit is checked against the evening's result after every coup: it
+// is asked about at the very coup whose result reaches it, and limits set
+// after the coups find the same coups.
+TEST_F(TableTest, EachLimitIsReachedAtTheCoupWhoseResultReachesIt)
+{
+    const EveningLimits limits{10, 20, std::nullopt};
+    std::unique_ptr<Table> table = started(limits);
+    Pieces result = 0;
+    std::optional<std::size_t> lossAt;
+    std::optional<std::size_t> targetAt;
+    std::vector<std::pair<std::size_t, LimitReason>> asked;
+    for (std::size_t i = 0; i < 20; ++i) {
+        const Table::Entry entry = table->enter(std::to_string(Numbers[i]));
+        const GameSession::Coup& coup = table->session().coups().back();
+        result += coup.win - coup.stake;
+        lossAt = lossAt ? lossAt : (result <= -10 ? std::optional(i + 1) : std::nullopt);
+        targetAt = targetAt ? targetAt : (result >= 20 ? std::optional(i + 1) : std::nullopt);
+        if (entry.limit) {
+            asked.emplace_back(i + 1, entry.limit->limit);
+        }
+    }
+    ASSERT_TRUE(lossAt && targetAt);  // the numbers win first, then lose
+    EXPECT_EQ(asked, (std::vector<std::pair<std::size_t, LimitReason>>{{*targetAt, LimitReason::Target},
+                                                                        {*lossAt, LimitReason::Loss}}));
+
+    table->setLimits({});
+    EXPECT_FALSE(table->limitReachedAt(LimitReason::Loss));
+    table->setLimits(limits);
+    EXPECT_EQ(table->limitReachedAt(LimitReason::Target), targetAt);
+    EXPECT_EQ(table->limitReachedAt(LimitReason::Loss), lossAt);
+}
+
 // A program that died in the middle of an evening: the evening taken up
 // again stands exactly as the one played straight through, figures, limits
 // and journal included, and goes on being recorded into the same evening.
