@@ -8,10 +8,10 @@
 // Each run starts from a copy of a prepared journal in a folder of its own:
 // either one whose last evening (COUPS numbers, default 10,000) was not
 // ended, or one without any evening. It times the main window from its
-// construction through startEvening() (the question answered "Ja") until it
-// is shown, exposed and active. Prints the median of RUNS runs (default 9)
-// of each and the difference; the goal is at most 100 ms more for the
-// evening taken up.
+// construction through the question whether to go on (answered "Ja")
+// until it is shown, exposed and active. Prints the median of RUNS runs
+// (default 9) of each and the difference; the goal is at most 100 ms more
+// for the evening taken up.
 
 #include <algorithm>
 #include <chrono>
@@ -30,7 +30,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "EveningResumption.h"
 #include "TForm1.h"
+#include "TableWindows.h"
 #include "journal/EveningJournal.h"
 
 namespace {
@@ -96,8 +98,9 @@ Started startWindow(const fs::path& data, bool expectQuestion)
         answerYesSoon();
     }
     const Clock::time_point start = Clock::now();
-    TForm1 form;
-    form.startEvening();
+    TableWindows tables;
+    TForm1& form = *tables.open();
+    EveningResumption::intoTables(tables, &form);
     form.show();
     const QDeadlineTimer deadline(10'000);
     while (!(form.windowHandle() != nullptr && form.windowHandle()->isExposed() && form.isActiveWindow())

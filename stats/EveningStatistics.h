@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "EveningAccount.h"
@@ -38,6 +39,12 @@ public:
     // The evening's figures as the evenings list shows them (no limits).
     EveningFigures evening() const { return EveningAccount::figuresOf(figures_.back(), startBalance_, std::nullopt); }
     const std::vector<Point>& points() const { return points_; }
+    // The coups followed so far.
+    std::size_t coups() const { return coups_.size(); }
+    // The evening's result (pieces won - pieces staked) after its first
+    // `coups` coups, for 1 <= coups <= coups(): what the limits are checked
+    // against, coup by coup.
+    Pieces result(std::size_t coups) const { return figures_[coups].net(); }
     // How many different numbers came in the last 37 coups, and which did not.
     const TwoThirdsFigure& lastCoups() const { return lastCoups_; }
     // The start balance now in force (it may have changed after the last coup).

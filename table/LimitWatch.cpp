@@ -3,24 +3,23 @@
 
 namespace tavolix {
 
-void LimitWatch::setLimits(const EveningLimits& limits, const std::vector<GameSession::Coup>& coups)
+void LimitWatch::setLimits(const EveningLimits& limits, const EveningStatistics& evening)
 {
     reached_ = LimitsReached(limits);
-    results_.clear();
-    follow(coups);
+    followed_ = 0;
+    follow(evening);
 }
 
-std::optional<LimitReason> LimitWatch::follow(const std::vector<GameSession::Coup>& coups)
+std::optional<LimitReason> LimitWatch::follow(const EveningStatistics& evening)
 {
-    if (results_.size() > coups.size()) {
-        results_.resize(coups.size());
-        reached_.takeBack(coups.size());  // the coups that reached them were taken back
+    const std::size_t coups = evening.coups();
+    if (followed_ > coups) {
+        followed_ = coups;
+        reached_.takeBack(coups);  // the coups that reached them were taken back
     }
     std::optional<LimitReason> first;
-    for (std::size_t i = results_.size(); i < coups.size(); ++i) {
-        const Pieces after = result() + coups[i].win - coups[i].stake;
-        results_.push_back(after);
-        const std::optional<LimitReason> reached = reached_.follow(after, i + 1);
+    for (; followed_ < coups; ++followed_) {
+        const std::optional<LimitReason> reached = reached_.follow(evening.result(followed_ + 1), followed_ + 1);
         first = first ? first : reached;
     }
     return first;

@@ -10,7 +10,7 @@ namespace tavolix {
 Table::Table(std::filesystem::path folder, const EveningLimits& limits, int number)
     : folder_(std::move(folder)), number_(number), recorder_(std::make_unique<EveningRecorder>(folder_))
 {
-    watch_.setLimits(limits, session_.coups());
+    watch_.setLimits(limits, statistics_);
 }
 
 EveningRecorder::Opening Table::openJournal()
@@ -20,35 +20,6 @@ EveningRecorder::Opening Table::openJournal()
     }
     journalOpened_ = true;
     return recorder_->open();
-}
-
-std::optional<Table::Unfinished> Table::findUnfinished(JournalFailure* problem)
-{
-    offer_.reset();
-    std::optional<UnfinishedEvening> unfinished = recorder_->findUnfinished(problem);
-    if (!unfinished) {
-        return std::nullopt;
-    }
-    offer_ = EveningOffer::replay(std::move(*unfinished));
-    return summary(*offer_);
-}
-
-Table::Resumed Table::resume()
-{
-    if (!offer_) {
-        return {};
-    }
-    EveningOffer offer = std::move(*offer_);
-    offer_.reset();
-    return resume(std::move(offer));
-}
-
-void Table::decline()
-{
-    if (offer_) {
-        decline(*offer_);
-        offer_.reset();
-    }
 }
 
 std::vector<EveningOffer> Table::findAllUnfinished(JournalFailure* problem)
@@ -127,12 +98,11 @@ void Table::giveWay()
 
 Table::Resumed Table::takeUp(EveningOffer offer)
 {
-    offer_.reset();
     started_ = true;
     session_ = std::move(offer.session);
     statistics_ = EveningStatistics();
     statistics_.follow(session_);
-    watch_.setLimits(offer.evening.info.limits, session_.coups());
+    watch_.setLimits(offer.evening.info.limits, statistics_);
 
     Resumed resumed;
     resumed.resumed = true;
@@ -154,7 +124,6 @@ Table::Resumed Table::takeUp(EveningOffer offer)
 
 std::optional<Table::Change> Table::start(std::string_view startBalanceText)
 {
-    offer_.reset();
     if (started_) {
         return std::nullopt;
     }
@@ -175,7 +144,7 @@ Table::Entry Table::enter(std::string_view text)
     }
     entry.change = recorder_->record(JournalAction::numberPlayed(entry.result.coup->number));
     if (const std::optional<LimitReason> reached = follow()) {
-        entry.limit = LimitQuestion{*reached, watch_.result(), session_.coups().size()};
+        entry.limit = LimitQuestion{*reached, statistics_.figures().net(), session_.coups().size()};
     }
     return entry;
 }
@@ -218,7 +187,7 @@ Table::Undo Table::undo()
 std::optional<Table::Change> Table::setLimits(const EveningLimits& limits)
 {
     const std::optional<Change> change = recorder_->setLimits(limits);
-    watch_.setLimits(limits, session_.coups());
+    watch_.setLimits(limits, statistics_);
     return change;
 }
 
@@ -235,7 +204,7 @@ EveningJournal* Table::journal()
 std::optional<LimitReason> Table::follow()
 {
     statistics_.follow(session_);
-    return watch_.follow(session_.coups());
+    return watch_.follow(statistics_);
 }
 
 }  // namespace tavolix

@@ -27,11 +27,10 @@ namespace tavolix {
 // numbers and enums; the window turns them into texts. Several tables may be
 // open at once, each with its own object.
 //
-// At program start: openJournal(), then findUnfinished() and, as the player
-// answers, resume() or decline() (or neither, when nobody answered); then
+// At program start: openJournal(), then findAllUnfinished() and, as the
+// player answers, resume() for each evening offered, each at a table of its
+// own, or decline() for each (or neither, when nobody answered); then
 // start() once the window is up. close() (through recorder()) at the end.
-// With several tables, findAllUnfinished() offers every evening dead
-// programs left, and each is resumed at a table of its own.
 //
 // Never throws for a disk that fails: recording stops and starts again as
 // EveningRecorder says, and every call that writes reports such a change.
@@ -111,13 +110,6 @@ public:
 
     // Opens the journal, once; later calls report nothing.
     EveningRecorder::Opening openJournal();
-    // The evening a dead program left, replayed, for the question whether
-    // to go on with it; why none could be read in `problem`.
-    std::optional<Unfinished> findUnfinished(JournalFailure* problem = nullptr);
-    // Goes on with the evening findUnfinished() offered.
-    Resumed resume();
-    // The player does not want it back: it is not offered again.
-    void decline();
 
     // Every evening dead programs left that no running program holds,
     // oldest first, replayed, for one question about all of them; why none
@@ -129,6 +121,7 @@ public:
     // first. Not resumed when another program took it up first or this
     // table has started already.
     Resumed resume(EveningOffer offer);
+    // The player does not want `offer` back: it is not offered again.
     void decline(const EveningOffer& offer);
 
     // Plays on in an ended or unfinished evening from the list of the
@@ -183,9 +176,6 @@ private:
     EveningStatistics statistics_;
     bool journalOpened_ = false;
     bool started_ = false;  // started or resumed
-
-    // What findUnfinished() offered, until the player answers.
-    std::optional<EveningOffer> offer_;
 };
 
 }  // namespace tavolix

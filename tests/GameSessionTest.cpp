@@ -122,6 +122,13 @@ TEST(EveningStatistics, WorkedExample)
         EXPECT_EQ(point.startBalance, 1000);
     }
     EXPECT_EQ(balances, (std::vector<Pieces>{1000, 1000, 1000, 1000, 1000, 1000, 995, 1025, 1025}));
+    // The result after each coup, as the limits are checked against it.
+    ASSERT_EQ(evening.coups(), 8U);
+    std::vector<Pieces> results;
+    for (std::size_t k = 1; k <= evening.coups(); ++k) {
+        results.push_back(evening.result(k));
+    }
+    EXPECT_EQ(results, (std::vector<Pieces>{0, 0, 0, 0, 0, -5, 25, 25}));
     EXPECT_EQ(evening.startBalance(), 1000);
     const SessionStatistics& f = evening.figures();
     EXPECT_EQ(f.coups(), 8U);
@@ -145,6 +152,8 @@ TEST(EveningStatistics, WorkedExample)
     evening.follow(session);
     EXPECT_EQ(evening.points().size(), 7U);
     EXPECT_EQ(evening.figures().net(), -5);
+    EXPECT_EQ(evening.coups(), 6U);
+    EXPECT_EQ(evening.result(6), -5);
     EXPECT_EQ(evening.figures().maxDrawdown(), 5);
 }
 

@@ -11,26 +11,6 @@
 
 namespace tavolix {
 
-void EveningResumption::intoTable(TForm1* form)
-{
-    form->openJournal();
-    JournalFailure problem;
-    const std::optional<Table::Unfinished> unfinished = form->table().findUnfinished(&problem);
-    if (!unfinished) {
-        if (problem != JournalFailure{}) {
-            JournalNotices::lastEveningUnchecked(form, problem);
-        }
-        return;
-    }
-    const TableMessages::Answer answer = TableMessages::resume(form, *unfinished);
-    if (answer == TableMessages::Answer::Yes) {
-        // Not resumed when another program took it up first: a new evening here.
-        form->showResumed(form->table().resume());
-    } else if (answer == TableMessages::Answer::No) {
-        form->table().decline();
-    }
-}
-
 void EveningResumption::intoTables(TableWindows& windows, TForm1* first)
 {
     first->openJournal();

@@ -13,12 +13,10 @@ class TForm1;
 // leaves them offered. Evenings a running program holds are never offered.
 class EveningResumption {
 public:
-    // A table on its own: the newest evening left unfinished, taken up in
-    // `form`.
-    static void intoTable(TForm1* form);
-    // The program's start: every evening left unfinished in one question;
-    // "Ja" takes each up at a table of its own with its table number, the
-    // first in `first`. The tables stay hidden for the caller to show.
+    // The program's start, with `first` the one table open, its journal not
+    // yet opened: every evening left unfinished in one question; "Ja" takes
+    // each up at a table of its own with its table number, the first in
+    // `first`. The tables stay hidden for the caller to show.
     static void intoTables(TableWindows& windows, TForm1* first);
 };
 

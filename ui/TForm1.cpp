@@ -14,7 +14,6 @@
 #include "EntryField.h"
 #include "EveningClosing.h"
 #include "EveningLimitsDialog.h"
-#include "EveningResumption.h"
 #include "SimulationWindow.h"
 #include "EveningsWindow.h"
 #include "ErrorBox.h"
@@ -40,12 +39,8 @@ const QSize ContentSize(193, 537);
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : TForm1(nullptr, 1, parent) {}
-
-TForm1::TForm1(TableWindows& windows, int number) : TForm1(&windows, number, nullptr) {}
-
-TForm1::TForm1(TableWindows* windows, int number, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+TForm1::TForm1(TableWindows& windows, int number)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowCloseButtonHint),
       windows_(windows),
       number_(number),
@@ -109,11 +104,6 @@ void TForm1::openJournal()
     const EveningRecorder::Opening opening = table_.openJournal();
     TableMessages::opening(this, opening);
     tellRecording(opening.change);
-}
-
-void TForm1::startEvening()
-{
-    EveningResumption::intoTable(this);
 }
 
 void TForm1::setNumber(int number)
@@ -183,8 +173,7 @@ void TForm1::buildMenu()
     item(QStringLiteral("5. Limits"), QStringLiteral("Limits1"), &TForm1::Limits1Click);
     item(QStringLiteral("6. Simulation"), QStringLiteral("Simulation1"), &TForm1::Simulation1Click);
     item(QStringLiteral("7. Neuer Tisch"), QStringLiteral("NeuerTisch1"), &TForm1::NeuerTisch1Click,
-         QKeySequence(Qt::CTRL | Qt::Key_N))
-        ->setEnabled(windows_ != nullptr);
+         QKeySequence(Qt::CTRL | Qt::Key_N));
     item(QStringLiteral("Beenden"), QStringLiteral("Beenden1"), &TForm1::Beenden1Click);
 
     QAction* blank = bar->addAction(QStringLiteral(" "));  // does nothing
@@ -341,14 +330,10 @@ void TForm1::Statistik1Click()
 
 void TForm1::Abende1Click()
 {
-    if (windows_ != nullptr) {
-        evenings_ = windows_->evenings(this);
-    } else if (evenings_ == nullptr) {
-        evenings_ = new EveningsWindow([this] { return table_.journal(); }, this);
-    }
-    evenings_->show();
-    evenings_->raise();
-    evenings_->activateWindow();
+    EveningsWindow* evenings = windows_.evenings(this);
+    evenings->show();
+    evenings->raise();
+    evenings->activateWindow();
 }
 
 void TForm1::askAboutLimit(const Table::LimitQuestion& question)
@@ -376,29 +361,18 @@ void TForm1::Limits1Click()
 
 void TForm1::Simulation1Click()
 {
-    if (windows_ != nullptr) {
-        simulation_ = windows_->simulation(this);
-    } else if (simulation_ == nullptr) {
-        simulation_ = new SimulationWindow(this);
-        // As the statistics: the player may be at the table, and the next
-        // number typed still goes into the entry field.
-        simulation_->setAttribute(Qt::WA_ShowWithoutActivating);
-        BesidePlacement::place(simulation_, this);
+    SimulationWindow* simulation = windows_.simulation(this);
+    if (!simulation->isVisible() && !simulation->running()) {
+        simulation->setDefaults(table_.session().game().bank().Anfangssaldo(), table_.limits());
     }
-    if (!simulation_->isVisible() && !simulation_->running()) {
-        simulation_->setDefaults(table_.session().game().bank().Anfangssaldo(), table_.limits());
-    }
-    simulation_->show();
-    simulation_->raise();
+    simulation->show();
+    simulation->raise();
     backFromDialog();
 }
 
 void TForm1::NeuerTisch1Click()
 {
-    if (windows_ == nullptr) {
-        return;
-    }
-    TForm1* table = windows_->open();
+    TForm1* table = windows_.open();
     table->show();
     table->activateWindow();
 }

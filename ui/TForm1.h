@@ -15,8 +15,6 @@ namespace tavolix {
 
 class EntryField;
 class EveningLimitsDialog;
-class SimulationWindow;
-class EveningsWindow;
 class StatisticsWindow;
 class TableWidgets;
 class TableWindows;
@@ -38,21 +36,13 @@ public:
     // "Tavolix Vers. 1.1 c": the version of the package, as the title names it.
     static inline const QString Caption = QStringLiteral("Tavolix Vers. " TAVOLIX_TITLE_VERSION);
 
-    // A table on its own, as the window tests open it: "7. Neuer Tisch"
-    // is greyed out, and the simulation and the evenings are its own.
-    explicit TForm1(QWidget* parent = nullptr);
-    // Table `number` of the program's tables: from 2 on titled
-    // "Tavolix Vers. 1.1 c – Tisch 2"; it shares the simulation and the
-    // list of the evenings with the other tables.
+    // Table `number` of the program's tables (TableWindows::open() makes
+    // each): from 2 on titled "Tavolix Vers. 1.1 c – Tisch 2"; it shares
+    // the simulation and the list of the evenings with the other tables.
     TForm1(TableWindows& windows, int number);
     // A normal end: the evening is closed in the journal.
     ~TForm1() override;
 
-    // Opens the journal of the evenings and, when the last evening was not
-    // ended (the program died), asks whether to go on with it. Call before
-    // the window is shown; without it the journal opens at start-up and a
-    // new evening begins.
-    void startEvening();
     // Opens the journal, once; tells the player about a damaged file.
     void openJournal();
     // An evening the table took up (Table::resume(), Table::continueEvening()),
@@ -82,8 +72,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    TForm1(TableWindows* windows, int number, QWidget* parent);
-
     // The start-up initialisation, once, before the first entry can be made.
     void FormActivate();
     // "OK" and Enter in the entry field: the spin cycle for the entered text.
@@ -132,8 +120,8 @@ private:
     void setStaysOnTop(bool on);
     void buildMenu();
 
-    // The program's tables, this one among them; null for a table on its own.
-    TableWindows* windows_ = nullptr;
+    // The program's tables, this one among them.
+    TableWindows& windows_;
     int number_ = 1;
     // This window's table: the evening it shows.
     Table table_;
@@ -146,8 +134,6 @@ private:
 
     QAction* undo_ = nullptr;
     StatisticsWindow* statistics_ = nullptr;
-    EveningsWindow* evenings_ = nullptr;
-    SimulationWindow* simulation_ = nullptr;
 
     TForm2* form2_ = nullptr;
     TForm4* form4_ = nullptr;

@@ -77,34 +77,27 @@ void TableMessages::recording(QWidget* parent, const Table::Change& change)
     box.exec();
 }
 
-TableMessages::Answer TableMessages::resume(QWidget* parent, const Table::Unfinished& evening)
-{
-    const int answer =
-        ask(parent, QStringLiteral("ResumeBox"),
-            QStringLiteral("Der letzte Abend wurde nicht beendet (%1, Saldo %2). Fortsetzen?")
-                .arg(coupsText(evening.coups),
-                     countOf(evening.balance, QStringLiteral("Stück"), QStringLiteral("Stücke"))),
-            QMessageBox::Yes);
-    return answer == QMessageBox::Yes ? Answer::Yes : (answer == QMessageBox::No ? Answer::No : Answer::None);
-}
-
 TableMessages::Answer TableMessages::resume(QWidget* parent, const std::vector<Table::Unfinished>& evenings)
 {
+    const auto balanceText = [](const Table::Unfinished& evening) {
+        return countOf(evening.balance, QStringLiteral("Stück"), QStringLiteral("Stücke"));
+    };
+    QString text;
     if (evenings.size() == 1) {
-        return resume(parent, evenings.front());
+        text = QStringLiteral("Der letzte Abend wurde nicht beendet (%1, Saldo %2). Fortsetzen?")
+                   .arg(coupsText(evenings.front().coups), balanceText(evenings.front()));
+    } else {
+        QStringList each;
+        for (const Table::Unfinished& evening : evenings) {
+            each << QStringLiteral("Tisch %1: %2, Saldo %3")
+                        .arg(QString::number(evening.table), coupsText(evening.coups), balanceText(evening));
+        }
+        text = QStringLiteral("Es wurden %1 nicht beendet (%2). Fortsetzen?")
+                   .arg(GermanText::counted(static_cast<std::int64_t>(evenings.size()), QStringLiteral("Abend"),
+                                            QStringLiteral("Abende")),
+                        each.join(QStringLiteral("; ")));
     }
-    QStringList each;
-    for (const Table::Unfinished& evening : evenings) {
-        each << QStringLiteral("Tisch %1: %2, Saldo %3")
-                    .arg(QString::number(evening.table), coupsText(evening.coups),
-                         countOf(evening.balance, QStringLiteral("Stück"), QStringLiteral("Stücke")));
-    }
-    const int answer = ask(parent, QStringLiteral("ResumeBox"),
-                           QStringLiteral("Es wurden %1 nicht beendet (%2). Fortsetzen?")
-                               .arg(GermanText::counted(static_cast<std::int64_t>(evenings.size()),
-                                                        QStringLiteral("Abend"), QStringLiteral("Abende")),
-                                    each.join(QStringLiteral("; "))),
-                           QMessageBox::Yes);
+    const int answer = ask(parent, QStringLiteral("ResumeBox"), text, QMessageBox::Yes);
     return answer == QMessageBox::Yes ? Answer::Yes : (answer == QMessageBox::No ? Answer::No : Answer::None);
 }
 

@@ -21,11 +21,10 @@ public:
     static void recording(QWidget* parent, const Table::Change& change);
 
     enum class Answer { Yes, No, None };
-    // Whether to go on with the evening a dead program left. None when the
-    // question was ended without an answer (a quit signal).
-    static Answer resume(QWidget* parent, const Table::Unfinished& evening);
-    // The same for every evening dead programs left, in one question: with
-    // one evening the question above, with several each by its table.
+    // Whether to go on with the evenings dead programs left (at least one),
+    // in one question: one as "the last evening", several each by its
+    // table. None when the question was ended without an answer (a quit
+    // signal).
     static Answer resume(QWidget* parent, const std::vector<Table::Unfinished>& evenings);
     // Why an evening from the list could not be continued (not Continued).
     static void notContinued(QWidget* parent, EveningJournal::ContinueResult result, const JournalFailure& problem);

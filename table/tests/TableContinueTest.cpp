@@ -220,7 +220,6 @@ TEST_F(TableContinueTest, DeclinedEveningsAreNotOfferedAgain)
     Table again(folder(), {});
     again.openJournal();
     EXPECT_TRUE(again.findAllUnfinished().empty());
-    EXPECT_FALSE(again.findUnfinished());
 }
 
 }  // namespace

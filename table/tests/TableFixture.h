@@ -48,7 +48,7 @@ protected:
     {
         auto table = std::make_unique<Table>(folder(), limits, number);
         EXPECT_FALSE(table->openJournal().change);
-        EXPECT_FALSE(table->findUnfinished());
+        EXPECT_TRUE(table->findAllUnfinished().empty());
         EXPECT_FALSE(table->start(startBalance));
         return table;
     }

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "TableFixture.h"
 
@@ -132,6 +133,38 @@ TEST_F(TableTest, AsksAboutALimitOnceAndAgainAfterAnUndoAcrossIt)
     EXPECT_EQ(table->limits(), (EveningLimits{std::nullopt, std::nullopt, 3}));
 }
 
+// Each limit is checked against the evening's result after every coup: it
+// is asked about at the very coup whose result reaches it, and limits set
+// after the coups find the same coups.
+TEST_F(TableTest, EachLimitIsReachedAtTheCoupWhoseResultReachesIt)
+{
+    const EveningLimits limits{10, 20, std::nullopt};
+    std::unique_ptr<Table> table = started(limits);
+    Pieces result = 0;
+    std::optional<std::size_t> lossAt;
+    std::optional<std::size_t> targetAt;
+    std::vector<std::pair<std::size_t, LimitReason>> asked;
+    for (std::size_t i = 0; i < 20; ++i) {
+        const Table::Entry entry = table->enter(std::to_string(Numbers[i]));
+        const GameSession::Coup& coup = table->session().coups().back();
+        result += coup.win - coup.stake;
+        lossAt = lossAt ? lossAt : (result <= -10 ? std::optional(i + 1) : std::nullopt);
+        targetAt = targetAt ? targetAt : (result >= 20 ? std::optional(i + 1) : std::nullopt);
+        if (entry.limit) {
+            asked.emplace_back(i + 1, entry.limit->limit);
+        }
+    }
+    ASSERT_TRUE(lossAt && targetAt);  // the numbers win first, then lose
+    EXPECT_EQ(asked, (std::vector<std::pair<std::size_t, LimitReason>>{{*targetAt, LimitReason::Target},
+                                                                        {*lossAt, LimitReason::Loss}}));
+
+    table->setLimits({});
+    EXPECT_FALSE(table->limitReachedAt(LimitReason::Loss));
+    table->setLimits(limits);
+    EXPECT_EQ(table->limitReachedAt(LimitReason::Target), targetAt);
+    EXPECT_EQ(table->limitReachedAt(LimitReason::Loss), lossAt);
+}
+
 // A program that died in the middle of an evening: the evening taken up
 // again stands exactly as the one played straight through, figures, limits
 // and journal included, and goes on being recorded into the same evening.
@@ -159,11 +192,12 @@ TEST_F(TableTest, ResumedEveningEqualsTheEveningPlayedStraightThrough)
 
     Table resumed(folder(), {});
     EXPECT_FALSE(resumed.openJournal().change);
-    const std::optional<Table::Unfinished> offer = resumed.findUnfinished();
-    ASSERT_TRUE(offer);
-    EXPECT_EQ(offer->coups, played.coups().size());
-    EXPECT_EQ(offer->balance, played.game().bank().balanceDisplay());
-    const Table::Resumed answer = resumed.resume();
+    std::vector<EveningOffer> offers = resumed.findAllUnfinished();
+    ASSERT_EQ(offers.size(), 1u);
+    const Table::Unfinished offer = Table::summary(offers.front());
+    EXPECT_EQ(offer.coups, played.coups().size());
+    EXPECT_EQ(offer.balance, played.game().bank().balanceDisplay());
+    const Table::Resumed answer = resumed.resume(std::move(offers.front()));
     EXPECT_TRUE(answer.resumed);
     EXPECT_FALSE(answer.limitsDropped);
     EXPECT_EQ(answer.entryText, "23");
@@ -201,9 +235,9 @@ TEST_F(TableTest, DeclinedEveningIsNotOfferedAgain)
     }
     Table second(folder(), {});
     second.openJournal();
-    ASSERT_TRUE(second.findUnfinished());
-    second.decline();
-    EXPECT_FALSE(second.resume().resumed);
+    const std::vector<EveningOffer> offers = second.findAllUnfinished();
+    ASSERT_EQ(offers.size(), 1u);
+    second.decline(offers.front());
     EXPECT_FALSE(second.start("500"));
     EXPECT_TRUE(second.session().coups().empty());
     EXPECT_EQ(second.session().game().bank().Anfangssaldo(), 500);
@@ -211,7 +245,7 @@ TEST_F(TableTest, DeclinedEveningIsNotOfferedAgain)
 
     Table third(folder(), {});
     third.openJournal();
-    EXPECT_FALSE(third.findUnfinished());
+    EXPECT_TRUE(third.findAllUnfinished().empty());
 }
 
 // Another program holds the journal's write lock: the number that cannot
@@ -258,7 +292,7 @@ TEST_F(TableTest, PlaysOnWhenTheJournalCannotBeOpened)
     ASSERT_TRUE(opening.change);
     EXPECT_EQ(opening.change->state, State::Failing);
     EXPECT_FALSE(table.openJournal().change);  // once
-    EXPECT_FALSE(table.findUnfinished());
+    EXPECT_TRUE(table.findAllUnfinished().empty());
     EXPECT_FALSE(table.start("1000"));
     EXPECT_TRUE(table.enter("5").result.accepted());
     EXPECT_FALSE(table.enter("6").change);

@@ -25,6 +25,8 @@
 #include <QTimer>
 
 #include "EveningClosing.h"
+#include "EveningResumption.h"
+#include "LoneTable.h"
 #include "ModalDriver.h"
 #include "TForm1.h"
 #include "WindowProbe.h"
@@ -287,8 +289,8 @@ private Q_SLOTS:
 private:
     void openAndPlay(std::initializer_list<const char*> numbers)
     {
-        form_ = std::make_unique<TForm1>();
-        form_->startEvening();
+        form_ = LoneTable::open();
+        EveningResumption::intoTables(form_.windows(), form_.get());
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
         for (const char* n : numbers) {
@@ -299,7 +301,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> home_;
     QString blocker_;
-    std::unique_ptr<TForm1> form_;
+    LoneTable form_;
 };
 
 QTEST_MAIN(EveningEndTest)

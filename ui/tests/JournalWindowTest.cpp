@@ -39,7 +39,9 @@
 
 #include "Appearance.h"
 #include "CustomPlot.h"
+#include "EveningResumption.h"
 #include "EveningsWindow.h"
+#include "LoneTable.h"
 #include "ModalDriver.h"
 #include "QtTranslations.h"
 #include "StatisticsWindow.h"
@@ -276,8 +278,9 @@ private Q_SLOTS:
         QtTranslations::install(*qApp);
         QApplication::setQuitOnLastWindowClosed(false);
 
-        auto* form = new TForm1;  // never deleted: the program dies with it open
-        form->startEvening();
+        auto* tables = new TableWindows;  // never deleted: the program dies with its table open
+        TForm1* form = tables->open();
+        EveningResumption::intoTables(*tables, form);
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form));
         for (const Step& step : DyingEvening) {
@@ -606,7 +609,7 @@ private Q_SLOTS:
         const QStringList before = dir.entryList(QDir::Files, QDir::Name);
 
         WindowProbe::child<QAction>(form_.get(), "Abende1")->trigger();
-        auto* window = form_->findChild<EveningsWindow*>(QStringLiteral("EveningsWindow"));
+        auto* window = WindowProbe::topLevel<EveningsWindow>(QStringLiteral("EveningsWindow"));
         QVERIFY(window != nullptr && window->isVisible());
         const QString status = WindowProbe::child<QLabel>(window, "EveningFolder")->text();
         QVERIFY2(status.contains(QStringLiteral("beschädigt")), qPrintable(status));
@@ -614,8 +617,8 @@ private Q_SLOTS:
         QCOMPARE(dir.entryList(QDir::Files, QDir::Name), before);
 
         {
-            TForm1 second;  // a second program starting
-            second.startEvening();
+            LoneTable second = LoneTable::open();  // a second program starting
+            EveningResumption::intoTables(second.windows(), second.get());
         }
         QCOMPARE(boxes.names(), QStringList{QStringLiteral("JournalBox")});
         QVERIFY2(boxes.seen().front().text.contains(QStringLiteral("Ein anderes Tavolix zeichnet gerade darin auf")),
@@ -711,7 +714,7 @@ private Q_SLOTS:
         }
 
         WindowProbe::child<QAction>(form_.get(), "Abende1")->trigger();
-        auto* window = form_->findChild<EveningsWindow*>(QStringLiteral("EveningsWindow"));
+        auto* window = WindowProbe::topLevel<EveningsWindow>(QStringLiteral("EveningsWindow"));
         QVERIFY(window != nullptr);
         QVERIFY(window->isVisible());
         auto* list = WindowProbe::child<QTableWidget>(window, "EveningList");
@@ -796,8 +799,8 @@ private:
     // and any question about the last evening answered before it shows.
     bool openWindow()
     {
-        form_ = std::make_unique<TForm1>();
-        form_->startEvening();
+        form_ = LoneTable::open();
+        EveningResumption::intoTables(form_.windows(), form_.get());
         form_->show();
         return QTest::qWaitForWindowActive(form_.get());
     }
@@ -828,7 +831,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> home_;
-    std::unique_ptr<TForm1> form_;
+    LoneTable form_;
 };
 
 int main(int argc, char* argv[])

@@ -2,13 +2,12 @@
 #pragma once
 
 #include <initializer_list>
-#include <memory>
 
 #include <QObject>
 
-namespace tavolix {
+#include "LoneTable.h"
 
-class TForm1;
+namespace tavolix {
 
 // The fixture of the window tests: the application prepared once, and before
 // every test function a fresh main window, shown and active, closed again
@@ -30,7 +29,7 @@ protected:
     // Types each number into the focused field and presses Enter after it.
     static void play(std::initializer_list<const char*> numbers);
 
-    std::unique_ptr<TForm1> form_;
+    LoneTable form_;
 
 private Q_SLOTS:
     void initTestCase();

@@ -464,7 +464,7 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1,%2 %3x%4").arg(statistics->x()).arg(statistics->y())
                                 .arg(statistics->width()).arg(statistics->height())));
         QVERIFY(!statistics->frameGeometry().intersects(form_->frameGeometry()));
-        auto* simulation = form_->findChild<QWidget*>(QStringLiteral("SimulationWindow"));
+        auto* simulation = WindowProbe::topLevel<QWidget>(QStringLiteral("SimulationWindow"));
         QVERIFY(simulation != nullptr && simulation->isVisible());
         const QRect placed = simulation->frameGeometry();
         QVERIFY(placed.left() >= available.left() && placed.top() >= available.top());
@@ -481,7 +481,7 @@ private Q_SLOTS:
         QCOMPARE(form_->pos(), QPoint(383, 29));
         QRect second;
         for (int i = 0; i < 2; ++i) {
-            auto other = std::make_unique<TForm1>();
+            LoneTable other = LoneTable::open();  // another program's table
             const QRect frame(other->pos(), form_->frameGeometry().size());
             QVERIFY2(!frame.intersects(form_->frameGeometry()),
                      qPrintable(QStringLiteral("%1,%2").arg(frame.x()).arg(frame.y())));

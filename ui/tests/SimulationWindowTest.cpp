@@ -74,7 +74,7 @@ class SimulationWindowTest : public MainWindowFixture {
     void windowOpened() override
     {
         WindowProbe::child<QAction>(form_.get(), "Simulation1")->trigger();
-        window_ = form_->findChild<SimulationWindow*>();
+        window_ = WindowProbe::topLevel<SimulationWindow>(QStringLiteral("SimulationWindow"));
     }
 
     template <class T>

@@ -47,6 +47,7 @@
 #include <xcb/xcb.h>
 
 #include "EntryField.h"
+#include "LoneTable.h"
 #include "TForm1.h"
 #include "WindowProbe.h"
 #include "core/IntegerConversion.h"
@@ -660,6 +661,9 @@ public:
     void attach(TForm1* form)
     {
         form_ = form;
+        // The monkey plays at one table: one it opened with "7. Neuer Tisch"
+        // would go unwatched (TablesTest and window_tables play several).
+        WindowProbe::child<QAction>(form, QStringLiteral("NeuerTisch1"))->setEnabled(false);
         observer_ = std::make_unique<Observer>(
             form, [this](const QString& what) { fail(what); },
             [this](const QString& what) {
@@ -1421,7 +1425,7 @@ private Q_SLOTS:
                 .arg(settings_.events);
         };
 
-        std::unique_ptr<TForm1> form = WindowProbe::openMainWindow();
+        LoneTable form = WindowProbe::openMainWindow();
         QVERIFY2(form, "the main window did not become active");
         monkey.attach(form.get());
         for (;;) {
@@ -1432,16 +1436,19 @@ private Q_SLOTS:
                 break;
             }
             // The main window closed, which ends the program: only "Beenden"
-            // may do that, and then no window is left that would keep the
-            // program running. Its last state still agrees with itself; then
-            // a new window starts the next evening.
+            // may do that. Its last state still agrees with itself; then the
+            // table is gone, as in the program, and no window is left that
+            // would keep the program running (the simulation and the list
+            // of the evenings close with the last table). Then a new window
+            // starts the next evening.
             QVERIFY2(monkey.observer().quitConfirmed(), "the main window closed without \"Beenden\"");
+            QVERIFY2(monkey.check(), qPrintable(repeat()));
+            monkey.detach();
+            delete form.get();
             for (QWindow* window : QGuiApplication::topLevelWindows()) {
                 QVERIFY2(!window->isVisible() || window->transientParent() || window->type() == Qt::ToolTip,
                          qPrintable(QStringLiteral("after \"Beenden\" a window stays open: %1").arg(window->title())));
             }
-            QVERIFY2(monkey.check(), qPrintable(repeat()));
-            monkey.detach();
             form.reset();
             form = WindowProbe::openMainWindow();
             QVERIFY2(form, "a new main window did not become active");

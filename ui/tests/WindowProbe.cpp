@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "Appearance.h"
+#include "LoneTable.h"
 #include "ModalDriver.h"
 #include "QtTranslations.h"
 #include "TForm1.h"
@@ -32,9 +33,9 @@ void WindowProbe::prepareApplication()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-std::unique_ptr<TForm1> WindowProbe::openMainWindow()
+LoneTable WindowProbe::openMainWindow()
 {
-    auto form = std::make_unique<TForm1>();
+    LoneTable form = LoneTable::open();
     form->show();
     if (!QTest::qWaitForWindowActive(form.get())) {
         form.reset();
@@ -42,7 +43,7 @@ std::unique_ptr<TForm1> WindowProbe::openMainWindow()
     return form;
 }
 
-void WindowProbe::closeMainWindow(std::unique_ptr<TForm1>& form)
+void WindowProbe::closeMainWindow(LoneTable& form)
 {
     ModalDriver::closeAll();
     form.reset();
@@ -51,6 +52,16 @@ void WindowProbe::closeMainWindow(std::unique_ptr<TForm1>& form)
 void WindowProbe::missing(const QString& name)
 {
     qFatal("no widget named %s", qPrintable(name));
+}
+
+QWidget* WindowProbe::topLevelWidget(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 QString WindowProbe::text(const QObject* root, const QString& labelName)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -14,7 +12,7 @@ class QLabel;
 
 namespace tavolix {
 
-class TForm1;
+class LoneTable;
 
 // Looks at the windows the way the tests need it: widgets by their names,
 // what the labels show, and the keyboard as the player uses it.
@@ -23,11 +21,11 @@ public:
     // The application set up as the program sets it up (look, fonts), kept
     // running when a test closes its last window.
     static void prepareApplication();
-    // A fresh main window, shown and active; empty when it never became
-    // active.
-    static std::unique_ptr<TForm1> openMainWindow();
+    // A fresh main window, shown and active, the only table of its
+    // program; empty when it never became active.
+    static LoneTable openMainWindow();
     // Closes whatever modal window is still open, then the main window.
-    static void closeMainWindow(std::unique_ptr<TForm1>& form);
+    static void closeMainWindow(LoneTable& form);
 
     // The descendant of `root` named `name`; aborts the test program when
     // there is none (a missing widget is a broken window, not a finding).
@@ -39,6 +37,14 @@ public:
             missing(name);
         }
         return found;
+    }
+    // The window named `name` among those without a parent, as the windows
+    // all tables share (the simulation, the list of the evenings); null
+    // when there is none.
+    template <class T>
+    static T* topLevel(const QString& name)
+    {
+        return qobject_cast<T*>(topLevelWidget(name));
     }
 
     static QString text(const QObject* root, const QString& labelName);
@@ -71,6 +77,7 @@ public:
 
 private:
     [[noreturn]] static void missing(const QString& name);
+    static QWidget* topLevelWidget(const QString& name);
 };
 
 }  // namespace tavolix
