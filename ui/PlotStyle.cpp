@@ -12,6 +12,7 @@ QCustomPlot* PlotStyle::make(QWidget* parent, Legend legend, const QString& titl
     auto* plot = new QCustomPlot(parent);
     plot->setLocale(GermanText::locale());
     plot->setAntialiasedElements(QCP::aePlottables);
+    plot->setPlottingHint(QCP::phFastPolylines);
     const QFont font = Appearance::windowFont();
     plot->setFont(font);
     for (QCPAxis* axis : {plot->xAxis, plot->yAxis}) {
