@@ -13,7 +13,13 @@ include(GoogleTest)
 function(tavolix_add_gtest target)
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES TIMEOUT 900)
+    # Only GoogleTest's closing line, written once every test ran, passes
+    # the program, and no test may have failed: a program that ends early
+    # (Wine reports a stack overflow as exit status 0) never counts as a
+    # success.
+    set_tests_properties(${target} PROPERTIES TIMEOUT 900
+      PASS_REGULAR_EXPRESSION "\\[==========\\] [0-9]+ tests? from [0-9]+ test suites? ran"
+      FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
   else()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
   endif()
