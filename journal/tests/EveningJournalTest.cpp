@@ -8,7 +8,10 @@
 #include <regex>
 #include <sqlite3.h>
 #include <thread>
-#ifndef _WIN32
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -221,8 +224,13 @@ TEST_F(EveningJournalTest, KeepsADamagedFileAndStartsANewOne)
         fs::remove_all(folder());
         damage.make();
         const std::vector<std::string> before = filesInFolder();
-        std::ifstream original(folder() / EveningJournal::FileName, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(original), {}};
+        std::string bytes;
+        {
+            // Closed before the journal opens: Windows renames no file
+            // that is open.
+            std::ifstream original(folder() / EveningJournal::FileName, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(original), {});
+        }
 
         // Read-only: damage reported, nothing renamed. (To look into a
         // -wal left behind, SQLite may add a -shm beside it.)
@@ -370,11 +378,56 @@ TEST_F(EveningJournalTest, TheLockOfAnEveningHasOneHolderAtATime)
     EXPECT_EQ(twice, 0);
 }
 
+#ifdef _WIN32
+// Windows has no fork: the dying program of the next test is this test
+// program again, started by that test to run only this part, which never
+// runs in a test run of its own. It records into the folder the variable
+// names, says its evening's id through a file and dies when told to.
+constexpr const wchar_t* DyingProgramFolder = L"TAVOLIX_DYING_PROGRAM";
+
+TEST(DyingProgram, DISABLED_RecordsAndDies)
+{
+    const wchar_t* root = ::_wgetenv(DyingProgramFolder);
+    ASSERT_NE(root, nullptr);
+    EveningJournal::Opened opened = EveningJournal::open(fs::path(root) / "data" / "tavolix");
+    std::int64_t id = 0;
+    if (opened.journal) {
+        id = opened.journal->begin(1000, {}, 42);
+        opened.journal->append(id, JournalAction::numberPlayed(8, 43));
+        opened.journal->append(id, JournalAction::numberPlayed(9, 44));
+    }
+    std::ofstream(fs::path(root) / "id.tmp") << id;
+    fs::rename(fs::path(root) / "id.tmp", fs::path(root) / "id");
+    for (int i = 0; i < 6000 && !fs::exists(fs::path(root) / "finish"); ++i) {
+        ::Sleep(10);
+    }
+    ::TerminateProcess(::GetCurrentProcess(), 0);  // dies: no end, no destructor
+}
+#endif
+
 // A real second process records, then dies without ending its evening.
 TEST_F(EveningJournalTest, AnEveningOfADeadProgramIsUnfinishedAndCanBeResumed)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "no fork on Windows";
+    wchar_t self[MAX_PATH];
+    ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    std::wstring command = L"\"" + std::wstring(self)
+                           + L"\" --gtest_also_run_disabled_tests --gtest_filter=DyingProgram.DISABLED_RecordsAndDies";
+    ::_wputenv_s(DyingProgramFolder, root_.c_str());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;  // none: its lines are not this test's
+    PROCESS_INFORMATION child{};
+    const bool started =
+        ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
+    ::_wputenv_s(DyingProgramFolder, L"");
+    ASSERT_TRUE(started) << ::GetLastError();
+    ::CloseHandle(child.hThread);
+    for (int i = 0; i < 6000 && !fs::exists(root_ / "id"); ++i) {
+        ::Sleep(10);
+    }
+    std::int64_t id = 0;
+    std::ifstream(root_ / "id") >> id;
 #else
     int ready[2];
     int finish[2];
@@ -397,6 +450,7 @@ TEST_F(EveningJournalTest, AnEveningOfADeadProgramIsUnfinishedAndCanBeResumed)
     }
     std::int64_t id = 0;
     ASSERT_EQ(read(ready[0], &id, sizeof id), static_cast<ssize_t>(sizeof id));
+#endif
     ASSERT_GT(id, 0);
 
     {
@@ -406,9 +460,15 @@ TEST_F(EveningJournalTest, AnEveningOfADeadProgramIsUnfinishedAndCanBeResumed)
         EXPECT_FALSE(journal->takeOver(id));
     }
 
+#ifdef _WIN32
+    std::ofstream(root_ / "finish") << "x";
+    EXPECT_EQ(::WaitForSingleObject(child.hProcess, 60'000), WAIT_OBJECT_0);
+    ::CloseHandle(child.hProcess);
+#else
     (void)!write(finish[1], "x", 1);
     int status = 0;
     waitpid(child, &status, 0);
+#endif
 
     // The dead program left its -wal behind; both modes read through it.
     ASSERT_TRUE(fs::exists(folder() / "evenings.sqlite3-wal"));
@@ -439,7 +499,6 @@ TEST_F(EveningJournalTest, AnEveningOfADeadProgramIsUnfinishedAndCanBeResumed)
     EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"evenings.sqlite3", "evenings.sqlite3-shm",
                                                           "evenings.sqlite3-wal", "journal-open.lock",
                                                           "journal-users.lock"}));
-#endif
 }
 
 TEST_F(EveningJournalTest, DeclinedEveningsAreNotOfferedAndRemovedOnesAreGone)
