@@ -9,8 +9,7 @@
 #include <sqlite3.h>
 #include <thread>
 #ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "DyingProgram.h"
 #else
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -378,56 +377,12 @@ TEST_F(EveningJournalTest, TheLockOfAnEveningHasOneHolderAtATime)
     EXPECT_EQ(twice, 0);
 }
 
-#ifdef _WIN32
-// Windows has no fork: the dying program of the next test is this test
-// program again, started by that test to run only this part, which never
-// runs in a test run of its own. It records into the folder the variable
-// names, says its evening's id through a file and dies when told to.
-constexpr const wchar_t* DyingProgramFolder = L"TAVOLIX_DYING_PROGRAM";
-
-TEST(DyingProgram, DISABLED_RecordsAndDies)
-{
-    const wchar_t* root = ::_wgetenv(DyingProgramFolder);
-    ASSERT_NE(root, nullptr);
-    EveningJournal::Opened opened = EveningJournal::open(fs::path(root) / "data" / "tavolix");
-    std::int64_t id = 0;
-    if (opened.journal) {
-        id = opened.journal->begin(1000, {}, 42);
-        opened.journal->append(id, JournalAction::numberPlayed(8, 43));
-        opened.journal->append(id, JournalAction::numberPlayed(9, 44));
-    }
-    std::ofstream(fs::path(root) / "id.tmp") << id;
-    fs::rename(fs::path(root) / "id.tmp", fs::path(root) / "id");
-    for (int i = 0; i < 6000 && !fs::exists(fs::path(root) / "finish"); ++i) {
-        ::Sleep(10);
-    }
-    ::TerminateProcess(::GetCurrentProcess(), 0);  // dies: no end, no destructor
-}
-#endif
-
 // A real second process records, then dies without ending its evening.
 TEST_F(EveningJournalTest, AnEveningOfADeadProgramIsUnfinishedAndCanBeResumed)
 {
 #ifdef _WIN32
-    wchar_t self[MAX_PATH];
-    ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
-    std::wstring command = L"\"" + std::wstring(self)
-                           + L"\" --gtest_also_run_disabled_tests --gtest_filter=DyingProgram.DISABLED_RecordsAndDies";
-    ::_wputenv_s(DyingProgramFolder, root_.c_str());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;  // none: its lines are not this test's
-    PROCESS_INFORMATION child{};
-    const bool started =
-        ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
-    ::_wputenv_s(DyingProgramFolder, L"");
-    ASSERT_TRUE(started) << ::GetLastError();
-    ::CloseHandle(child.hThread);
-    for (int i = 0; i < 6000 && !fs::exists(root_ / "id"); ++i) {
-        ::Sleep(10);
-    }
-    std::int64_t id = 0;
-    std::ifstream(root_ / "id") >> id;
+    test::DyingProgram child(root_);
+    const std::int64_t id = child.evening();
 #else
     int ready[2];
     int finish[2];
@@ -461,9 +416,7 @@ TEST_F(EveningJournalTest, AnEveningOfADeadProgramIsUnfinishedAndCanBeResumed)
     }
 
 #ifdef _WIN32
-    std::ofstream(root_ / "finish") << "x";
-    EXPECT_EQ(::WaitForSingleObject(child.hProcess, 60'000), WAIT_OBJECT_0);
-    ::CloseHandle(child.hProcess);
+    EXPECT_TRUE(child.die());
 #else
     (void)!write(finish[1], "x", 1);
     int status = 0;
