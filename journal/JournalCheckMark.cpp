@@ -11,6 +11,7 @@
 
 #include "EveningJournal.h"
 #include "JournalFile.h"
+#include "platform/FileTime.h"
 
 namespace tavolix {
 
@@ -18,7 +19,7 @@ namespace {
 
 struct FileState {
     std::uintmax_t size = 0;
-    std::int64_t modified = 0;  // in the file system's clock, as it counts
+    std::int64_t modified = 0;  // FileTime's, as finely as the file system counts
 
     bool operator==(const FileState&) const = default;
 };
@@ -30,11 +31,11 @@ std::optional<FileState> stateOf(const std::filesystem::path& file)
     if (error) {
         return std::nullopt;
     }
-    const auto modified = std::filesystem::last_write_time(file, error);
-    if (error) {
+    const std::optional<std::int64_t> modified = FileTime::modified(file);
+    if (!modified) {
         return std::nullopt;
     }
-    return FileState{size, static_cast<std::int64_t>(modified.time_since_epoch().count())};
+    return FileState{size, *modified};
 }
 
 // Nobody has the file open: SQLite removes the -wal and -shm with the last

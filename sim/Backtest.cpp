@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "PermanenceReader.h"
 
@@ -155,7 +156,16 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
     const std::string shownName = standardInput ? "(standard input)" : path;
     std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        std::fprintf(errors, "tavolix-sim: cannot open '%s': %s\n", shownName.c_str(), std::strerror(errno));
+        const int error = errno;
+        std::error_code ignored;
+        if (std::filesystem::is_directory(path, ignored)) {
+            // Linux opens a folder and fails to read it; Windows refuses to
+            // open it with "Permission denied", which would send the player
+            // to look at permissions. Either way: it is a folder.
+            std::fprintf(errors, "tavolix-sim: cannot read '%s': %s\n", shownName.c_str(), std::strerror(EISDIR));
+        } else {
+            std::fprintf(errors, "tavolix-sim: cannot open '%s': %s\n", shownName.c_str(), std::strerror(error));
+        }
         return false;
     }
     beginSeries(path);

@@ -52,8 +52,12 @@ std::string ProgressBar::line(double shareDone, double coupsPerSecond, double se
 {
     shareDone = std::clamp(shareDone, 0.0, 1.0);
     const int filled = static_cast<int>(shareDone * BarWidth);
-    std::string bar = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                      std::string(static_cast<std::size_t>(BarWidth - filled), '.') + "]";
+    // Appended piece by piece: GCC 12 at -O3 without link-time optimisation
+    // (the Windows build) warns falsely about "[" + std::string(...).
+    std::string bar = "[";
+    bar.append(static_cast<std::size_t>(filled), '#');
+    bar.append(static_cast<std::size_t>(BarWidth - filled), '.');
+    bar += ']';
     char text[128];
     const long left = static_cast<long>(secondsLeft + 0.5);
     std::snprintf(text, sizeof text, " %3.0f %%  %s coups/s  %ld:%02ld left", shareDone * 100.0,

@@ -4,13 +4,22 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "sim/OutputFile.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace tavolix {
 namespace {
+
+#ifdef _WIN32
+TEST(OutputFileTest, HangUpHandlingIsKeptOrRestored)
+{
+    GTEST_SKIP() << "Windows has no hang-up signal and no signal handlers to keep; what removes the temporary file "
+                    "there (Ctrl+C, a closed console) is InterruptCleanup's";
+}
+#else
 
 extern "C" void ownHangUpHandler(int) {}
 
@@ -34,9 +43,9 @@ void setHangUpHandler(SignalHandler handler)
 // were ignored (nohup); afterwards whatever handled them before does again.
 TEST(OutputFileTest, HangUpHandlingIsKeptOrRestored)
 {
-    std::string folder = testing::TempDir() + "output_file_XXXXXX";
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    const std::string target = folder + "/rows.csv";
+    const std::filesystem::path folder = test::ScratchFolder::create("output_file");
+    ASSERT_FALSE(folder.empty());
+    const std::string target = (folder / "rows.csv").string();
     const SignalHandler before = hangUpHandler();
 
     struct Case {
@@ -63,9 +72,9 @@ TEST(OutputFileTest, HangUpHandlingIsKeptOrRestored)
         EXPECT_EQ(hangUpHandler(), c.handler);
     }
     setHangUpHandler(before);
-    std::remove(target.c_str());
-    rmdir(folder.c_str());
+    std::filesystem::remove_all(folder);
 }
+#endif
 
 }  // namespace
 }  // namespace tavolix

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "core/GameSession.h"
@@ -12,6 +12,7 @@
 #include "journal/PermanenceExport.h"
 #include "sim/Backtest.h"
 #include "sim/PermanenceReader.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace tavolix {
 namespace {
@@ -21,14 +22,18 @@ struct ReadResult {
     std::optional<PermanenceReader::BadToken> bad;
 };
 
-// Reads a text through a memory stream, in blocks of the given size so that
-// tokens and comments cross block borders.
+// Reads a text through a stream (a temporary file: Windows has no memory
+// streams), in blocks of the given size so that tokens and comments cross
+// block borders.
 ReadResult readText(const std::string& text, std::size_t blockSize, std::size_t batchSize = 3)
 {
-    std::FILE* file = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
-    if (text.empty()) {
-        file = std::tmpfile();
+    std::FILE* file = std::tmpfile();
+    EXPECT_NE(file, nullptr);
+    if (file == nullptr) {
+        return {};
     }
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
     PermanenceReader reader(file, blockSize);
     ReadResult result;
     std::vector<Number> batch(batchSize);
@@ -118,19 +123,15 @@ TEST(PermanenceReader, ReadsResetTokensInAnyCase)
 class TextFile {
 public:
     explicit TextFile(const std::string& text)
+        : folder_(test::ScratchFolder::create("tavolix-permanence")), path_((folder_ / "permanence.txt").string())
     {
-        std::string pattern = "/tmp/tavolix-permanence-XXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd >= 0) {
-            close(fd);
-        }
-        path_ = pattern;
         std::ofstream(path_) << text;
     }
-    ~TextFile() { std::remove(path_.c_str()); }
+    ~TextFile() { std::filesystem::remove_all(folder_); }
     const std::string& path() const { return path_; }
 
 private:
+    std::filesystem::path folder_;
     std::string path_;
 };
 

@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -22,6 +25,7 @@
 #include "sim/PermanenceReader.h"
 #include "sim/SimulationRun.h"
 #include "sim/WheelRandom.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace tavolix;
 
@@ -145,6 +149,10 @@ TEST(SimulationRun, LargestInputRunsAndStops)
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 TEST(SimulationRun, OutOfMemoryIsAMessage)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no cap on the memory of one process that a test could set for a child of its own "
+                    "(no fork, no setrlimit)";
+#else
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -170,6 +178,7 @@ TEST(SimulationRun, OutOfMemoryIsAMessage)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the run ended the process (signal " << WTERMSIG(status) << ")";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "no German message about the memory";
+#endif
 }
 #endif
 
@@ -275,9 +284,9 @@ TEST(SimulationRun, PathsAreTheEveningsPlayed)
 
     // Two files cut into evenings of 120 results; resets do not count, and
     // a file's last evening is shorter.
-    char pattern[] = "/tmp/tavolix-simrun-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    const std::filesystem::path scratch = test::ScratchFolder::create("tavolix-simrun");
+    ASSERT_FALSE(scratch.empty());
+    const std::string folder = scratch.string();
     inputs.source = SimulationRun::Source::Files;
     inputs.coups = 120;
     inputs.lossLimit = 25;
@@ -306,8 +315,5 @@ TEST(SimulationRun, PathsAreTheEveningsPlayed)
         inputs.files.push_back(folder + name);
     }
     expectPaths(inputs, evenings);
-    for (const std::string& file : inputs.files) {
-        std::remove(file.c_str());
-    }
-    rmdir(folder.c_str());
+    std::filesystem::remove_all(scratch);
 }

@@ -21,7 +21,7 @@ check "golden csv: no temporary file" no_temp_files
 # Standard input and the summary.
 "$sim" - <"$data/worked_example.txt" >"$work/out" 2>"$work/err"
 status=$?
-out=$(cat "$work/out")
+out=$(text "$work/out")
 check "stdin: status" [ "$status" -eq 0 ]
 for line in "Coups: *8$" "Bets: *2$" "Hits: *1$" "Pieces staked: *11$" "Pieces won: *36$" \
             "Net result: *\+25$" "Final balance: *1025 \(start 1000\)$" "Largest drawdown: *5$" \
@@ -67,6 +67,7 @@ check "bad option: status" [ "$status" -eq 2 ]
 check "bad option: one line" [ "$(wc -l <"$work/err")" -eq 1 ]
 run
 check "no file: status" [ "$status" -eq 2 ]
+# (Wine hands a Windows program Linux's /dev/full as it is.)
 run --csv /dev/full "$data/worked_example.txt"
 check "unwritable csv: status" [ "$status" -eq 1 ]
 check "unwritable csv: message" grep -q "No space left on device" <<<"$err"
@@ -76,8 +77,13 @@ check "csv in missing folder: status" [ "$status" -eq 1 ]
 
 # A summary that cannot be written, whether standard output is buffered in
 # blocks (a file) or in lines (a terminal): status 1 and one line.
+bufferings=("" "stdbuf -oL")
+if on_windows; then
+  not_on_windows "stdbuf cannot change the buffering of a Windows program's C library: the summary to a full device only as it comes"
+  bufferings=("")
+fi
 if command -v stdbuf >/dev/null; then
-  for buffering in "" "stdbuf -oL"; do
+  for buffering in "${bufferings[@]}"; do
     for call in "$data/worked_example.txt" "--json $data/worked_example.txt" "--random 1000 --sessions 3"; do
       # stdbuf preloads a library, which a sanitized build must tolerate.
       ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
@@ -85,7 +91,7 @@ if command -v stdbuf >/dev/null; then
       status=$?
       name="summary to a full device ($buffering $call)"
       check "$name: status" [ "$status" -eq 1 ]
-      check "$name: one line" [ "$(cat "$work/err")" = "tavolix-sim: cannot write the summary: No space left on device" ]
+      check "$name: one line" [ "$(text "$work/err")" = "tavolix-sim: cannot write the summary: No space left on device" ]
     done
   done
 else
@@ -119,7 +125,9 @@ check "leading zeros by the thousand: status" [ "$status" -eq 0 ]
 check "leading zeros by the thousand: read as 36" grep -q '"coups":2,' <<<"$out"
 run "$data/worked_example.txt/not_a_folder"
 check "path through a file: status" [ "$status" -eq 2 ]
-check "path through a file: one line" [ "$err" = "tavolix-sim: cannot open '$data/worked_example.txt/not_a_folder': Not a directory" ]
+# Windows knows no such path, and says so in its own words.
+if on_windows; then reason="No such file or directory"; else reason="Not a directory"; fi
+check "path through a file: one line" [ "$err" = "tavolix-sim: cannot open '$data/worked_example.txt/not_a_folder': $reason" ]
 
 # start_on_fifo NAME LAUNCHER...: a --csv run into $work/NAME.csv in the
 # background, started through LAUNCHER, reading numbers that this shell
@@ -136,6 +144,9 @@ start_on_fifo() {
   check "$name: temporary file while running" [ -n "$(find "$work" -name ".$name.csv.tmp.*")" ]
 }
 
+if on_windows; then
+  not_on_windows "kill -INT ends Wine's process, it is no Ctrl+C to the Windows program, and Windows has no hang-up: no checks of an interrupted run"
+else
 # Ctrl+C while the CSV is being written: no temporary file, no CSV file.
 # (A background job of a script starts with SIGINT ignored; at a prompt
 # Ctrl+C meets the default handling.)
@@ -158,12 +169,14 @@ status=$?
 check "hang-up under nohup: status" [ "$status" -eq 0 ]
 check "hang-up under nohup: every row" [ "$(tail -n +2 "$work/hangup.csv" | cut -d, -f2 | tr '\n' ,)" = "1,2,3,4,5,6,7,8,9," ]
 check "hang-up under nohup: no temporary file" no_temp_files
+fi
 
 # A real permanence: one row per result, and the last row agrees with the summary.
 real="$permanences/wiesbaden_t1.txt"
 if [ -r "$real" ]; then
   "$sim" --csv - "$real" >"$work/real.csv"
   check "real: status" [ $? -eq 0 ]
+  drop_cr "$work/real.csv"
   check "real: rows" [ "$(wc -l <"$work/real.csv")" -eq 187631 ]
   numbers=$(tr -s ',\r\n' '\n\n\n' <"$real" | grep -c .)
   check "real: one row per result" [ "$numbers" -eq 187630 ]
@@ -225,7 +238,9 @@ line_after_wipe() {
   line=$(grep -a -F -- "$1" "$work/typescript")
   [ "${line##*$'\r\e[K'}" = "$1"$'\r' ]
 }
-if command -v script >/dev/null; then
+if on_windows; then
+  not_on_windows "the pseudo-terminal of script is no console to a Windows program under Wine: no checks of the progress line on a terminal"
+elif command -v script >/dev/null; then
   script -qefc "$sim --random $long_run --sessions 2" "$work/typescript" >/dev/null 2>&1
   check "long run on a terminal: progress shown" grep -q "coups/s .* left" "$work/typescript"
   check "long run on a terminal: summary after the wipe" line_after_wipe "Sessions:          2 of $long_run coups each"

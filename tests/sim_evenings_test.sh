@@ -13,17 +13,27 @@ sim=$1 make_evening=$2 data=$3
 export HOME="$work/home" XDG_DATA_HOME="$work/xdg" XDG_CONFIG_HOME="$work/config" TZ=UTC0
 mkdir -p "$HOME" "$XDG_CONFIG_HOME"
 journal="$XDG_DATA_HOME/tavolix"
+# The calls that read the folder of the environment; on Windows that is
+# %LOCALAPPDATA%, which Wine sets itself from its own registry whatever this
+# shell says, so there they are given the folder instead.
+here=()
+if on_windows; then
+  here=(--data-dir "$journal")
+  not_on_windows "Wine sets %LOCALAPPDATA% itself: the data folder given with --data-dir in place of the environment's (the journal tests check the Windows data folder)"
+fi
 
 # A listing of a folder's files with their contents' checksums.
 snapshot() { (cd "$1" && find . -type f -exec md5sum {} + | sort); }
 
 # No journal yet: no evenings, and nothing created.
-run --evenings
+run "${here[@]}" --evenings
 check "no journal: status" [ "$status" -eq 0 ]
 check "no journal: nothing listed" [ -z "$out$err" ]
-run --evenings --json
+run "${here[@]}" --evenings --json
 check "no journal: json" [ "$out" = "[]" ]
-check "no journal: nothing created" [ ! -e "$XDG_DATA_HOME" ]
+# (Wine makes folders of its own for menus in $XDG_DATA_HOME.)
+if on_windows; then created=$journal; else created=$XDG_DATA_HOME; fi
+check "no journal: nothing created" [ ! -e "$created" ]
 
 # Evening 1 has the numbers of two_series.csv, a "Reset" between its two
 # series, and undos of a number, of a start balance and of a "Reset" on the
@@ -35,47 +45,54 @@ check "no journal: nothing created" [ ! -e "$XDG_DATA_HOME" ]
 "$make_evening" "$journal" 200 1700172800000 1700172860000 >/dev/null
 before=$(snapshot "$journal")
 
-run --evenings
+run "${here[@]}" --evenings
 check "list: status" [ "$status" -eq 0 ]
 expected_list="    id  table  start                end                    coups      net   balance
      3      1  2023-11-16 22:13:20  2023-11-16 22:14:20        0       +0       200
      2      1  2023-11-15 22:13:20  unfinished                 8      +25       525
      1      1  2023-11-14 22:13:20  2023-11-14 23:13:20       17      +38      1038"
 check "list: text" [ "$out" = "$expected_list" ]
-TZ=XYZ-2 "$sim" --evenings >"$work/out"
+TZ=XYZ-2 "$sim" "${here[@]}" --evenings >"$work/out"
+drop_cr "$work/out"
 check "list: local time" grep -q "^     1      1  2023-11-15 00:13:20  2023-11-15 01:13:20 " "$work/out"
 
 # The figures of evening 1 are those of two_series.csv: 6 bets (stake > 0),
 # 2 hits, 34 pieces staked, 72 won.
-run --evenings --json
+run "${here[@]}" --evenings --json
 check "list json: status" [ "$status" -eq 0 ]
 expected_json='[{"id":3,"table":1,"start":"2023-11-16 22:13:20","end":"2023-11-16 22:14:20","status":"ended","continued":0,"coups":0,"bets":0,"hits":0,"pieces_staked":0,"pieces_won":0,"net":0,"final_balance":200},'\
 '{"id":2,"table":1,"start":"2023-11-15 22:13:20","end":null,"status":"unfinished","continued":0,"coups":8,"bets":2,"hits":1,"pieces_staked":11,"pieces_won":36,"net":25,"final_balance":525},'\
 '{"id":1,"table":1,"start":"2023-11-14 22:13:20","end":"2023-11-14 23:13:20","status":"ended","continued":0,"coups":17,"bets":6,"hits":2,"pieces_staked":34,"pieces_won":72,"net":38,"final_balance":1038}]'
 check "list json: content" [ "$out" = "$expected_json" ]
 # An evening whose program still runs holds its lock, as this shell does now.
-exec 4<"$journal/evening-2.lock"
-flock 4
-run --evenings --json
-check "list json: open evening" grep -q '{"id":2,[^}]*"status":"open"' <<<"$out"
-run --evenings
-check "list text: open evening" grep -Eq '^     2      1  2023-11-15 22:13:20  open  ' <<<"$out"
-exec 4<&-
+if on_windows; then
+  not_on_windows "the shell's flock is no Windows lock: no check of an evening whose program still runs"
+else
+  exec 4<"$journal/evening-2.lock"
+  flock 4
+  run "${here[@]}" --evenings --json
+  check "list json: open evening" grep -q '{"id":2,[^}]*"status":"open"' <<<"$out"
+  run "${here[@]}" --evenings
+  check "list text: open evening" grep -Eq '^     2      1  2023-11-15 22:13:20  open  ' <<<"$out"
+  exec 4<&-
+fi
 
 # Played again: the coups that stand after the undos, exactly as a file run
 # of the same numbers gives them.
-run --evening 1 --csv "$work/evening1.csv"
+run "${here[@]}" --evening 1 --csv "$work/evening1.csv"
 check "replay: status" [ "$status" -eq 0 ]
 check "replay: quiet" [ -z "$out$err" ]
 check "replay: the rows of two_series.csv" cmp -s "$work/evening1.csv" "$data/two_series.csv"
 "$make_evening" --export "$journal" 1 >"$work/evening1.txt"
+drop_cr "$work/evening1.txt"
 check "export: has its R line" grep -qx R "$work/evening1.txt"
 "$sim" --csv - "$work/evening1.txt" >"$work/exported1.csv"
+drop_cr "$work/exported1.csv"
 check "export: same rows as the evening" cmp -s "$work/exported1.csv" "$work/evening1.csv"
 
 # A new start balance moves the balance column from its coup on, and is no
 # win or loss for the figures: the drawdown stays 5.
-run --evening 2 --csv -
+run "${here[@]}" --evening 2 --csv -
 check "start balance: status" [ "$status" -eq 0 ]
 expected_csv="coup,number,stake,win,net_staked,balance,next_bet
 1,1,0,0,0,1000,
@@ -89,17 +106,18 @@ expected_csv="coup,number,stake,win,net_staked,balance,next_bet
 check "start balance: rows" [ "$out" = "$expected_csv" ]
 "$make_evening" --export "$journal" 2 >"$work/evening2.txt"
 "$sim" --csv - "$work/evening2.txt" >"$work/exported2.csv"
+drop_cr "$work/evening2.txt" "$work/exported2.csv"
 check "start balance: number, stake and win as the export" \
   cmp -s <(cut -d, -f2-4 "$work/exported2.csv") <(cut -d, -f2-4 <<<"$out")
-run --evening 2
+run "${here[@]}" --evening 2
 for line in "Coups: *8$" "Bets: *2$" "Hits: *1$" "Net result: *\+25$" "Final balance: *525 \(start 500\)$" \
             "Largest drawdown: *5$"; do
   check "start balance summary: $line" grep -Eq "$line" <<<"$out"
 done
-run --evening 2 --json
+run "${here[@]}" --evening 2 --json
 check "start balance json" grep -Eq '^\{"coups":8,.*"net":25,"start_balance":500,"balance":525,.*"max_drawdown":5,' <<<"$out"
 
-run --evening last --json
+run "${here[@]}" --evening last --json
 check "last: status" [ "$status" -eq 0 ]
 check "last: the empty evening 3" grep -Eq '^\{"coups":0,.*"start_balance":200,"balance":200,' <<<"$out"
 
@@ -131,13 +149,17 @@ run --evening last --data-dir "$work/late" --json
 check "late start balance: replay" grep -Eq '"net":-18,"start_balance":500,"balance":482,' <<<"$out"
 
 # A FIFO in place of a lock file: refused at once, with its name.
-"$make_evening" "$work/fifo" 1000 1700000000000 - 1 2 >/dev/null
-rm "$work/fifo/evening-1.lock"
-mkfifo "$work/fifo/evening-1.lock"
-timeout 20 "$sim" --evenings --data-dir "$work/fifo" >"$work/out" 2>"$work/err"
-status=$?
-check "fifo lock: no hang, an error" [ "$status" -eq 2 ]
-check "fifo lock: names it" grep -q "evening-1.lock is not a regular file" "$work/err"
+if on_windows; then
+  not_on_windows "Windows has no FIFOs: no check of a FIFO in place of a lock file (the journal tests check a folder there)"
+else
+  "$make_evening" "$work/fifo" 1000 1700000000000 - 1 2 >/dev/null
+  rm "$work/fifo/evening-1.lock"
+  mkfifo "$work/fifo/evening-1.lock"
+  timeout 20 "$sim" --evenings --data-dir "$work/fifo" >"$work/out" 2>"$work/err"
+  status=$?
+  check "fifo lock: no hang, an error" [ "$status" -eq 2 ]
+  check "fifo lock: names it" grep -q "evening-1.lock is not a regular file" "$work/err"
+fi
 
 # Errors: one line on standard error, nothing on standard output, status 2.
 printf 'SQLite format 3\0 but then nothing of the kind, not even close' >"$work/damaged.sqlite3"
@@ -152,7 +174,9 @@ for call in "--evening 99" "--evenings --data-dir $work/damaged" "--evening 1 --
   check "'$call': one line" [ "$(wc -l <"$work/err")" -eq 1 ]
   check "'$call': nothing on standard output" [ -z "$out" ]
 done
-run --evening 99
+run "${here[@]}" --evening 99
+# Windows joins the folder and the file's name with its own separator.
+on_windows && err=${err//\\//}
 check "unknown id: message" [ "$err" = "tavolix-sim: no evening 99 in '$journal/evenings.sqlite3'" ]
 run --evenings --data-dir "$work/damaged"
 check "damaged: says so" grep -q "damaged" <<<"$err"
@@ -167,10 +191,14 @@ run --evenings --json --data-dir "$work/elsewhere"
 check "data dir: its evening only" grep -Eq '^\[\{"id":1,[^]]*"final_balance":777\}\]$' <<<"$out"
 run --evening last --data-dir "$work/elsewhere" --json
 check "data dir: replay" grep -q '"coups":1,.*"balance":777,' <<<"$out"
-XDG_DATA_HOME="" "$sim" --evenings --json >"$work/out"
-check "home: its evening only" grep -Eq '^\[\{"id":1,[^]]*"coups":2,[^]]*"final_balance":888\}\]$' "$work/out"
-run --evenings --json
-check "xdg: the three evenings" grep -Eq '^\[\{"id":3,.*\{"id":1,' <<<"$out"
+if on_windows; then
+  not_on_windows "no XDG_DATA_HOME nor HOME for the data folder: no checks of the choice between them"
+else
+  XDG_DATA_HOME="" "$sim" --evenings --json >"$work/out"
+  check "home: its evening only" grep -Eq '^\[\{"id":1,[^]]*"coups":2,[^]]*"final_balance":888\}\]$' "$work/out"
+  run --evenings --json
+  check "xdg: the three evenings" grep -Eq '^\[\{"id":3,.*\{"id":1,' <<<"$out"
+fi
 
 # An action no game can play (from a damaged or foreign file) is left out
 # with a warning; the rest of the evening plays.

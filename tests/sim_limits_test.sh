@@ -66,6 +66,7 @@ if [ -r "$real" ] && [ "$have_python" -eq 1 ]; then
   # One evening over the file: the stop-loss ends it where the net result of
   # the run without limits first reaches -100; the rest is not played.
   "$sim" --csv - "$real" >"$work/all.csv"
+  drop_cr "$work/all.csv"
   stop=$(awk -F, 'NR > 1 && $5 >= 100 { print NR - 1; exit }' "$work/all.csv")
   run --stop-loss 100 --evenings-csv "$work/one.csv" "$real"
   check "real, one evening: status" [ "$status" -eq 0 ]
@@ -133,6 +134,10 @@ check "bad calls: no csv" [ ! -e "$work/same.csv" ]
 check "bad calls: no temporary file" no_temp_files
 
 # Ctrl+C while both CSV files are being written removes both temporary files.
+if on_windows; then
+  not_on_windows "kill -INT ends Wine's process, it is no Ctrl+C to the Windows program: no check of an interrupted run"
+  finish
+fi
 mkfifo "$work/slow_input"
 env --default-signal=INT "$sim" --csv "$work/a.csv" --evenings-csv "$work/b.csv" "$work/slow_input" \
   </dev/null >/dev/null 2>&1 &

@@ -7,6 +7,12 @@
 # no_temp_files             no temporary output file left in $work
 # finish                    the closing line; exit 1 on a failure, else 77
 #                           when a check was skipped ($skipped=1), else 0
+# on_windows                true when $sim is a Windows program (run through
+#                           Wine; the test's TAVOLIX_WINDOWS=1)
+# not_on_windows WHY        says which checks are left out on Windows and why
+# text FILE                 FILE's text; on Windows without the CR that the C
+#                           library puts before each LF of a text stream
+# drop_cr FILE...           takes those CRs out of the files (on Windows)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0 passed=0 skipped=0
@@ -15,9 +21,14 @@ check() {
   local name=$1; shift
   if "$@"; then passed=$((passed + 1)); else echo "FAIL: $name"; failures=$((failures + 1)); fi
 }
+on_windows() { [ "${TAVOLIX_WINDOWS:-0}" = 1 ]; }
+not_on_windows() { echo "NOT ON WINDOWS: $1"; }
+text() { if on_windows; then sed 's/\r$//' "$1"; else cat "$1"; fi; }
+drop_cr() { if on_windows; then sed -i 's/\r$//' "$@"; fi; }
 run() {
   "$sim" "$@" >"$work/out" 2>"$work/err" </dev/null
   status=$?
+  drop_cr "$work/out" "$work/err"
   out=$(cat "$work/out") err=$(cat "$work/err")
 }
 no_temp_files() { [ -z "$(find "$work" -name '.*.tmp.*')" ]; }

@@ -3,15 +3,18 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fcntl.h>
 #include <functional>
 #include <fstream>
 #include <regex>
 #include <sqlite3.h>
+#include <thread>
+#ifdef _WIN32
+#include "DyingProgram.h"
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 #include "JournalTestSupport.h"
 #include "journal/DataDirectory.h"
@@ -42,7 +45,7 @@ protected:
     void sql(const std::string& statements)
     {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).string().c_str(), &db), SQLITE_OK);
         char* error = nullptr;
         EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
         sqlite3_free(error);
@@ -160,7 +163,7 @@ TEST_F(EveningJournalTest, MigratesAVersion1File)
     journal.reset();
 
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).string().c_str(), &db), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
@@ -220,8 +223,13 @@ TEST_F(EveningJournalTest, KeepsADamagedFileAndStartsANewOne)
         fs::remove_all(folder());
         damage.make();
         const std::vector<std::string> before = filesInFolder();
-        std::ifstream original(folder() / EveningJournal::FileName, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(original), {}};
+        std::string bytes;
+        {
+            // Closed before the journal opens: Windows renames no file
+            // that is open.
+            std::ifstream original(folder() / EveningJournal::FileName, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(original), {});
+        }
 
         // Read-only: damage reported, nothing renamed. (To look into a
         // -wal left behind, SQLite may add a -shm beside it.)
@@ -279,6 +287,9 @@ TEST_F(EveningJournalTest, ReadOnlyModeCreatesNothing)
 
 TEST_F(EveningJournalTest, CreatesFolderAndFileForTheOwnerOnly)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no Unix permission bits; there the user's data folder is the user's own";
+#else
     const mode_t previous = umask(022);
     fs::create_directories(folder());
     fs::permissions(folder(), fs::perms(0755));
@@ -295,6 +306,7 @@ TEST_F(EveningJournalTest, CreatesFolderAndFileForTheOwnerOnly)
     EXPECT_EQ(mode(folder() / EveningJournal::FileName), 0600u);
     EXPECT_EQ(mode(folder() / "evenings.sqlite3-wal"), 0600u);
     EXPECT_EQ(mode(folder() / "evenings.sqlite3-shm"), 0600u);
+#endif
 }
 
 TEST_F(EveningJournalTest, TwoJournalsInOneFolderRecordTheirOwnEvenings)
@@ -368,6 +380,10 @@ TEST_F(EveningJournalTest, TheLockOfAnEveningHasOneHolderAtATime)
 // A real second process records, then dies without ending its evening.
 TEST_F(EveningJournalTest, AnEveningOfADeadProgramIsUnfinishedAndCanBeResumed)
 {
+#ifdef _WIN32
+    test::DyingProgram child(root_);
+    const std::int64_t id = child.evening();
+#else
     int ready[2];
     int finish[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -389,6 +405,7 @@ TEST_F(EveningJournalTest, AnEveningOfADeadProgramIsUnfinishedAndCanBeResumed)
     }
     std::int64_t id = 0;
     ASSERT_EQ(read(ready[0], &id, sizeof id), static_cast<ssize_t>(sizeof id));
+#endif
     ASSERT_GT(id, 0);
 
     {
@@ -398,9 +415,13 @@ TEST_F(EveningJournalTest, AnEveningOfADeadProgramIsUnfinishedAndCanBeResumed)
         EXPECT_FALSE(journal->takeOver(id));
     }
 
+#ifdef _WIN32
+    EXPECT_TRUE(child.die());
+#else
     (void)!write(finish[1], "x", 1);
     int status = 0;
     waitpid(child, &status, 0);
+#endif
 
     // The dead program left its -wal behind; both modes read through it.
     ASSERT_TRUE(fs::exists(folder() / "evenings.sqlite3-wal"));
@@ -608,11 +629,17 @@ TEST_F(EveningJournalTest, RefusesLockFilesThatAreNoRegularFiles)
         std::function<void(const fs::path&)> make;
     };
     const Case cases[] = {
+#ifndef _WIN32
+        // Windows has no FIFOs in the file system, and only an administrator
+        // makes symbolic links there.
         {"FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
         {"symbolic link", [&](const fs::path& p) { fs::create_symlink(elsewhere, p); }},
+#endif
         {"folder", [](const fs::path& p) { fs::create_directory(p); }},
     };
+#ifndef _WIN32
     alarm(60);  // a lock that hangs ends the test program instead of the test run
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder());
@@ -653,7 +680,9 @@ TEST_F(EveningJournalTest, RefusesLockFilesThatAreNoRegularFiles)
         EXPECT_EQ(opened.failure.path, folder() / "journal-users.lock");
         EXPECT_FALSE(fs::exists(elsewhere));
     }
+#ifndef _WIN32
     alarm(0);
+#endif
 }
 
 // Limits read back from the file count only when a player could have set
@@ -739,6 +768,14 @@ TEST_F(EveningJournalTest, FinalBalanceIsTheStartInForcePlusTheNetResult)
 
 TEST(DataDirectory, FollowsXdgDataHomeThenHome)
 {
+    using test::EnvironmentVariable;
+#ifdef _WIN32
+    // On Windows the system's folder for the programs' data instead.
+    const std::optional<std::string> saved = EnvironmentVariable::get("LOCALAPPDATA");
+    EnvironmentVariable::set("LOCALAPPDATA", "C:\\Users\\p\\AppData\\Local");
+    EXPECT_EQ(DataDirectory::defaultFolder(), fs::path("C:\\Users\\p\\AppData\\Local\\Tavolix"));
+    saved ? EnvironmentVariable::set("LOCALAPPDATA", *saved) : EnvironmentVariable::unset("LOCALAPPDATA");
+#else
     struct Case {
         const char* xdg;  // null: unset
         const char* home;
@@ -754,12 +791,13 @@ TEST(DataDirectory, FollowsXdgDataHomeThenHome)
     const std::string savedXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
     const std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
     for (const Case& c : cases) {
-        c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
-        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        c.xdg ? EnvironmentVariable::set("XDG_DATA_HOME", c.xdg) : EnvironmentVariable::unset("XDG_DATA_HOME");
+        c.home ? EnvironmentVariable::set("HOME", c.home) : EnvironmentVariable::unset("HOME");
         EXPECT_EQ(DataDirectory::defaultFolder(), c.expected) << (c.xdg ? c.xdg : "(unset)");
     }
-    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    setenv("HOME", savedHome.c_str(), 1);
+    EnvironmentVariable::set("XDG_DATA_HOME", savedXdg);
+    EnvironmentVariable::set("HOME", savedHome);
+#endif
 }
 
 }  // namespace

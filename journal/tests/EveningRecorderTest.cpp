@@ -3,9 +3,11 @@
 
 #include <fstream>
 #include <sqlite3.h>
+#ifndef _WIN32
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "JournalTestSupport.h"
 #include "journal/EveningRecorder.h"
@@ -23,6 +25,7 @@ protected:
     // reason, and what waits is written once the permission is back (the
     // folder itself would simply be given mode 0700 again, being the
     // player's own). Needs a user whom permissions stop.
+#ifndef _WIN32
     void checkPermissionIsBack(const fs::path& parent)
     {
         fs::permissions(parent, fs::perms(0500));
@@ -41,6 +44,7 @@ protected:
         EXPECT_EQ(recorded(folder()), (std::vector<JournalAction>{JournalAction::numberPlayed(4, 1),
                                                                   JournalAction::numberPlayed(5, 2)}));
     }
+#endif
 
     // What the file in `in` holds for the only evening in it.
     std::vector<JournalAction> recorded(const fs::path& in, std::int32_t* startBalance = nullptr)
@@ -127,7 +131,7 @@ TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteWhileTheFileIsLocked)
     EXPECT_FALSE(recorder.record(JournalAction::numberPlayed(1, 1)));
 
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).string().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     const std::optional<Change> failing = recorder.record(JournalAction::numberPlayed(2, 2));
@@ -148,6 +152,10 @@ TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteWhileTheFileIsLocked)
 // The data folder cannot be made in a parent without write permission.
 TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteUntilThePermissionIsBack)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no Unix permission bits: a folder's read-only attribute does not stop anybody "
+                    "from creating files in it";
+#else
     const fs::path parent = folder().parent_path();
     fs::create_directories(parent);
     if (geteuid() == 0) {
@@ -175,6 +183,7 @@ TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteUntilThePermissionIsBack)
         return;
     }
     checkPermissionIsBack(parent);
+#endif
 }
 
 TEST_F(EveningRecorderTest, ResumesAnEveningOfADeadProgram)

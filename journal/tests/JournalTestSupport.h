@@ -10,6 +10,8 @@
 
 #include "journal/EveningReplay.h"
 #include "journal/JournalAction.h"
+#include "tests/support/EnvironmentVariable.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace tavolix::test {
 
@@ -19,11 +21,12 @@ class TempFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavolix-journal-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        root_ = ScratchFolder::create("tavolix-journal");
+        ASSERT_FALSE(root_.empty());
+        EnvironmentVariable::set("XDG_DATA_HOME", root_ / "data");
+        EnvironmentVariable::set("XDG_CONFIG_HOME", root_ / "config");
+        // Windows' data folder for programs.
+        EnvironmentVariable::set("LOCALAPPDATA", root_ / "data");
     }
     void TearDown() override
     {

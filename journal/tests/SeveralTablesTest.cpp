@@ -29,7 +29,7 @@ protected:
     void sql(const std::string& statements)
     {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).string().c_str(), &db), SQLITE_OK);
         char* error = nullptr;
         EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
         sqlite3_free(error);

@@ -11,11 +11,13 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/CalendarTime.h"
 #include "platform/DataFolder.h"
 #include "platform/FileLock.h"
 #include "platform/FileReplacement.h"
+#include "platform/FileTime.h"
 #include "platform/HeldText.h"
 #include "platform/InterruptCleanup.h"
 #include "platform/Terminal.h"
@@ -127,6 +129,22 @@ TEST_F(PlatformTest, HeldTextGivesWhatWasWritten)
     EXPECT_EQ(held.take(), "line one\nline 2\n");
     EXPECT_EQ(held.stream(), nullptr);
     EXPECT_EQ(held.take(), "");
+}
+
+// A file written again a moment later, within the same second, has a later
+// time: whole seconds would not tell it from the file as it was.
+TEST_F(PlatformTest, FileTimesTellWritesApartWithinASecond)
+{
+    const std::string file = path("journal.txt");
+    EXPECT_FALSE(FileTime::modified(file));
+    std::ofstream(fs::path(file)) << "first";
+    const std::optional<std::int64_t> first = FileTime::modified(file);
+    ASSERT_TRUE(first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::ofstream(fs::path(file), std::ios::app) << "second";
+    const std::optional<std::int64_t> second = FileTime::modified(file);
+    ASSERT_TRUE(second);
+    EXPECT_GT(*second, *first);
 }
 
 TEST_F(PlatformTest, FilesAreNoTerminals)

@@ -258,7 +258,7 @@ TEST_F(TableTest, RecordingFailureAndRecoveryAreReportedOnceEach)
     table->enter("1");
 
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).string().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     const Table::Entry failing = table->enter("2");
     EXPECT_TRUE(failing.result.accepted());
