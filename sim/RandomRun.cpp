@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "WheelRandom.h"
+#include "platform/ThreadPriority.h"
 
 namespace tavolix {
 
@@ -180,11 +181,15 @@ RandomRun::Result RandomRun::run(const Options& options, std::atomic<std::uint64
             block.assign(blockEnd - blockStart, Played{SessionStatistics(options.startBalance), EveningEnd::End});
         }
         std::vector<std::thread> pool;
+        const ThreadPriority::Level priority = ThreadPriority::current();
         for (unsigned t = 1; t < std::min<std::uint64_t>(threads, blockEnd - blockStart); ++t) {
             // A thread the system refuses leaves its sessions to the others:
             // they all take the next one from the same counter.
             try {
-                pool.emplace_back(worker);
+                pool.emplace_back([&worker, priority] {
+                    ThreadPriority::adopt(priority);
+                    worker();
+                });
             } catch (const std::system_error&) {
                 break;
             }

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <pthread.h>
-#include <sched.h>
+
+#include "platform/ThreadPriority.h"
 
 namespace tavolix {
 
@@ -53,11 +53,9 @@ void SimulationRunner::start(const SimulationRun::Inputs& in)
     auto run = std::make_shared<Run>();
     clock_.start();
     worker_ = std::thread([this, in, run] {
-        // The simulating threads (this one and those it starts, which take
-        // its policy) are marked as batch work: the same share of the cores,
-        // but the window's event loop, waking up, goes first.
-        sched_param batch{};
-        pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+        // The simulating threads (this one and those it starts) are
+        // background work: the window's event loop, waking up, goes first.
+        ThreadPriority::lowerToBackground();
         auto outcome = std::make_shared<SimulationRun::Outcome>();
         try {
             *outcome = SimulationRun::run(in, run->coupsDone, run->total, run->stop);

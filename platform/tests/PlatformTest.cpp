@@ -21,6 +21,7 @@
 #include "platform/HeldText.h"
 #include "platform/InterruptCleanup.h"
 #include "platform/Terminal.h"
+#include "platform/ThreadPriority.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -358,6 +359,35 @@ TEST(DataFolderTest, FollowsTheSystemsPlace)
     const VariableSet noHome("HOME", "");
     EXPECT_EQ(DataFolder::forTavolix(), fs::path());
 #endif
+}
+
+}  // namespace
+}  // namespace tavolix
+
+namespace tavolix {
+namespace {
+
+// A background thread's priority reaches the threads it starts, on Linux by
+// the system, on Windows through adopt(); a thread started by a normal one
+// stays normal.
+TEST(ThreadPriorityTest, BackgroundPriorityReachesTheThreadsABackgroundThreadStarts)
+{
+    ThreadPriority::Level normal;
+    ThreadPriority::Level lowered;
+    ThreadPriority::Level started;
+    std::thread([&] {
+        normal = ThreadPriority::current();
+        ThreadPriority::lowerToBackground();
+        lowered = ThreadPriority::current();
+        const ThreadPriority::Level handed = ThreadPriority::current();
+        std::thread([&] {
+            ThreadPriority::adopt(handed);
+            started = ThreadPriority::current();
+        }).join();
+    }).join();
+    EXPECT_NE(lowered, normal);
+    EXPECT_EQ(started, lowered);
+    EXPECT_EQ(ThreadPriority::current(), normal);
 }
 
 }  // namespace
