@@ -3,17 +3,21 @@
 
 #include <QObject>
 
-class QSocketNotifier;
-
 namespace tavolix {
 
-// Ends the program normally when the desktop asks it to (SIGTERM when the
-// session ends, SIGHUP, SIGINT): every event loop returns, the main loop's
-// and any question's, also one asked before the main loop runs; the main
-// window is destroyed and the evening closed, as after "Beenden". Nothing
-// asks the player any more: at logout nobody answers. A signal that was
-// ignored when the program started stays ignored. The handler only writes a
-// byte to a pipe; whichever event loop runs reads it.
+// Ends the program normally when the desktop asks it to: on Linux SIGTERM
+// when the session ends, SIGHUP and SIGINT; on Windows the end of the
+// session (log-off, shut-down). Every evening is ended at once, as after
+// "Beenden" (ending() is emitted for that, before anything else happens),
+// then every event loop returns, the main loop's and any question's, also
+// one asked before the main loop runs. Nothing asks the player any more: at
+// logout nobody answers.
+//
+// Linux: a signal that was ignored when the program started stays ignored;
+// the handler only writes a byte to a pipe, which whichever event loop runs
+// reads. Windows: the session's end arrives as a window message, and the
+// system may end the process as soon as it is handled, so the evenings are
+// ended while it is.
 class QuitSignals : public QObject {
     Q_OBJECT
 
@@ -25,10 +29,18 @@ public:
     // ended by it, and the main loop must not start.
     static bool arrived() { return arrived_; }
 
+Q_SIGNALS:
+    // The program is about to end without asking: end every evening now.
+    void ending();
+
 private:
+    // Begins and stops watching for the system's requests (one
+    // implementation per system).
+    void watch();
+    void unwatch();
     void received();
 
-    QSocketNotifier* notifier_ = nullptr;
+    QObject* watcher_ = nullptr;
     static inline bool arrived_ = false;
 };
 

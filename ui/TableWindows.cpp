@@ -27,6 +27,13 @@ TableWindows::~TableWindows()
     }
 }
 
+void TableWindows::endEvenings()
+{
+    for (TForm1* table : tables()) {
+        table->endEvening();
+    }
+}
+
 bool TableWindows::isFree(int number, const TForm1* except) const
 {
     return std::none_of(tables_.begin(), tables_.end(), [number, except](const Open& open) {

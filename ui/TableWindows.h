@@ -35,6 +35,9 @@ public:
     bool isFree(int number, const TForm1* except = nullptr) const;
     // Every open table, in the order they were opened.
     std::vector<TForm1*> tables() const;
+    // Ends the evening of every open table without asking, as the end of
+    // the desktop session does; the windows stay until the program ends.
+    void endEvenings();
 
     // The program's one simulation window, opened beside `table` the first
     // time.

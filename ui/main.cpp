@@ -65,6 +65,7 @@ int main(int argc, char* argv[])
     tavolix::TableWindows tables;
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&tables, &tavolix::TableWindows::allClosed, &app, &QCoreApplication::quit);
+    QObject::connect(&quitSignals, &tavolix::QuitSignals::ending, &tables, &tavolix::TableWindows::endEvenings);
 
     // After a crash: one question whether to go on with the evenings left
     // unfinished, before any table takes input; each goes on at a table of
