@@ -121,6 +121,7 @@ for size in "${icon_sizes[@]}"; do
   check "icon: ${size} px rendered from the current drawing" \
     same_image "$png" "$render/${size}x${size}/apps/tavolix.png"
 done
+check "icon: the Windows icon made from the current PNG sizes" cmp -s "$packaging/icons/tavolix.ico" "$work/tavolix.ico"
 
 # --- The man pages. -----------------------------------------------------------
 for program in tavolix tavolix-sim; do

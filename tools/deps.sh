@@ -20,7 +20,7 @@ build_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   xvfb openbox xdotool x11-utils imagemagick libxcb1-dev
-  dpkg-dev file desktop-file-utils appstream librsvg2-bin groff-base man-db
+  dpkg-dev file desktop-file-utils appstream librsvg2-bin icoutils groff-base man-db
 )
 
 fuzz_packages=(clang libclang-rt-14-dev)
