@@ -20,6 +20,7 @@
 #include "ErrorBox.h"
 #include "GermanText.h"
 #include "JournalMessage.h"
+#include "PathText.h"
 #include "journal/JournalError.h"
 #include "journal/PermanenceExport.h"
 
@@ -163,7 +164,7 @@ void EveningsWindow::reload()
         try {
             evenings_ = journal->list();
             status_->setText(QStringLiteral("Die Abende werden in %1 aufgezeichnet.")
-                                 .arg(QString::fromStdString(journal->file().string())));
+                                 .arg(PathText::shown(journal->file())));
         } catch (const JournalError& error) {
             status_->setText(QStringLiteral("Die Abende können nicht gelesen werden: %1.")
                                  .arg(JournalMessage::german(error.failure())));

@@ -7,6 +7,7 @@
 #include <QFileDevice>
 #include <QFileInfo>
 
+#include "PathText.h"
 #include "journal/SystemErrorText.h"
 
 namespace tavolix {
@@ -15,7 +16,7 @@ namespace {
 
 QString quoted(const std::filesystem::path& path)
 {
-    return QStringLiteral("„%1“").arg(QString::fromStdString(path.string()));
+    return QStringLiteral("„%1“").arg(PathText::shown(path));
 }
 
 // What the player can do about an error of the system, or nothing.

@@ -6,6 +6,7 @@
 #include "ErrorBox.h"
 #include "GermanText.h"
 #include "JournalMessage.h"
+#include "PathText.h"
 #include "stats/EveningLimits.h"
 
 namespace tavolix {
@@ -29,7 +30,7 @@ void JournalNotices::damagedFileInUse(QWidget* parent, const std::filesystem::pa
                         "darum bleibt sie, wo sie ist, und dieser Abend wird ebenfalls darin aufgezeichnet. Sobald "
                         "kein anderes Tavolix mehr läuft, legt der nächste Start sie beiseite und beginnt eine neue "
                         "Datei.")
-             .arg(QString::fromStdString(file.string())));
+             .arg(PathText::shown(file)));
 }
 
 void JournalNotices::lastEveningUnchecked(QWidget* parent, const JournalFailure& problem)

@@ -8,6 +8,7 @@
 #include "ErrorBox.h"
 #include "GermanText.h"
 #include "JournalMessage.h"
+#include "PathText.h"
 #include "JournalNotices.h"
 
 namespace tavolix {
@@ -52,7 +53,7 @@ void TableMessages::opening(QWidget* parent, const EveningRecorder::Opening& ope
         QMessageBox box(QMessageBox::Warning, ErrorBox::Title,
                         QStringLiteral("Die Datei der Abende war beschädigt. Sie bleibt unverändert als „%1“ "
                                        "erhalten; die Abende werden ab jetzt in einer neuen Datei aufgezeichnet.")
-                            .arg(QString::fromStdString(opening.keptDamagedFile.string())),
+                            .arg(PathText::shown(opening.keptDamagedFile)),
                         QMessageBox::Ok, parent);
         box.setObjectName(QStringLiteral("JournalBox"));
         box.exec();

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <exception>
 
-#include <QFile>
 #include <QLockFile>
 
 #include "BesidePlacement.h"
+#include "PathText.h"
 #include "journal/DataDirectory.h"
 
 namespace tavolix {
@@ -24,7 +24,7 @@ WindowSlot::WindowSlot(const std::filesystem::path& folder)
     }
     for (int n = 0; n < Slots; ++n) {
         const std::filesystem::path file = folder / ("window-" + std::to_string(n) + ".lock");
-        auto lock = std::make_unique<QLockFile>(QFile::decodeName(file.c_str()));
+        auto lock = std::make_unique<QLockFile>(PathText::of(file));
         // Never stale by age: a lock is stale only when its process is gone.
         lock->setStaleLockTime(0);
         if (lock->tryLock(0)) {
