@@ -14,7 +14,12 @@ const QString TranslatorName = QStringLiteral("tavolix-qt-translations");
 
 QString QtTranslations::directory()
 {
+#ifdef TAVOLIX_QT_TRANSLATIONS
+    // Built into the program, where Qt has no translations folder of its own.
+    return QStringLiteral(TAVOLIX_QT_TRANSLATIONS);
+#else
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
 }
 
 bool QtTranslations::install(QCoreApplication& app)

@@ -19,7 +19,8 @@ public:
     // when the catalogue is missing: Qt's texts then stay English.
     static bool install(QCoreApplication& app);
 
-    // The folder where Qt's catalogues are looked for.
+    // The folder where Qt's catalogues are looked for: Qt's own, or the
+    // program's resources where the catalogue is built in (Windows).
     static QString directory();
 };
 
