@@ -22,8 +22,10 @@ const char* const CoupsKey = "limits/coups";
 
 QSettings settings()
 {
-    // $XDG_CONFIG_HOME/tavolix/tavolix.conf
-    return QSettings(QStringLiteral("tavolix"), QStringLiteral("tavolix"));
+    // $XDG_CONFIG_HOME/tavolix/tavolix.conf on Linux, the registry under
+    // HKEY_CURRENT_USER\Software\tavolix\tavolix on Windows; the tests
+    // choose a file of their own through the default format.
+    return QSettings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("tavolix"), QStringLiteral("tavolix"));
 }
 
 QString text(const std::optional<std::int64_t>& value)

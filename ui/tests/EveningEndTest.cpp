@@ -115,7 +115,7 @@ private Q_SLOTS:
         QFile file(blocker_);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(blocker_ + QStringLiteral("/data")));
+        WindowProbe::setDataHome(blocker_ + QStringLiteral("/data"));
     }
 
     void cleanup()
@@ -250,7 +250,7 @@ private Q_SLOTS:
         ::close(saved);
         QCOMPARE(answers.names, QStringList(QStringLiteral("JournalBox")));
         QFile written(log);
-        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.open(QIODevice::ReadOnly | QIODevice::Text));
         const QString text = QString::fromUtf8(written.readAll());
         QVERIFY2(text.contains(QStringLiteral("not on disk: 4 9\n")), qPrintable(text));
     }

@@ -33,8 +33,8 @@ private Q_SLOTS:
     {
         home_ = std::make_unique<QTemporaryDir>();
         QVERIFY(home_->isValid());
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home_->filePath(QStringLiteral("data"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_->filePath(QStringLiteral("config"))));
+        WindowProbe::setDataHome(home_->filePath(QStringLiteral("data")));
+        WindowProbe::setConfigHome(home_->filePath(QStringLiteral("config")));
         folder_ = std::filesystem::path(home_->filePath(QStringLiteral("data/tavolix")).toStdString());
         EveningJournal::Opened opened = EveningJournal::open(folder_);
         QVERIFY2(opened.journal, opened.error.c_str());

@@ -40,6 +40,7 @@
 #include "Appearance.h"
 #include "CustomPlot.h"
 #include "EveningResumption.h"
+#include "PathText.h"
 #include "EveningsWindow.h"
 #include "LoneTable.h"
 #include "ModalDriver.h"
@@ -503,7 +504,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen().front().icon, QMessageBox::Warning);
         // In German, naming the folder, saying why and what to do; nothing
         // of the system's English.
-        const QString folder = blocker + QStringLiteral("/data/tavolix");
+        const QString folder = PathText::shown(DataDirectory::defaultFolder());
         QCOMPARE(boxes.seen().front().text,
                  QStringLiteral("Der Abend wird nicht aufgezeichnet: Der Ordner „%1“ kann nicht angelegt werden: "
                                 "Ein Teil des Pfads ist eine Datei, kein Ordner. Bitte entfernen oder verschieben "
@@ -548,10 +549,10 @@ private Q_SLOTS:
         QCOMPARE(boxes.names(), QStringList{QStringLiteral("JournalBox")});
         QCOMPARE(boxes.seen().front().icon, QMessageBox::Warning);
         const QRegularExpressionMatch kept =
-            QRegularExpression(QStringLiteral("„(.*/evenings\\.sqlite3\\.damaged-\\d{8}-\\d{6})“"))
+            QRegularExpression(QStringLiteral("„(.*[/\\\\]evenings\\.sqlite3\\.damaged-\\d{8}-\\d{6})“"))
                 .match(boxes.seen().front().text);
         QVERIFY2(kept.hasMatch(), qPrintable(boxes.seen().front().text));
-        QCOMPARE(QFileInfo(kept.captured(1)).absolutePath(), QString::fromStdString(folder.string()));
+        QCOMPARE(QDir(QFileInfo(kept.captured(1)).absolutePath()), QDir(PathText::of(folder)));
         QFile keptFile(kept.captured(1));
         QVERIFY(keptFile.open(QIODevice::ReadOnly));
         QCOMPARE(keptFile.readAll(), garbage);
@@ -661,9 +662,9 @@ private Q_SLOTS:
         QCOMPARE(form_->session().coups().size(), std::size_t{2});
     }
 
-    // A FIFO in place of the lock file of an unfinished evening: the start
-    // neither waits for it nor offers that evening, says why in German, and
-    // records a new evening.
+    // A FIFO (on Windows a folder) in place of the lock file of an
+    // unfinished evening: the start neither waits for it nor offers that
+    // evening, says why in German, and records a new evening.
     void lockFileThatIsNoRegularFile()
     {
         const std::filesystem::path folder = DataDirectory::defaultFolder();
@@ -676,18 +677,22 @@ private Q_SLOTS:
             lock = EveningLock::pathFor(folder, id);
         }  // left unfinished, as by a crash
         std::filesystem::remove(lock);
-        QCOMPARE(::mkfifo(lock.c_str(), 0600), 0);
-
         MessageBoxes boxes;
+#ifdef _WIN32
+        QVERIFY(std::filesystem::create_directory(lock));
+        QVERIFY(openWindow());
+#else
+        QCOMPARE(::mkfifo(lock.c_str(), 0600), 0);
         ::alarm(60);  // a start that waits for the FIFO ends the test program
         QVERIFY(openWindow());
         ::alarm(0);
+#endif
         QCOMPARE(boxes.names(), QStringList{QStringLiteral("JournalBox")});
         QCOMPARE(boxes.seen().front().text,
                  QStringLiteral("Ob der letzte Abend beendet wurde, lässt sich nicht prüfen: „%1“ ist keine "
                                 "gewöhnliche Datei, Tavolix braucht dort aber eine als Sperrdatei. Bitte entfernen "
                                 "Sie sie, solange Tavolix nicht läuft. Tavolix beginnt einen neuen Abend.")
-                     .arg(QString::fromStdString(lock.string())));
+                     .arg(PathText::shown(lock)));
         perform(form_.get(), number("5"));
         QCOMPARE(actionsOfLastEvening(), QStringList{QStringLiteral("5")});
     }
@@ -793,7 +798,7 @@ private Q_SLOTS:
     }
 
 private:
-    static void setDataHome(const QString& path) { qputenv("XDG_DATA_HOME", QFile::encodeName(path)); }
+    static void setDataHome(const QString& path) { WindowProbe::setDataHome(path); }
 
     // A main window started as the program starts it: the journal opened
     // and any question about the last evening answered before it shows.

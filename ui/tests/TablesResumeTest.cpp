@@ -210,7 +210,7 @@ private Q_SLOTS:
     void init()
     {
         home_ = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home_->filePath(QStringLiteral("data"))));
+        WindowProbe::setDataHome(home_->filePath(QStringLiteral("data")));
     }
 
     void cleanup()

@@ -13,6 +13,8 @@
 #include "TForm1.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QSettings>
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
@@ -26,11 +28,24 @@ void WindowProbe::prepareApplication()
     // The evenings and settings of a test go to a folder of its own, never
     // to the player's.
     static QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    setDataHome(home.filePath(QStringLiteral("data")));
+    setConfigHome(home.filePath(QStringLiteral("config")));
     Appearance::applyTo(*qApp);
     QtTranslations::install(*qApp);
     QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void WindowProbe::setDataHome(const QString& folder)
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder));
+    qputenv("LOCALAPPDATA", QFile::encodeName(QDir::toNativeSeparators(folder)));
+}
+
+void WindowProbe::setConfigHome(const QString& folder)
+{
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
 }
 
 LoneTable WindowProbe::openMainWindow()

@@ -21,6 +21,13 @@ public:
     // The application set up as the program sets it up (look, fonts), kept
     // running when a test closes its last window.
     static void prepareApplication();
+    // Where the evenings of this test program and of the programs it starts
+    // go: `folder` stands for $XDG_DATA_HOME on Linux and for %LOCALAPPDATA%
+    // on Windows.
+    static void setDataHome(const QString& folder);
+    // Where its settings go: an INI file in `folder` on both systems (the
+    // program's own are in $XDG_CONFIG_HOME or in Windows' registry).
+    static void setConfigHome(const QString& folder);
     // A fresh main window, shown and active, the only table of its
     // program; empty when it never became active.
     static LoneTable openMainWindow();
