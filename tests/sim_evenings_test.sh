@@ -165,8 +165,10 @@ fi
 printf 'SQLite format 3\0 but then nothing of the kind, not even close' >"$work/damaged.sqlite3"
 mkdir "$work/damaged"
 cp "$work/damaged.sqlite3" "$work/damaged/evenings.sqlite3"
-for call in "--evening 99" "--evenings --data-dir $work/damaged" "--evening 1 --data-dir $work/damaged" \
-            "--evening last --data-dir $work/empty" "--evening 1 --csv $journal/evenings.sqlite3" \
+# On Windows the first and the fifth read this test's journal, not Wine's own
+# data folder, through --data-dir (in here).
+for call in "${here[*]} --evening 99" "--evenings --data-dir $work/damaged" "--evening 1 --data-dir $work/damaged" \
+            "--evening last --data-dir $work/empty" "${here[*]} --evening 1 --csv $journal/evenings.sqlite3" \
             "--evening 1 x.txt" "--evening 1 --random 5" "--evening 1 --start-balance 5" "--evening abc" \
             "--evening -1" "--evenings --csv x.csv" "--evenings --evening 1" "--data-dir $journal x.txt"; do
   run $call
