@@ -314,7 +314,7 @@ private Q_SLOTS:
     {
         home_ = std::make_unique<QTemporaryDir>();
         QVERIFY(home_->isValid());
-        setDataHome(home_->filePath(QStringLiteral("data")));
+        WindowProbe::setDataHome(home_->filePath(QStringLiteral("data")));
     }
 
     void cleanup()
@@ -491,7 +491,7 @@ private Q_SLOTS:
             QFile file(blocker);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        setDataHome(blocker + QStringLiteral("/data"));  // below a regular file: even root cannot make it
+        WindowProbe::setDataHome(blocker + QStringLiteral("/data"));  // below a regular file: even root cannot make it
 
         MessageBoxes boxes;
         QVERIFY(openWindow());
@@ -798,8 +798,6 @@ private Q_SLOTS:
     }
 
 private:
-    static void setDataHome(const QString& path) { WindowProbe::setDataHome(path); }
-
     // A main window started as the program starts it: the journal opened
     // and any question about the last evening answered before it shows.
     bool openWindow()
