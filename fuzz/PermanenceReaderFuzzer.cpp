@@ -16,12 +16,21 @@ namespace {
 struct Reading {
     std::vector<tavolix::Number> numbers;
     std::optional<std::uint64_t> badLine;
+    bool utf16 = false;
 };
 
-// Comments cut off line by line, then the text split at the separators.
-Reading plainReading(const std::string& text)
+// A UTF-8 byte-order mark dropped and a UTF-16 one refused, then comments
+// cut off line by line and the text split at the separators.
+Reading plainReading(std::string text)
 {
     Reading reading;
+    if (text.starts_with("\xff\xfe") || text.starts_with("\xfe\xff")) {
+        reading.utf16 = true;
+        return reading;
+    }
+    if (text.starts_with("\xef\xbb\xbf")) {
+        text.erase(0, 3);
+    }
     std::uint64_t line = 1;
     std::string token;
     std::uint64_t tokenLine = 0;
@@ -100,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (numbers != plain.numbers) {
         std::abort();
     }
-    if (plain.badLine.has_value() != reader.badToken().has_value()) {
+    if (plain.utf16 != reader.utf16() || plain.badLine.has_value() != reader.badToken().has_value()) {
         std::abort();
     }
     if (plain.badLine && (*plain.badLine != reader.badToken()->line ||

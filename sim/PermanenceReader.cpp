@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace tavolix {
 
@@ -63,10 +64,15 @@ bool isResetToken(const std::string& raw)
     return true;
 }
 
+bool startsWith(const char* data, std::size_t size, std::string_view prefix)
+{
+    return size >= prefix.size() && std::memcmp(data, prefix.data(), prefix.size()) == 0;
+}
+
 }  // namespace
 
 PermanenceReader::PermanenceReader(std::FILE* file, std::size_t blockSize)
-    : file_(file), block_(blockSize == 0 ? 1 : blockSize)
+    : file_(file), block_(std::max(blockSize, MinBlock))
 {
 }
 
@@ -84,8 +90,17 @@ bool PermanenceReader::refill()
     if (eof_) {
         return false;
     }
+    const bool first = bytesRead_ == 0;
     end_ = std::fread(block_.data(), 1, block_.size(), file_);
     bytesRead_ += end_;
+    if (first && startsWith(block_.data(), end_, "\xef\xbb\xbf")) {
+        pos_ = 3;
+    } else if (first && (startsWith(block_.data(), end_, "\xff\xfe") || startsWith(block_.data(), end_, "\xfe\xff"))) {
+        utf16_ = true;
+        end_ = 0;
+        eof_ = true;
+        return false;
+    }
     if (end_ < block_.size()) {
         if (std::ferror(file_)) {
             readError_ = errno != 0 ? errno : EIO;
@@ -135,7 +150,7 @@ bool PermanenceReader::endToken(Number& value)
 std::size_t PermanenceReader::read(std::span<Number> out)
 {
     std::size_t count = 0;
-    if (badToken_ || readError_ != 0) {
+    if (badToken_ || utf16_ || readError_ != 0) {
         return 0;
     }
     // The scan works on local copies of the position and the token under
@@ -199,6 +214,7 @@ std::size_t PermanenceReader::read(std::span<Number> out)
                 save();
                 return count;
             }
+            continue;  // the new block may start past a byte-order mark, at its end
         }
         if (inComment_) {
             const void* lineEnd = std::memchr(data + pos, '\n', end - pos);

@@ -14,8 +14,11 @@ namespace tavolix {
 // Reads a permanence: numbers from 0 to 36 separated by commas, semicolons,
 // blanks, tabs or line breaks; "#" starts a comment that runs to the end of
 // the line. The token "R" or "Reset" (in any case) stands for the player
-// pressing "Reset" at that point and is read as ResetMark. Streams the file
-// in blocks, so memory stays flat however long the file or its lines are.
+// pressing "Reset" at that point and is read as ResetMark. A UTF-8
+// byte-order mark at the start (Notepad and Excel write one) is skipped; a
+// file that starts with a UTF-16 one is refused as such (utf16()). Streams
+// the file in blocks, so memory stays flat however long the file or its
+// lines are.
 class PermanenceReader {
 public:
     struct BadToken {
@@ -26,15 +29,21 @@ public:
     // Where a "Reset" stands among the numbers read.
     static constexpr Number ResetMark = -1;
 
+    // Blocks are at least MinBlock bytes, so that the first one holds a
+    // byte-order mark whole.
+    static constexpr std::size_t MinBlock = 4;
     explicit PermanenceReader(std::FILE* file, std::size_t blockSize = 1 << 20);
 
     // Reads up to out.size() numbers (and ResetMarks) into out and returns
     // how many. Returns 0 only at the end of the input or after an error:
-    // then badToken() or readError() tells which. The numbers before a bad
+    // then badToken(), utf16() or readError() tells which. The numbers before a bad
     // token are returned first.
     std::size_t read(std::span<Number> out);
 
     const std::optional<BadToken>& badToken() const { return badToken_; }
+    // The file is UTF-16 text (it starts with that byte-order mark): nothing
+    // of it is read.
+    bool utf16() const { return utf16_; }
     // Bytes taken from the file so far.
     std::uint64_t bytesRead() const { return bytesRead_; }
     // errno of a failed read, 0 when none.
@@ -69,6 +78,7 @@ private:
     std::string carry_;           // its first bytes from earlier blocks
 
     std::optional<BadToken> badToken_;
+    bool utf16_ = false;
     int readError_ = 0;
     std::uint64_t bytesRead_ = 0;
 };

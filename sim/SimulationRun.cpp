@@ -125,6 +125,10 @@ std::string readFile(const std::string& path, std::vector<Number>& numbers, cons
     if (reader.readError() != 0) {
         return "Die Datei „" + path + "“ lässt sich nicht lesen: " + SystemErrorText::german(reader.readError());
     }
+    if (reader.utf16()) {
+        return "Die Datei „" + path + "“ ist als UTF-16 gespeichert. Speichern Sie sie als UTF-8 (im Editor: "
+               "„Speichern unter“, Codierung „UTF-8“) und wählen Sie sie erneut.";
+    }
     if (const auto& bad = reader.badToken()) {
         return "Datei „" + path + "“, Zeile " + std::to_string(bad->line) + ": „" + bad->text +
                "“ ist keine Roulettezahl (0–36).";

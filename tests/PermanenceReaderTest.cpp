@@ -20,6 +20,7 @@ namespace {
 struct ReadResult {
     std::vector<Number> numbers;
     std::optional<PermanenceReader::BadToken> bad;
+    bool utf16 = false;
 };
 
 // Reads a text through a stream (a temporary file: Windows has no memory
@@ -41,6 +42,7 @@ ReadResult readText(const std::string& text, std::size_t blockSize, std::size_t 
         result.numbers.insert(result.numbers.end(), batch.begin(), batch.begin() + static_cast<long>(n));
     }
     result.bad = reader.badToken();
+    result.utf16 = reader.utf16();
     std::fclose(file);
     return result;
 }
@@ -105,6 +107,37 @@ TEST(PermanenceReader, BadTokensWithTheirLine)
     // Leading zeros are still a number from 0 to 36.
     const ReadResult zeros = readText(std::string(3000, '0') + "36", 7);
     EXPECT_EQ(zeros.numbers, std::vector<Number>{36});
+}
+
+// Files as Notepad and Excel save them: a UTF-8 byte-order mark before the
+// first number is no part of it; UTF-16 is named as such and nothing of it
+// is read.
+TEST(PermanenceReader, TakesTheUtf8ByteOrderMarkAndNamesUtf16)
+{
+    const std::string bom = "\xef\xbb\xbf";
+    for (const std::size_t block : {1, 4, 4096}) {
+        const ReadResult excel = readText(bom + "12;0;36\r\n5;7\r\n", block);
+        EXPECT_EQ(excel.numbers, (std::vector<Number>{12, 0, 36, 5, 7})) << "block " << block;
+        EXPECT_FALSE(excel.bad);
+        const ReadResult comment = readText(bom + "# Tisch 5\r\n1\r\n", block);
+        EXPECT_EQ(comment.numbers, std::vector<Number>{1}) << "block " << block;
+        EXPECT_TRUE(readText(bom, block).numbers.empty());
+        EXPECT_FALSE(readText(bom, block).bad);
+
+        // Only at the very start: elsewhere the bytes are no number.
+        const ReadResult inside = readText("3\n" + bom + "4", block);
+        EXPECT_EQ(inside.numbers, std::vector<Number>{3});
+        ASSERT_TRUE(inside.bad);
+        EXPECT_EQ(inside.bad->text, "\\xef\\xbb\\xbf4");
+
+        for (const std::string& utf16 : {std::string("\xff\xfe" "1\0" "2\0", 6), std::string("\xfe\xff" "\0" "1", 4)}) {
+            const ReadResult r = readText(utf16, block);
+            EXPECT_TRUE(r.utf16) << "block " << block;
+            EXPECT_TRUE(r.numbers.empty());
+            EXPECT_FALSE(r.bad);
+        }
+        EXPECT_FALSE(readText("1\n", block).utf16);
+    }
 }
 
 TEST(PermanenceReader, ReadsResetTokensInAnyCase)
