@@ -17,6 +17,11 @@ public:
     // Makes the terminal show the program's UTF-8 output as such (Windows'
     // console otherwise reads it in an old code page); nothing elsewhere.
     static void useUtf8();
+    // Lets `stream` write its line ends as the program writes them ("\n"):
+    // Windows' C library otherwise puts "\r" before each in a text stream,
+    // so that rows sent to standard output would differ from the same rows
+    // written to a file. Nothing elsewhere.
+    static void plainLineEnds(std::FILE* stream);
 };
 
 }  // namespace tavolix

@@ -14,7 +14,9 @@ namespace tavolix {
 //   evening,file,first_coup,coups,bets,hits,pieces_staked,pieces_won,net,max_drawdown,ended_by
 // evening counts from 1 over the whole run; first_coup is the 1-based index
 // of the evening's first result within its file; file is empty for random
-// sessions, and quoted when it holds a comma, a quote or a line break.
+// sessions, and quoted when it holds a comma, a quote or a line break; a
+// name that Excel would take for a formula ("=HYPERLINK(…).txt") is written
+// as text there: an apostrophe first, quoted.
 class EveningCsvWriter {
 public:
     static constexpr const char* Header =

@@ -15,7 +15,7 @@ bool OutputFile::open(const std::string& target)
     // A device, a pipe or anything else that is not a plain file is written
     // to directly: it cannot be replaced, and must not be.
     if (FileReplacement::isSpecial(target)) {
-        stream_ = std::fopen(target.c_str(), "w");
+        stream_ = std::fopen(target.c_str(), "wb");  // line ends as in a file
         return stream_ != nullptr;
     }
     // Through a symbolic link, replace the file it points to, not the link.

@@ -41,7 +41,9 @@ public:
             return ExitStatus::Done;
         }
         out_ = stdout;
-        if (path_ != "-") {
+        if (path_ == "-") {
+            Terminal::plainLineEnds(stdout);  // the same bytes as in a file
+        } else {
             if (!file_.open(path_)) {
                 std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", path_.c_str(), std::strerror(errno));
                 return ExitStatus::OutputFailed;

@@ -18,6 +18,22 @@ check "golden csv: content" cmp -s "$work/coups.csv" "$data/two_series.csv"
 check "golden csv: quiet" [ -z "$out$err" ]
 check "golden csv: no temporary file" no_temp_files
 
+# Standard output gives the same bytes as a file, line ends included.
+"$sim" --csv - "$data/worked_example.txt" "$data/stop_rules.txt" >"$work/stdout.csv" 2>/dev/null
+check "csv to standard output: the same bytes as the file" cmp -s "$work/stdout.csv" "$work/coups.csv"
+
+# A file name that Excel would run as a formula is written so that Excel
+# reads it as text; a name that is a plain number stays as it is.
+cp "$data/worked_example.txt" "$work/=HYPERLINK(1).txt"
+cp "$data/worked_example.txt" "$work/-12"
+pushd "$work" >/dev/null || exit 1
+run --evenings-csv - "=HYPERLINK(1).txt"
+check "formula-like file name: status" [ "$status" -eq 0 ]
+check "formula-like file name: as text" grep -Fqx "1,\"'=HYPERLINK(1).txt\",1,8,2,1,11,36,25,5,end" <<<"$out"
+run --evenings-csv - -- -12
+check "number-like file name: as it is" grep -Fqx "1,-12,1,8,2,1,11,36,25,5,end" <<<"$out"
+popd >/dev/null || exit 1
+
 # Standard input and the summary.
 "$sim" - <"$data/worked_example.txt" >"$work/out" 2>"$work/err"
 status=$?

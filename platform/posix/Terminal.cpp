@@ -28,4 +28,6 @@ bool Terminal::sameTerminal(std::FILE* a, std::FILE* b)
 
 void Terminal::useUtf8() {}
 
+void Terminal::plainLineEnds(std::FILE*) {}
+
 }  // namespace tavolix

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Terminal.h"
 
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -20,6 +21,12 @@ bool Terminal::sameTerminal(std::FILE* a, std::FILE* b)
 void Terminal::useUtf8()
 {
     ::SetConsoleOutputCP(CP_UTF8);
+}
+
+void Terminal::plainLineEnds(std::FILE* stream)
+{
+    std::fflush(stream);
+    ::_setmode(::_fileno(stream), _O_BINARY);
 }
 
 }  // namespace tavolix
