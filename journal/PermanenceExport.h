@@ -9,8 +9,9 @@
 
 namespace tavolix {
 
-// An evening as a permanence file for the simulator: a comment line naming
-// the evening, then the numbers that stand after the undos, in the order
+// An evening as a permanence file for the simulator: a German comment line
+// naming the evening, its table, its times and the start balance of its
+// first coup, then the numbers that stand after the undos, in the order
 // they were played, with "R" on a line of its own where the player pressed
 // "Reset". Played through the simulator, the file repeats the evening coup
 // for coup. New start balances have no place in a permanence and are left

@@ -92,8 +92,41 @@ TEST(EveningReplay, StandingActionsLeaveOutWhatWasTakenBack)
     info.startedAtMs = 1'765'000'000'000;
     info.startBalance = 1000;
     const std::string text = PermanenceExport::text(info, actions);
-    ASSERT_EQ(text.rfind("# Tavolix evening 12, ", 0), 0u) << text;
+    ASSERT_EQ(text.rfind("# Tavolix-Abend 12, Tisch 1, ", 0), 0u) << text;
+    EXPECT_NE(text.find(", nicht beendet, Anfangssaldo 1000\n"), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.find('\n') + 1), "1 3\nR\n4\n");
+}
+
+// The header names the start balance the first coup was played with: one
+// set before the first number (even after a "Reset"), not the default the
+// evening was opened with, nor one set later or taken back.
+TEST(PermanenceExportTest, HeaderNamesTheStartBalanceOfTheFirstCoup)
+{
+    using A = JournalAction;
+    struct Case {
+        const char* name;
+        std::vector<JournalAction> actions;
+        const char* balance;
+    };
+    const std::vector<Case> cases = {
+        {"set before the first number", {A::startBalance("500"), A::numberPlayed(7), A::startBalance("2000")}, "500"},
+        {"after a reset", {A::reset(), A::startBalance("750"), A::numberPlayed(7)}, "750"},
+        {"set and taken back", {A::startBalance("500"), A::undo(), A::numberPlayed(7)}, "1000"},
+        {"no coup yet", {A::startBalance("300")}, "300"},
+    };
+    EveningInfo info;
+    info.id = 3;
+    info.table = 2;
+    info.startBalance = 1000;
+    info.startedAtMs = 1'765'000'000'000;
+    info.endedAtMs = 1'765'000'600'000;
+    for (const Case& c : cases) {
+        const std::string text = PermanenceExport::text(info, c.actions);
+        const std::string header = text.substr(0, text.find('\n'));
+        EXPECT_EQ(header.rfind("# Tavolix-Abend 3, Tisch 2, ", 0), 0u) << c.name << ": " << header;
+        EXPECT_NE(header.find(" bis "), std::string::npos) << c.name << ": " << header;
+        EXPECT_TRUE(header.ends_with(std::string(", Anfangssaldo ") + c.balance)) << c.name << ": " << header;
+    }
 }
 
 }  // namespace
