@@ -155,13 +155,18 @@ EveningJournal::OpenEvening& EveningJournal::openHere(std::int64_t evening)
     return it->second;
 }
 
+void EveningJournal::requireTable(std::optional<int> table)
+{
+    if (table && (*table < 1 || *table > EveningInfo::MaxTable)) {
+        throw std::invalid_argument("no table number: " + std::to_string(*table));
+    }
+}
+
 std::int64_t EveningJournal::begin(std::int32_t startBalance, const EveningLimits& limits, std::int64_t startedAtMs,
                                    int table)
 {
     requireWritable();
-    if (table < 1 || table > EveningInfo::MaxTable) {
-        throw std::invalid_argument("no table number: " + std::to_string(table));
-    }
+    requireTable(table);
     SqliteTransaction transaction(db_);
     SqliteStatement insert(db_,
                            "INSERT INTO evenings (started_at, start_balance, loss_limit, win_target, coup_limit, "
@@ -249,23 +254,6 @@ EveningStatus EveningJournal::statusOf(const EveningInfo& info)
     return EveningStatus::NotEnded;
 }
 
-std::optional<UnfinishedEvening> EveningJournal::findUnfinished()
-{
-    if (!hasTables()) {
-        return std::nullopt;
-    }
-    const std::vector<std::int64_t> candidates = rows().unendedNotDeclined();
-    for (auto id = candidates.rbegin(); id != candidates.rend(); ++id) {
-        if (heldSomewhere(*id)) {
-            continue;
-        }
-        if (std::optional<EveningInfo> found = info(*id)) {
-            return UnfinishedEvening{*found, actions(*id)};
-        }
-    }
-    return std::nullopt;
-}
-
 std::vector<UnfinishedEvening> EveningJournal::findAllUnfinished()
 {
     std::vector<UnfinishedEvening> unfinished;
@@ -283,8 +271,10 @@ std::vector<UnfinishedEvening> EveningJournal::findAllUnfinished()
     return unfinished;
 }
 
-EveningJournal::Continuation EveningJournal::continueEvening(std::int64_t evening, std::int64_t atMs)
+EveningJournal::Continuation EveningJournal::continueEvening(std::int64_t evening, std::int64_t atMs,
+                                                             std::optional<int> table)
 {
+    requireTable(table);
     std::optional<EveningLock> lock = takeIfFree(evening);
     if (!lock) {
         return {ContinueResult::Open, std::nullopt};
@@ -300,8 +290,9 @@ EveningJournal::Continuation EveningJournal::continueEvening(std::int64_t evenin
     try {
         SqliteStatement update(db_,
                                "UPDATE evenings SET ended_at = NULL, declined = 0, continued = continued + 1, "
-                               "continued_at = ? WHERE id = ?");
-        update.bind(1, atMs).bind(2, evening).step();
+                               "continued_at = ?, table_number = ? WHERE id = ?");
+        update.bind(1, atMs).bind(2, static_cast<std::int64_t>(table.value_or(found->table))).bind(3, evening).step();
+        found->table = table.value_or(found->table);
     } catch (...) {
         lock->releaseAndRemove();
         throw;
@@ -310,24 +301,32 @@ EveningJournal::Continuation EveningJournal::continueEvening(std::int64_t evenin
     return {ContinueResult::Continued, UnfinishedEvening{std::move(*found), std::move(recorded)}};
 }
 
-bool EveningJournal::takeOver(std::int64_t evening)
+std::optional<UnfinishedEvening> EveningJournal::takeOver(std::int64_t evening, std::optional<int> table)
 {
+    requireTable(table);
     std::optional<EveningLock> lock = takeIfFree(evening);
     if (!lock) {
-        return false;
+        return std::nullopt;
     }
-    // Read under the lock: the evening may have been ended or removed just
-    // before it was taken.
-    const std::optional<EveningInfo> found = info(evening);
+    // Read under the lock: the evening may have been ended, removed or
+    // played on just before it was taken.
+    std::optional<EveningInfo> found = info(evening);
     if (!found || found->endedAtMs) {
         lock->releaseAndRemove();
-        return false;
+        return std::nullopt;
     }
+    std::vector<JournalAction> recorded = actions(evening);
     const std::int64_t nextSeq = rows().nextSeq(evening);
-    SqliteStatement update(db_, "UPDATE evenings SET declined = 0 WHERE id = ?");
-    update.bind(1, evening).step();
+    try {
+        SqliteStatement update(db_, "UPDATE evenings SET declined = 0, table_number = ? WHERE id = ?");
+        update.bind(1, static_cast<std::int64_t>(table.value_or(found->table))).bind(2, evening).step();
+    } catch (...) {
+        lock->releaseAndRemove();
+        throw;
+    }
+    found->table = table.value_or(found->table);
     open_.emplace(evening, OpenEvening{std::move(*lock), nextSeq});
-    return true;
+    return UnfinishedEvening{std::move(*found), std::move(recorded)};
 }
 
 bool EveningJournal::markNotEnded(std::int64_t evening)

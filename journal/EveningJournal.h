@@ -33,7 +33,7 @@ struct EveningInfo {
     std::int64_t startedAtMs = 0;
     std::optional<std::int64_t> endedAtMs;
     std::int32_t startBalance = 0;
-    EveningLimits limits;  // the limits it was started with; unset when none
+    EveningLimits limits;  // the limits in force now (setLimits()); unset when none
     // A stored limit was no value a player can set (EveningLimits::
     // playerValue(), from a damaged or foreign file) and is left out of
     // `limits`.
@@ -130,18 +130,19 @@ public:
     // Ends an evening open here normally and releases it.
     void end(std::int64_t evening, std::int64_t endedAtMs = JournalAction::nowMs());
 
-    // The newest evening that is neither ended, nor declined, nor open in a
-    // running program, with its actions.
-    std::optional<UnfinishedEvening> findUnfinished();
     // Every evening that is neither ended, nor declined, nor open in a
     // running program (this one or another), oldest first, each with its
     // actions: what a start after a crash offers, each to be resumed at a
     // table of its own.
     std::vector<UnfinishedEvening> findAllUnfinished();
     // Opens an evening that is not ended and not open in a running program
-    // here, to record on where it stopped. False when it is ended, missing
-    // or open elsewhere.
-    bool takeOver(std::int64_t evening);
+    // here, to record on where it stopped, at `table` when given (1 to
+    // EveningInfo::MaxTable, else std::invalid_argument): an evening is
+    // recorded at the table it is played at now. Returns it as it stands
+    // under its lock, with its actions (another program may have played on
+    // in it since it was offered); nothing when it is ended, missing or
+    // open elsewhere.
+    std::optional<UnfinishedEvening> takeOver(std::int64_t evening, std::optional<int> table = std::nullopt);
     enum class ContinueResult {
         Continued,
         NotFound,
@@ -158,8 +159,10 @@ public:
     // has open: it is opened and locked here and runs again (no end until
     // end() gives it a new one); the journal counts the continuation and
     // keeps its time. Open when a running program, this one included, has
-    // it open.
-    Continuation continueEvening(std::int64_t evening, std::int64_t atMs = JournalAction::nowMs());
+    // it open. Given a `table` (as for takeOver()), it is recorded at that
+    // table from now on, and the evening returned names it.
+    Continuation continueEvening(std::int64_t evening, std::int64_t atMs = JournalAction::nowMs(),
+                                 std::optional<int> table = std::nullopt);
     // The player declined to resume it: it stays "not ended" and is not
     // offered again. False when it is open in a running program.
     bool markNotEnded(std::int64_t evening);
@@ -192,6 +195,9 @@ private:
     EveningSummary summarize(const EveningInfo& info);
     std::filesystem::path lockFile(std::int64_t evening) const;
     void requireWritable() const;
+    // A table number, when given, is 1 to EveningInfo::MaxTable; else
+    // std::invalid_argument.
+    static void requireTable(std::optional<int> table);
     // False for a read-only journal without a file, or one older than the
     // tables: no evenings then.
     bool hasTables() const;

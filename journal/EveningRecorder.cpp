@@ -54,25 +54,6 @@ EveningRecorder::Opening EveningRecorder::open()
     return opening;
 }
 
-std::optional<UnfinishedEvening> EveningRecorder::findUnfinished(JournalFailure* problem)
-{
-    if (!journal_ || evening_) {
-        return std::nullopt;
-    }
-    try {
-        return journal_->findUnfinished();
-    } catch (const JournalError& e) {
-        if (problem != nullptr) {
-            *problem = e.failure();
-        }
-    } catch (const std::exception&) {
-        if (problem != nullptr) {
-            *problem = {};
-        }
-    }
-    return std::nullopt;
-}
-
 std::vector<UnfinishedEvening> EveningRecorder::findAllUnfinished(JournalFailure* problem)
 {
     if (!journal_) {
@@ -92,7 +73,17 @@ std::vector<UnfinishedEvening> EveningRecorder::findAllUnfinished(JournalFailure
     return {};
 }
 
-EveningJournal::Continuation EveningRecorder::continueEvening(std::int64_t evening, JournalFailure* problem)
+void EveningRecorder::adopt(const EveningInfo& info)
+{
+    evening_ = info.id;
+    startBalance_ = info.startBalance;
+    limits_ = info.limits;
+    table_ = info.table;
+    startedAtMs_ = info.startedAtMs;
+}
+
+EveningJournal::Continuation EveningRecorder::continueEvening(std::int64_t evening, JournalFailure* problem,
+                                                              std::optional<int> table)
 {
     const EveningJournal::Continuation failed{EveningJournal::ContinueResult::Failed, std::nullopt};
     if (evening_ || startWanted_) {
@@ -105,14 +96,10 @@ EveningJournal::Continuation EveningRecorder::continueEvening(std::int64_t eveni
         if (const EveningJournal::Opened opened = openJournal(); !journal_) {
             throw JournalError(opened.error, opened.failure);
         }
-        EveningJournal::Continuation continuation = journal_->continueEvening(evening);
+        EveningJournal::Continuation continuation =
+            journal_->continueEvening(evening, JournalAction::nowMs(), table);
         if (continuation.result == EveningJournal::ContinueResult::Continued) {
-            const EveningInfo& info = continuation.evening->info;
-            evening_ = evening;
-            startBalance_ = info.startBalance;
-            limits_ = info.limits;
-            table_ = info.table;
-            startedAtMs_ = info.startedAtMs;
+            adopt(continuation.evening->info);
         }
         return continuation;
     } catch (const JournalError& e) {
@@ -127,19 +114,20 @@ EveningJournal::Continuation EveningRecorder::continueEvening(std::int64_t eveni
     return failed;
 }
 
-bool EveningRecorder::resume(std::int64_t evening)
+std::optional<UnfinishedEvening> EveningRecorder::resume(std::int64_t evening, std::optional<int> table)
 {
     if (!journal_ || evening_ || startWanted_) {
-        return false;
+        return std::nullopt;
     }
     try {
-        if (journal_->takeOver(evening)) {
-            evening_ = evening;
-            return true;
+        std::optional<UnfinishedEvening> taken = journal_->takeOver(evening, table);
+        if (taken) {
+            adopt(taken->info);
         }
+        return taken;
     } catch (const std::exception&) {
     }
-    return false;
+    return std::nullopt;
 }
 
 void EveningRecorder::decline(std::int64_t evening)

@@ -22,11 +22,11 @@ namespace tavolix {
 // again, once each, for the window to tell the player.
 //
 // At program start: open() (and tell the player about a damaged file kept
-// aside), findUnfinished() and, as the player chooses, resume() with the
-// session from replayEvening() or decline(); then start() unless resumed.
-// With several tables, each has a recorder of its own: findAllUnfinished()
-// offers every evening a crash left, each table resume()s one of them, and
-// continueEvening() takes up an evening the player chose in the list.
+// aside), findAllUnfinished(), which offers every evening a crash left,
+// and, as the player chooses, resume() one of them at each table (with the
+// session from replayEvening()) or decline() it; then start() unless
+// resumed. Each table has a recorder of its own; continueEvening() takes up
+// an evening the player chose in the list.
 // record() after every accepted action, before the window shows its result;
 // close() when the window closes.
 //
@@ -59,12 +59,6 @@ public:
     // Opens the journal. When this fails, the next write tries again.
     Opening open();
 
-    // The evening a dead program left, to offer for resuming (replay its
-    // actions with replayEvening()); nothing when there is none, the
-    // journal is not open or cannot be read, or an evening is already
-    // being recorded. When the journal cannot be read, `problem` (if given)
-    // receives why.
-    std::optional<UnfinishedEvening> findUnfinished(JournalFailure* problem = nullptr);
     // Every evening a dead program left (EveningJournal::
     // findAllUnfinished()), oldest first, whether or not this recorder
     // records an evening: after a crash each is offered to a table of its
@@ -77,10 +71,14 @@ public:
     // close() gives the evening its new end. Failed, with `problem` (if
     // given) saying why, when the journal cannot be opened or written, or
     // this recorder already records an evening.
-    EveningJournal::Continuation continueEvening(std::int64_t evening, JournalFailure* problem = nullptr);
-    // Records on in an unfinished evening (the window has replayed it).
-    // False when another program took it first; then start a new one.
-    bool resume(std::int64_t evening);
+    // Given a `table`, the evening is recorded at that table from now on.
+    EveningJournal::Continuation continueEvening(std::int64_t evening, JournalFailure* problem = nullptr,
+                                                 std::optional<int> table = std::nullopt);
+    // Records on in an unfinished evening, at `table` when given
+    // (EveningJournal::takeOver()). Returns the evening as the journal
+    // holds it now, for the window to compare with what it replayed;
+    // nothing when another program took it first (then start a new one).
+    std::optional<UnfinishedEvening> resume(std::int64_t evening, std::optional<int> table = std::nullopt);
     // The player did not want it back: it is not offered again.
     void decline(std::int64_t evening);
 
@@ -130,6 +128,8 @@ private:
     void writePending();
     std::optional<Change> failed(const std::string& reason, const JournalFailure& failure = {});
     std::optional<Change> failed(const std::exception& error);
+    // Records on in this evening, taken up from the journal.
+    void adopt(const EveningInfo& info);
 
     std::filesystem::path folder_;
     std::unique_ptr<EveningJournal> journal_;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "journal/EveningReplay.h"
+#include "stats/EveningAccount.h"
 
 namespace tavolix {
 
@@ -19,6 +20,11 @@ EveningOffer EveningOffer::replay(UnfinishedEvening evening)
         undone = replayed.session.undo();
     }
     return EveningOffer{std::move(evening), std::move(replayed.session), std::move(undone)};
+}
+
+std::int64_t EveningOffer::balance() const
+{
+    return EveningAccount::of(session, evening.info.limits).finalBalance;
 }
 
 }  // namespace tavolix

@@ -25,8 +25,11 @@ struct EveningOffer {
     std::int64_t id() const { return evening.info.id; }
     int table() const { return evening.info.table; }
     std::size_t coups() const { return session.coups().size(); }
-    // The balance as the panel showed it.
-    std::int64_t balance() const { return session.game().bank().balanceDisplay(); }
+    // The evening's balance as the list of the evenings and tavolix-sim
+    // --evenings give it: EveningFigures::finalBalance, which a start
+    // balance set after the last coup moves too (the panel waits for the
+    // next coup to show it).
+    std::int64_t balance() const;
 };
 
 }  // namespace tavolix

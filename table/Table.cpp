@@ -42,8 +42,16 @@ Table::Resumed Table::resume(EveningOffer offer)
         return {};
     }
     openJournal();
-    if (!recorder_->resume(offer.id())) {
+    std::optional<UnfinishedEvening> current = recorder_->resume(offer.id(), number_);
+    if (!current) {
         return {};
+    }
+    // Another program may have played on in it while the player was asked:
+    // what goes on is the evening as the journal holds it under its lock.
+    if (current->actions != offer.evening.actions) {
+        offer = EveningOffer::replay(std::move(*current));
+    } else {
+        offer.evening.info = current->info;
     }
     return takeUp(std::move(offer));
 }
@@ -65,7 +73,7 @@ Table::Continued Table::continueEvening(std::int64_t evening, JournalFailure* pr
     // Taken up by a recorder of its own first: when it cannot be continued,
     // this table's evening goes on as if nothing had been asked.
     auto recorder = std::make_unique<EveningRecorder>(folder_);
-    EveningJournal::Continuation continuation = recorder->continueEvening(evening, problem);
+    EveningJournal::Continuation continuation = recorder->continueEvening(evening, problem, number_);
     outcome.result = continuation.result;
     if (continuation.result != EveningJournal::ContinueResult::Continued || !continuation.evening) {
         return outcome;

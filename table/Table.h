@@ -70,7 +70,7 @@ public:
     // An evening that a dead program left, as the player is asked about it.
     struct Unfinished {
         std::size_t coups = 0;
-        std::int64_t balance = 0;  // the balance as the panel showed it
+        std::int64_t balance = 0;  // EveningOffer::balance()
         int table = 1;             // the table it was played at
     };
 
@@ -118,14 +118,17 @@ public:
     std::vector<EveningOffer> findAllUnfinished(JournalFailure* problem = nullptr);
     static Unfinished summary(const EveningOffer& offer);
     // Goes on with `offer` here, instead of start(); opens the journal
-    // first. Not resumed when another program took it up first or this
-    // table has started already.
+    // first. The evening is recorded at this table's number from now on.
+    // When another program played on in it after it was offered, it goes
+    // on as the journal holds it now, replayed again. Not resumed when
+    // another program holds it or this table has started already.
     Resumed resume(EveningOffer offer);
     // The player does not want `offer` back: it is not offered again.
     void decline(const EveningOffer& offer);
 
     // Plays on in an ended or unfinished evening from the list of the
-    // evenings, as it stood at its end, recorded as running again. Only a
+    // evenings, as it stood at its end, recorded as running again at this
+    // table's number. Only a
     // table without a coup can take it: its own evening gives way, ended
     // normally, and removed from the journal when it holds no action at all.
     // Nothing changes here when the evening cannot be continued.

@@ -31,6 +31,17 @@ namespace {
 namespace fs = std::filesystem;
 using test::mixedEvening;
 
+// The newest of the evenings findAllUnfinished() offers; nothing when it
+// offers none.
+std::optional<UnfinishedEvening> newestUnfinished(EveningJournal& journal)
+{
+    std::vector<UnfinishedEvening> all = journal.findAllUnfinished();
+    if (all.empty()) {
+        return std::nullopt;
+    }
+    return std::move(all.back());
+}
+
 class EveningJournalTest : public test::TempFolderTest {
 protected:
     std::unique_ptr<EveningJournal> openJournal(EveningJournal::Mode mode = EveningJournal::Mode::ReadWrite)
@@ -267,7 +278,7 @@ TEST_F(EveningJournalTest, ReadOnlyModeCreatesNothing)
     ASSERT_TRUE(opened.journal) << opened.error;
     EXPECT_TRUE(opened.journal->list().empty());
     EXPECT_FALSE(opened.journal->lastEvening());
-    EXPECT_FALSE(opened.journal->findUnfinished());
+    EXPECT_FALSE(newestUnfinished(*opened.journal));
     EXPECT_THROW(opened.journal->begin(1000), JournalError);
     EXPECT_FALSE(fs::exists(folder()));
 
@@ -327,8 +338,8 @@ TEST_F(EveningJournalTest, TwoJournalsInOneFolderRecordTheirOwnEvenings)
     EXPECT_EQ(a->actions(idB), playedB);
 
     // Both are alive: neither evening is unfinished; each is open.
-    EXPECT_FALSE(a->findUnfinished());
-    EXPECT_FALSE(b->findUnfinished());
+    EXPECT_FALSE(newestUnfinished(*a));
+    EXPECT_FALSE(newestUnfinished(*b));
     EXPECT_FALSE(a->takeOver(idB));
     EXPECT_EQ(a->remove(idB), EveningJournal::RemoveResult::Open);
     EXPECT_EQ(a->statusOf(*a->info(idB)), EveningStatus::Open);
@@ -336,7 +347,7 @@ TEST_F(EveningJournalTest, TwoJournalsInOneFolderRecordTheirOwnEvenings)
 
     // b's program goes away without ending its evening.
     b.reset();
-    const std::optional<UnfinishedEvening> unfinished = a->findUnfinished();
+    const std::optional<UnfinishedEvening> unfinished = newestUnfinished(*a);
     ASSERT_TRUE(unfinished);
     EXPECT_EQ(unfinished->info.id, idB);
     EXPECT_EQ(unfinished->info.startBalance, 500);
@@ -410,7 +421,7 @@ TEST_F(EveningJournalTest, AnEveningOfADeadProgramIsUnfinishedAndCanBeResumed)
 
     {
         std::unique_ptr<EveningJournal> journal = openJournal();
-        EXPECT_FALSE(journal->findUnfinished());
+        EXPECT_FALSE(newestUnfinished(*journal));
         EXPECT_EQ(journal->statusOf(*journal->info(id)), EveningStatus::Open);
         EXPECT_FALSE(journal->takeOver(id));
     }
@@ -432,7 +443,7 @@ TEST_F(EveningJournalTest, AnEveningOfADeadProgramIsUnfinishedAndCanBeResumed)
         EXPECT_EQ(reader->list()[0].figures.coups, 2u);
     }
     std::unique_ptr<EveningJournal> journal = openJournal();
-    std::optional<UnfinishedEvening> unfinished = journal->findUnfinished();
+    std::optional<UnfinishedEvening> unfinished = newestUnfinished(*journal);
     ASSERT_TRUE(unfinished);
     EXPECT_EQ(unfinished->info.id, id);
     EXPECT_EQ(unfinished->actions,
@@ -443,7 +454,7 @@ TEST_F(EveningJournalTest, AnEveningOfADeadProgramIsUnfinishedAndCanBeResumed)
     ASSERT_TRUE(journal->takeOver(id));
     journal->append(id, JournalAction::reset(45));
     std::unique_ptr<EveningJournal> other = openJournal();
-    EXPECT_FALSE(other->findUnfinished());
+    EXPECT_FALSE(newestUnfinished(*other));
     EXPECT_FALSE(other->takeOver(id));
     journal->end(id, 46);
     EXPECT_EQ(journal->actions(id).size(), 3u);
@@ -465,16 +476,16 @@ TEST_F(EveningJournalTest, DeclinedEveningsAreNotOfferedAndRemovedOnesAreGone)
             crashed->append(ids.back(), JournalAction::numberPlayed(i));
         }
     }
-    ASSERT_EQ(journal->findUnfinished()->info.id, ids[2]);  // the newest first
+    ASSERT_EQ(newestUnfinished(*journal)->info.id, ids[2]);  // the newest first
     EXPECT_TRUE(journal->markNotEnded(ids[2]));
-    ASSERT_EQ(journal->findUnfinished()->info.id, ids[1]);
+    ASSERT_EQ(newestUnfinished(*journal)->info.id, ids[1]);
     EXPECT_EQ(journal->statusOf(*journal->info(ids[2])), EveningStatus::NotEnded);
 
     EXPECT_EQ(journal->remove(ids[1]), EveningJournal::RemoveResult::Removed);
     EXPECT_EQ(journal->remove(ids[1]), EveningJournal::RemoveResult::NotFound);
     EXPECT_TRUE(journal->actions(ids[1]).empty());
     EXPECT_FALSE(journal->info(ids[1]));
-    ASSERT_EQ(journal->findUnfinished()->info.id, ids[0]);
+    ASSERT_EQ(newestUnfinished(*journal)->info.id, ids[0]);
 
     const std::int64_t mine = journal->begin(1000);
     EXPECT_EQ(journal->remove(mine), EveningJournal::RemoveResult::Open);
@@ -665,7 +676,7 @@ TEST_F(EveningJournalTest, RefusesLockFilesThatAreNoRegularFiles)
             refused([&] { reading->list(); });
         }
         std::unique_ptr<EveningJournal> writing = openJournal();
-        refused([&] { writing->findUnfinished(); });
+        refused([&] { newestUnfinished(*writing); });
         refused([&] { writing->takeOver(id); });
         refused([&] { writing->remove(id); });
         EXPECT_FALSE(fs::exists(elsewhere));

@@ -68,7 +68,7 @@ TEST_F(EveningRecorderTest, RecordsAndClosesAnEvening)
     const std::vector<JournalAction> actions = test::mixedEvening(40);
     EveningRecorder recorder(folder());
     EXPECT_TRUE(recorder.open().keptDamagedFile.empty());
-    EXPECT_FALSE(recorder.findUnfinished());
+    EXPECT_TRUE(recorder.findAllUnfinished().empty());
     EXPECT_FALSE(recorder.start(750));
     for (const JournalAction& action : actions) {
         EXPECT_FALSE(recorder.record(action));
@@ -197,8 +197,9 @@ TEST_F(EveningRecorderTest, ResumesAnEveningOfADeadProgram)
     }  // never closed
     EveningRecorder recorder(folder());
     recorder.open();
-    const std::optional<UnfinishedEvening> unfinished = recorder.findUnfinished();
-    ASSERT_TRUE(unfinished);
+    const std::vector<UnfinishedEvening> offers = recorder.findAllUnfinished();
+    ASSERT_EQ(offers.size(), 1u);
+    const UnfinishedEvening* unfinished = &offers.front();
     EXPECT_EQ(unfinished->info.startBalance, 900);
     ASSERT_TRUE(recorder.resume(unfinished->info.id));
     EXPECT_EQ(recorder.evening(), unfinished->info.id);
@@ -216,11 +217,11 @@ TEST_F(EveningRecorderTest, ResumesAnEveningOfADeadProgram)
     }
     EveningRecorder next(folder());
     next.open();
-    const std::optional<UnfinishedEvening> offered = next.findUnfinished();
-    ASSERT_TRUE(offered);
-    next.decline(offered->info.id);
-    EXPECT_FALSE(next.findUnfinished());
-    EXPECT_EQ(next.journal()->statusOf(offered->info), EveningStatus::NotEnded);
+    const std::vector<UnfinishedEvening> offered = next.findAllUnfinished();
+    ASSERT_EQ(offered.size(), 1u);
+    next.decline(offered.front().info.id);
+    EXPECT_TRUE(next.findAllUnfinished().empty());
+    EXPECT_EQ(next.journal()->statusOf(offered.front().info), EveningStatus::NotEnded);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <span>
 
@@ -107,7 +108,7 @@ TEST_F(TableContinueTest, ContinuedEveningEqualsTheEveningPlayedStraightThrough)
     EXPECT_EQ(result.actions, withoutTimes(taken));
     EXPECT_EQ(result.summary.status, EveningStatus::Ended);
     EXPECT_EQ(result.summary.info.continued, 1);
-    EXPECT_EQ(result.summary.info.table, 2);  // where it was started
+    EXPECT_EQ(result.summary.info.table, 1);  // where it was played last
     EXPECT_EQ(stored(folder(), straightId).summary.info.table, 3);
     EXPECT_EQ(stored(folder(), givenWay).summary.info.table, 1);
 }
@@ -177,7 +178,7 @@ TEST_F(TableContinueTest, SeveralUnfinishedEveningsResumeEachAtATableOfItsOwn)
         const Table::Unfinished summary = Table::summary(offers[i]);
         EXPECT_EQ(summary.table, static_cast<int>(i) + 1);
         EXPECT_EQ(summary.coups, sessions[i].coups().size());
-        EXPECT_EQ(summary.balance, sessions[i].game().bank().balanceDisplay());
+        EXPECT_EQ(summary.balance, listedBalance(ids[i]));
         tables.push_back(std::make_unique<Table>(folder(), EveningLimits{}, summary.table));
         const Table::Resumed resumed = tables.back()->resume(std::move(offers[i]));
         EXPECT_TRUE(resumed.resumed);
@@ -220,6 +221,85 @@ TEST_F(TableContinueTest, DeclinedEveningsAreNotOfferedAgain)
     Table again(folder(), {});
     again.openJournal();
     EXPECT_TRUE(again.findAllUnfinished().empty());
+}
+
+// An evening of table 1 continued at table 2 is recorded at table 2: after
+// a crash of both, each evening is offered and resumed at its own table.
+TEST_F(TableContinueTest, AContinuedEveningIsRecordedAtTheTableItIsPlayedAtNow)
+{
+    std::unique_ptr<Table> first = started({}, "1000", 1);
+    first->enter("5");
+    const std::int64_t older = *first->recorder().evening();
+    ASSERT_TRUE(first->recorder().close());
+    first.reset();
+
+    std::unique_ptr<Table> one = started({}, "1000", 1);
+    one->enter("17");
+    const std::int64_t newer = *one->recorder().evening();
+    std::unique_ptr<Table> two = started({}, "1000", 2);
+    ASSERT_EQ(two->continueEvening(older).result, Result::Continued);
+    EXPECT_EQ(stored(folder(), older).summary.info.table, 2);
+    two->enter("8");
+    one.reset();
+    two.reset();  // both die
+
+    Table finder(folder(), {});
+    finder.openJournal();
+    std::vector<EveningOffer> offers = finder.findAllUnfinished();
+    ASSERT_EQ(offers.size(), 2u);
+    std::map<std::int64_t, int> tableOf;
+    for (const EveningOffer& offer : offers) {
+        tableOf[offer.id()] = offer.table();
+    }
+    EXPECT_EQ(tableOf, (std::map<std::int64_t, int>{{older, 2}, {newer, 1}}));
+
+    // Resumed where a table of that number is taken: recorded at the table
+    // that plays it now.
+    Table elsewhere(folder(), {}, 3);
+    EveningOffer& offer = offers.front().id() == older ? offers.front() : offers.back();
+    ASSERT_TRUE(elsewhere.resume(std::move(offer)).resumed);
+    EXPECT_EQ(stored(folder(), older).summary.info.table, 3);
+}
+
+// Another program took an offered evening up, played on and died while the
+// question was open here: "Ja" goes on with the evening as the journal
+// holds it, so that the screen and the journal agree, Ctrl+Z included.
+TEST_F(TableContinueTest, AnEveningPlayedOnElsewhereWhileOfferedIsReplayedAgain)
+{
+    {
+        std::unique_ptr<Table> dying = started();
+        for (const char* n : {"1", "2", "3", "4", "5"}) {
+            dying->enter(n);
+        }
+    }
+    Table asking(folder(), {});
+    asking.openJournal();
+    std::vector<EveningOffer> offers = asking.findAllUnfinished();
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers.front().coups(), 5u);
+    {
+        Table other(folder(), {});
+        other.openJournal();
+        std::vector<EveningOffer> same = other.findAllUnfinished();
+        ASSERT_EQ(same.size(), 1u);
+        ASSERT_TRUE(other.resume(std::move(same.front())).resumed);
+        other.enter("7");
+        other.enter("3");
+    }  // dies too
+
+    ASSERT_TRUE(asking.resume(std::move(offers.front())).resumed);
+    EXPECT_EQ(asking.session().coups().size(), 7u);
+    EXPECT_EQ(asking.session().coups().back().number, 3);
+    const Table::Undo back = asking.undo();
+    EXPECT_TRUE(back.undone);
+    EXPECT_EQ(back.entryText, "3");
+    ASSERT_TRUE(asking.recorder().close());
+    std::vector<JournalAction> expected;
+    for (const Number n : {1, 2, 3, 4, 5, 7, 3}) {
+        expected.push_back(JournalAction::numberPlayed(n, 0));
+    }
+    expected.push_back(JournalAction::undo(0));
+    EXPECT_EQ(recorded(), expected);
 }
 
 }  // namespace

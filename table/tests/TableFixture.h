@@ -34,6 +34,21 @@ protected:
         return id ? withoutTimes(opened.journal->actions(*id)) : std::vector<JournalAction>{};
     }
 
+    // The balance the list of the evenings shows for an evening (the newest
+    // when none is named).
+    Pieces listedBalance(std::optional<std::int64_t> evening = std::nullopt)
+    {
+        EveningJournal::Opened opened = EveningJournal::open(folder(), EveningJournal::Mode::ReadOnly);
+        EXPECT_TRUE(opened.journal) << opened.error;
+        if (!opened.journal) {
+            return 0;
+        }
+        const std::optional<std::int64_t> id = evening ? evening : opened.journal->lastEvening();
+        const std::optional<EveningSummary> summary = id ? opened.journal->summary(*id) : std::nullopt;
+        EXPECT_TRUE(summary);
+        return summary ? summary->figures.finalBalance : 0;
+    }
+
     static std::vector<JournalAction> withoutTimes(std::vector<JournalAction> actions)
     {
         for (JournalAction& action : actions) {

@@ -196,7 +196,10 @@ TEST_F(TableTest, ResumedEveningEqualsTheEveningPlayedStraightThrough)
     ASSERT_EQ(offers.size(), 1u);
     const Table::Unfinished offer = Table::summary(offers.front());
     EXPECT_EQ(offer.coups, played.coups().size());
-    EXPECT_EQ(offer.balance, played.game().bank().balanceDisplay());
+    // The start balance of 1800 came after the last coup: the panel still
+    // shows the old level, the evening's balance is the new one.
+    EXPECT_EQ(offer.balance, listedBalance());
+    EXPECT_NE(offer.balance, played.game().bank().balanceDisplay());
     const Table::Resumed answer = resumed.resume(std::move(offers.front()));
     EXPECT_TRUE(answer.resumed);
     EXPECT_FALSE(answer.limitsDropped);
