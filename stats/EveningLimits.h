@@ -87,6 +87,24 @@ struct EveningLimits {
         }
         return std::nullopt;
     }
+
+    // How far the limit `reason` is from this result after this many coups:
+    // the pieces (for the coup limit the coups) still to go before it is
+    // reached, 0 or less once reached() would answer it; nothing when it is
+    // not set. What "Bis zur Verlustgrenze: noch 57 Stücke" shows.
+    std::optional<std::int64_t> left(LimitReason reason, Pieces result, std::uint64_t coups) const
+    {
+        switch (reason) {
+        case LimitReason::Loss:
+            return lossLimit ? std::optional(result + *lossLimit) : std::nullopt;
+        case LimitReason::Target:
+            return winTarget ? std::optional(*winTarget - result) : std::nullopt;
+        case LimitReason::Coups:
+            return coupLimit ? std::optional(*coupLimit - static_cast<std::int64_t>(std::min<std::uint64_t>(coups, INT64_MAX)))
+                             : std::nullopt;
+        }
+        return std::nullopt;
+    }
 };
 
 }  // namespace tavolix

@@ -39,6 +39,16 @@ public:
     // The evening's figures as the evenings list shows them (no limits).
     EveningFigures evening() const { return EveningAccount::figuresOf(figures_.back(), startBalance_, std::nullopt); }
     const std::vector<Point>& points() const { return points_; }
+    // Point `i` as a chart of the evening draws it: the start balance now in
+    // force plus the evening's result then. A new start balance moves the
+    // whole line, so that it shows no jump, only what was won and lost; the
+    // start balance now in force plus or minus a limit is where the line
+    // meets that limit, at every coup. Point 0 is the start balance, also
+    // one set before the first number. Expects i < points().size().
+    Pieces chartBalance(std::size_t i) const
+    {
+        return startBalance_ + (points_[i].balance - points_[i].startBalance);
+    }
     // The coups followed so far.
     std::size_t coups() const { return coups_.size(); }
     // The evening's result (pieces won - pieces staked) after its first

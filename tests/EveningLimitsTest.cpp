@@ -57,6 +57,33 @@ TEST(EveningLimits, WhereAnEveningEnds)
     }
 }
 
+// What is left to each limit says "reached" (0 or less) exactly when the
+// limit on its own is reached, and counts down in pieces or coups before.
+TEST(EveningLimits, WhatIsLeftAgreesWithWhereALimitIsReached)
+{
+    const EveningLimits limits{57, 40, 12};
+    EXPECT_EQ(limits.left(LimitReason::Loss, 0, 1), 57);
+    EXPECT_EQ(limits.left(LimitReason::Loss, -20, 1), 37);
+    EXPECT_EQ(limits.left(LimitReason::Target, 25, 1), 15);
+    EXPECT_EQ(limits.left(LimitReason::Coups, 0, 10), 2);
+    EXPECT_FALSE(EveningLimits{}.left(LimitReason::Loss, -1000, 1));
+    EXPECT_FALSE((EveningLimits{57, {}, {}}.left(LimitReason::Coups, 0, 1000)));
+    for (const LimitReason reason : {LimitReason::Loss, LimitReason::Target, LimitReason::Coups}) {
+        EveningLimits alone;
+        alone.lossLimit = reason == LimitReason::Loss ? limits.lossLimit : std::nullopt;
+        alone.winTarget = reason == LimitReason::Target ? limits.winTarget : std::nullopt;
+        alone.coupLimit = reason == LimitReason::Coups ? limits.coupLimit : std::nullopt;
+        for (Pieces result = -70; result <= 70; ++result) {
+            for (std::uint64_t coups = 1; coups <= 14; ++coups) {
+                const std::optional<std::int64_t> left = limits.left(reason, result, coups);
+                ASSERT_TRUE(left);
+                EXPECT_EQ(*left <= 0, alone.reached(result, coups).has_value())
+                    << static_cast<int>(reason) << " at result " << result << " after " << coups << " coups";
+            }
+        }
+    }
+}
+
 TEST(EveningLimits, OnlyLimitsFromOneAreValid)
 {
     EXPECT_TRUE((EveningLimits{1, 1, 1}.valid()));

@@ -8,11 +8,10 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStandardPaths>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +20,7 @@
 #include "GermanText.h"
 #include "JournalMessage.h"
 #include "PathText.h"
+#include "SuggestedFile.h"
 #include "journal/JournalError.h"
 #include "journal/PermanenceExport.h"
 
@@ -28,21 +28,9 @@ namespace tavolix {
 
 namespace {
 
-const QLocale German(QLocale::German, QLocale::Germany);
-
 QDateTime localTime(std::int64_t ms)
 {
     return QDateTime::fromMSecsSinceEpoch(ms);
-}
-
-QString whole(std::int64_t value)
-{
-    return German.toString(static_cast<qlonglong>(value));
-}
-
-QString signedWhole(std::int64_t value)
-{
-    return value > 0 ? QStringLiteral("+") + whole(value) : whole(value);
 }
 
 // The end, or why there is none; a continued evening ends with its last
@@ -72,7 +60,7 @@ QString continuedTip(const EveningInfo& info)
         return {};
     }
     const QString times = info.continued == 1 ? QStringLiteral("einmal")
-                                              : QStringLiteral("%1-mal").arg(whole(info.continued));
+                                              : QStringLiteral("%1-mal").arg(GermanText::whole(info.continued));
     if (!info.continuedAtMs) {
         return QStringLiteral("%1 fortgesetzt").arg(times);
     }
@@ -124,6 +112,9 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
     auto* close = new QPushButton(QStringLiteral("Schließen"), this);
     close->setObjectName(QStringLiteral("CloseEvenings"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // Esc closes it as it closes a dialog.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(continue_);
@@ -177,17 +168,17 @@ void EveningsWindow::reload()
         const EveningFigures& f = evening.figures;
         const QDateTime start = localTime(evening.info.startedAtMs);
         const QString texts[Columns] = {
-            whole(evening.info.table),
+            GermanText::whole(evening.info.table),
             start.toString(QStringLiteral("dd.MM.yyyy")),
             start.toString(QStringLiteral("HH:mm")),
             endText(evening),
-            whole(static_cast<std::int64_t>(f.coups)),
-            whole(static_cast<std::int64_t>(f.bets)),
-            whole(static_cast<std::int64_t>(f.hits)),
-            whole(f.piecesStaked),
-            whole(f.piecesWon),
-            signedWhole(f.net),
-            whole(f.finalBalance),
+            GermanText::whole(static_cast<std::int64_t>(f.coups)),
+            GermanText::whole(static_cast<std::int64_t>(f.bets)),
+            GermanText::whole(static_cast<std::int64_t>(f.hits)),
+            GermanText::whole(f.piecesStaked),
+            GermanText::whole(f.piecesWon),
+            GermanText::signedWhole(f.net),
+            GermanText::whole(f.finalBalance),
         };
         for (int column = 0; column < Columns; ++column) {
             auto* item = new QTableWidgetItem(texts[column]);
@@ -274,8 +265,8 @@ void EveningsWindow::savePermanenceClicked()
     }
     const int row = table_->currentRow();
     const QDateTime start = localTime(evenings_[static_cast<std::size_t>(row)].info.startedAtMs);
-    const QString suggested = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')
-                              + QStringLiteral("abend-%1.txt").arg(start.toString(QStringLiteral("yyyy-MM-dd-HHmm")));
+    const QString suggested =
+        SuggestedFile::named(QStringLiteral("abend-%1.txt").arg(start.toString(QStringLiteral("yyyy-MM-dd-HHmm"))));
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Permanenz speichern"), suggested,
                                                       QStringLiteral("Permanenz (*.txt);;Alle Dateien (*)"));
     if (!path.isEmpty()) {

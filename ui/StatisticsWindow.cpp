@@ -4,7 +4,6 @@
 
 #include <QFormLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPen>
 #include <QVBoxLayout>
 
@@ -18,21 +17,9 @@ namespace tavolix {
 
 namespace {
 
-const QLocale German(QLocale::German, QLocale::Germany);
-
-QString whole(std::int64_t value)
-{
-    return German.toString(static_cast<qlonglong>(value));
-}
-
-QString signedWhole(std::int64_t value)
-{
-    return value > 0 ? QStringLiteral("+") + whole(value) : whole(value);
-}
-
 QString percent(double share)
 {
-    return German.toString(100.0 * share, 'f', 2) + QStringLiteral(" %");
+    return GermanText::locale().toString(100.0 * share, 'f', 2) + QStringLiteral(" %");
 }
 
 QString share(std::uint64_t part, std::uint64_t of)
@@ -53,6 +40,8 @@ StatisticsWindow::StatisticsWindow(QWidget* parent)
     plot_->setObjectName(QStringLiteral("BalanceChart"));
     plot_->setMinimumSize(420, 260);
     balance_ = PlotStyle::addLine(plot_, QStringLiteral("Saldo nach jedem Coup"), QPen(Appearance::Green, 2));
+    plot_->setToolTip(QStringLiteral("Das Ergebnis des Abends nach jedem Coup, gezeichnet ab dem Anfangssaldo, "
+                                     "der jetzt gilt: ein neuer Anfangssaldo ist kein Gewinn und kein Verlust."));
     reference_ = PlotStyle::addLine(plot_, QStringLiteral("Anfangssaldo"), QPen(Appearance::Red, 1, Qt::DashLine));
     lossLine_ = PlotStyle::addLine(plot_, QStringLiteral("Verlustgrenze"), QPen(Appearance::Black, 1, Qt::DotLine));
     targetLine_ = PlotStyle::addLine(plot_, QStringLiteral("Gewinnziel"), QPen(Appearance::Green, 1, Qt::DotLine));
@@ -102,9 +91,7 @@ void StatisticsWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     drawn_.clear();
     bucketEnds_.clear();
-    referenceEnds_.clear();
     ranges_.clear();
-    referencePoints_.clear();
 }
 
 void StatisticsWindow::refresh(const EveningStatistics& evening)
@@ -117,42 +104,23 @@ void StatisticsWindow::refresh(const EveningStatistics& evening)
 
 void StatisticsWindow::followChart(const EveningStatistics& evening)
 {
-    const std::vector<EveningStatistics::Point>& points = evening.points();
-    const std::size_t count = points.size();
+    const std::size_t count = evening.points().size();
     // The points drawn that still stand: up to the last one that is the same.
     std::size_t kept = std::min(drawn_.size(), count);
-    while (kept > 0 && drawn_[kept - 1] != points[kept - 1]) {
+    while (kept > 0 && drawn_[kept - 1] != evening.chartBalance(kept - 1)) {
         --kept;
     }
     drawn_.resize(kept);
-    referenceEnds_.resize(kept);
     ranges_.resize(kept);
-
-    // The reference line: its last point stands at the last coup and moves
-    // on with every new coup.
-    const qsizetype referenceKept = kept == 0 ? 0 : referenceEnds_.back();
-    referencePoints_.resize(referenceKept);
+    const Pieces start = evening.startBalance();
     for (std::size_t i = kept; i < count; ++i) {
-        const EveningStatistics::Point& point = points[i];
-        if (i == 0 || point.startBalance != points[i - 1].startBalance) {
-            const auto x = static_cast<double>(i);
-            if (i > 0) {
-                referencePoints_.append(QCPGraphData(x, static_cast<double>(points[i - 1].startBalance)));
-            }
-            referencePoints_.append(QCPGraphData(x, static_cast<double>(point.startBalance)));
-        }
-        referenceEnds_.push_back(referencePoints_.size());
-        const std::pair<Pieces, Pieces> before = i == 0 ? std::pair(point.balance, point.balance) : ranges_.back();
-        ranges_.emplace_back(std::min({before.first, point.balance, point.startBalance}),
-                             std::max({before.second, point.balance, point.startBalance}));
-        drawn_.push_back(point);
+        const Pieces balance = evening.chartBalance(i);
+        const std::pair<Pieces, Pieces> before = i == 0 ? std::pair(start, start) : ranges_.back();
+        ranges_.emplace_back(std::min(before.first, balance), std::max(before.second, balance));
+        drawn_.push_back(balance);
     }
     const double lastCoup = std::max<double>(1.0, static_cast<double>(count - 1));
-    QVector<QCPGraphData> reference = referencePoints_;
-    if (reference.back().key < lastCoup) {
-        reference.append(QCPGraphData(lastCoup, static_cast<double>(points.back().startBalance)));
-    }
-    reference_->data()->set(reference, true);
+    reference_->setData({0.0, lastCoup}, {static_cast<double>(start), static_cast<double>(start)}, true);
 
     // The balance line, bucket by bucket from the first that changed.
     std::size_t stride = 1;
@@ -173,11 +141,11 @@ void StatisticsWindow::followChart(const EveningStatistics& evening)
         std::size_t low = first;
         std::size_t high = first;
         for (std::size_t i = first + 1; i < end; ++i) {
-            low = points[i].balance < points[low].balance ? i : low;
-            high = points[i].balance > points[high].balance ? i : high;
+            low = drawn_[i] < drawn_[low] ? i : low;
+            high = drawn_[i] > drawn_[high] ? i : high;
         }
         const auto add = [&](std::size_t i) {
-            added.append(QCPGraphData(static_cast<double>(i), static_cast<double>(points[i].balance)));
+            added.append(QCPGraphData(static_cast<double>(i), static_cast<double>(drawn_[i])));
         };
         add(std::min(low, high));
         if (low != high) {
@@ -205,9 +173,9 @@ void StatisticsWindow::showLimits(const EveningStatistics& evening)
 {
     const SessionStatistics& f = evening.figures();
     const Pieces result = f.net();
-    const auto coups = static_cast<std::int64_t>(f.coups());
-    // The lines stand where the balance reaches the limit, from the start
-    // balance now in force.
+    const std::uint64_t coups = f.coups();
+    // The lines stand where the balance line reaches the limit: the start
+    // balance now in force plus or minus the limit, as the line is drawn.
     const double lastCoup = plot_->xAxis->range().upper;
     const auto line = [&](QCPGraph* graph, const std::optional<std::int64_t>& limit, std::int64_t sign) {
         if (!limit) {
@@ -231,20 +199,18 @@ void StatisticsWindow::showLimits(const EveningStatistics& evening)
     };
     const QString piece = QStringLiteral("Stück");
     const QString pieces = QStringLiteral("Stücke");
-    toLossLimit_->setText(distance(limits_.lossLimit ? std::optional(result + *limits_.lossLimit) : std::nullopt,
-                                   piece, pieces));
-    toWinTarget_->setText(distance(limits_.winTarget ? std::optional(*limits_.winTarget - result) : std::nullopt,
-                                   piece, pieces));
-    toCoupLimit_->setText(distance(limits_.coupLimit ? std::optional(*limits_.coupLimit - coups) : std::nullopt,
-                                   QStringLiteral("Coup"), QStringLiteral("Coups")));
+    toLossLimit_->setText(distance(limits_.left(LimitReason::Loss, result, coups), piece, pieces));
+    toWinTarget_->setText(distance(limits_.left(LimitReason::Target, result, coups), piece, pieces));
+    toCoupLimit_->setText(
+        distance(limits_.left(LimitReason::Coups, result, coups), QStringLiteral("Coup"), QStringLiteral("Coups")));
 }
 
 void StatisticsWindow::showFigures(const EveningStatistics& evening)
 {
     const SessionStatistics& f = evening.figures();
-    coups_->setText(whole(static_cast<std::int64_t>(f.coups())));
-    bets_->setText(whole(static_cast<std::int64_t>(f.bets())));
-    hits_->setText(whole(static_cast<std::int64_t>(f.hits())));
+    coups_->setText(GermanText::whole(static_cast<std::int64_t>(f.coups())));
+    bets_->setText(GermanText::whole(static_cast<std::int64_t>(f.bets())));
+    hits_->setText(GermanText::whole(static_cast<std::int64_t>(f.hits())));
     for (int k = 5; k <= 7; ++k) {
         const SessionStatistics::BetSize& size = f.bySize(k);
         hitRate_[k - 5]->setText(QStringLiteral("%1 bei %2 (Theorie %3)")
@@ -253,9 +219,9 @@ void StatisticsWindow::showFigures(const EveningStatistics& evening)
                                                               QStringLiteral("Satz"), QStringLiteral("Sätzen")),
                                           percent(k / 37.0)));
     }
-    staked_->setText(whole(f.piecesStaked()));
-    won_->setText(whole(f.piecesWon()));
-    net_->setText(signedWhole(f.net()) + (f.net() == 1 || f.net() == -1 ? QStringLiteral(" Stück")
+    staked_->setText(GermanText::whole(f.piecesStaked()));
+    won_->setText(GermanText::whole(f.piecesWon()));
+    net_->setText(GermanText::signedWhole(f.net()) + (f.net() == 1 || f.net() == -1 ? QStringLiteral(" Stück")
                                                                           : QStringLiteral(" Stücke")));
     edge_->setText((f.piecesStaked() == 0 ? QStringLiteral("–") : percent(f.edge())) +
                    QStringLiteral(" (Theorie %1)").arg(percent(SessionStatistics::TheoreticalEdge)));
@@ -268,7 +234,7 @@ void StatisticsWindow::showFigures(const EveningStatistics& evening)
                                                      QStringLiteral("verschiedene Zahlen")),
                                  last.coups == 1 ? QStringLiteral("im letzten Coup")
                                                  : QStringLiteral("in den letzten %1 Coups").arg(last.coups),
-                                 German.toString(TwoThirdsFigure::expectedDifferent(), 'f', 1)));
+                                 GermanText::locale().toString(TwoThirdsFigure::expectedDifferent(), 'f', 1)));
     QStringList missing;
     for (const Number n : last.missing) {
         missing << QString::number(n);

@@ -11,11 +11,14 @@ class QLabel;
 namespace tavolix {
 
 // The statistics of the evening, in a window of its own beside the main
-// window: the balance after every coup as a chart, with the start balance in
-// force at each coup as a reference line, and the figures of the evening. It
-// draws the table's figures of the evening; refresh() follows every coup,
-// undo and "Reset", and changes the chart only by the coups added or taken
-// back, so a coup costs the same at the end of a long evening as at its start.
+// window: the evening's result after every coup as a balance chart drawn at
+// the start balance now in force (EveningStatistics::chartBalance(), so that
+// a new start balance is no jump), with that start balance and the limits
+// as lines, and the figures of the evening. It draws the table's figures of
+// the evening; refresh() follows every coup, undo and "Reset", and changes
+// the chart only by the coups added or taken back, so a coup costs the same
+// at the end of a long evening as at its start (a new start balance draws
+// it anew).
 class StatisticsWindow : public QWidget {
     Q_OBJECT
 
@@ -46,15 +49,10 @@ private:
     std::size_t stride_ = 1;
     std::vector<qsizetype> bucketEnds_;  // points of the balance line up to each bucket
 
-    // What the chart shows, point by point: the points, the reference
-    // line's points up to each (a change of the start balance adds a step
-    // of two), and the lowest and highest value up to each.
-    std::vector<EveningStatistics::Point> drawn_;
-    std::vector<qsizetype> referenceEnds_;
+    // What the chart shows, point by point: the balance drawn, and the
+    // lowest and highest value up to each.
+    std::vector<Pieces> drawn_;
     std::vector<std::pair<Pieces, Pieces>> ranges_;
-    // The reference line's points (few: two for each change of the start
-    // balance), handed to the chart whole.
-    QVector<QCPGraphData> referencePoints_;
 
     QCustomPlot* plot_;
     QCPGraph* balance_;

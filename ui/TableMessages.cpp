@@ -15,22 +15,16 @@ namespace tavolix {
 
 namespace {
 
-// A count before its noun, in the singular for one (and minus one), with
-// the figure as the panel shows it: "1 Coup", "12 Coups", "-1 Stück".
-QString countOf(std::int64_t count, const QString& one, const QString& many)
-{
-    return QString::number(count) + QLatin1Char(' ') + (count == 1 || count == -1 ? one : many);
-}
-
 QString coupsText(std::size_t coups)
 {
-    return countOf(static_cast<std::int64_t>(coups), QStringLiteral("Coup"), QStringLiteral("Coups"));
+    return GermanText::counted(static_cast<std::int64_t>(coups), QStringLiteral("Coup"), QStringLiteral("Coups"));
 }
 
 // A result in pieces as the player reads it: with its sign, a true minus.
 QString signedPieces(Pieces value)
 {
-    const QString pieces = countOf(value < 0 ? -value : value, QStringLiteral("Stück"), QStringLiteral("Stücke"));
+    const QString pieces =
+        GermanText::counted(value < 0 ? -value : value, QStringLiteral("Stück"), QStringLiteral("Stücke"));
     return value < 0 ? QStringLiteral("\u2212") + pieces : (value > 0 ? QLatin1Char('+') + pieces : pieces);
 }
 
@@ -81,7 +75,7 @@ void TableMessages::recording(QWidget* parent, const Table::Change& change)
 TableMessages::Answer TableMessages::resume(QWidget* parent, const std::vector<Table::Unfinished>& evenings)
 {
     const auto balanceText = [](const Table::Unfinished& evening) {
-        return countOf(evening.balance, QStringLiteral("Stück"), QStringLiteral("Stücke"));
+        return GermanText::counted(evening.balance, QStringLiteral("Stück"), QStringLiteral("Stücke"));
     };
     QString text;
     if (evenings.size() == 1) {

@@ -213,7 +213,7 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        QVERIFY2(lines.front().startsWith(QStringLiteral("# Tavolix evening")), qPrintable(lines.front()));
+        QVERIFY2(lines.front().startsWith(QStringLiteral("# Tavolix-Abend")), qPrintable(lines.front()));
         lines.removeFirst();
         QCOMPARE(lines, QStringList({QStringLiteral("5 7"), QStringLiteral("R"), QStringLiteral("9"), QString()}));
     }
@@ -283,7 +283,7 @@ private Q_SLOTS:
         Answers answers({{QStringLiteral("ResumeBox"), QStringLiteral("Nein")}});
         openAndPlay({});
         QCOMPARE(answers.texts, QStringList(QStringLiteral(
-                                    "Der letzte Abend wurde nicht beendet (1 Coup, Saldo 1000 Stücke). Fortsetzen?")));
+                                    "Der letzte Abend wurde nicht beendet (1 Coup, Saldo 1.000 Stücke). Fortsetzen?")));
     }
 
 private:

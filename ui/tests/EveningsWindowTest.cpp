@@ -135,6 +135,22 @@ private Q_SLOTS:
         QVERIFY(!button->isEnabled());
     }
 
+    // Esc closes the list, from the list itself and from a button, as it
+    // closes a dialog.
+    void escapeClosesTheList()
+    {
+        journal_->end(journal_->begin(1000), JournalAction::nowMs());
+        EveningsWindow window([this] { return journal_.get(); });
+        for (const char* focused : {"EveningList", "CloseEvenings"}) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto* widget = WindowProbe::child<QWidget>(&window, focused);
+            widget->setFocus();
+            QTest::keyClick(widget, Qt::Key_Escape);
+            QVERIFY2(!window.isVisible(), focused);
+        }
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> home_;
     std::filesystem::path folder_;

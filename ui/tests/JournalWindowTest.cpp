@@ -43,6 +43,7 @@
 #include "PathText.h"
 #include "EveningsWindow.h"
 #include "LoneTable.h"
+#include "GermanText.h"
 #include "ModalDriver.h"
 #include "QtTranslations.h"
 #include "StatisticsWindow.h"
@@ -52,6 +53,7 @@
 #include "journal/EveningJournal.h"
 #include "journal/EveningLock.h"
 #include "sim/PermanenceReader.h"
+#include "stats/EveningAccount.h"
 
 using namespace tavolix;
 
@@ -346,7 +348,7 @@ private Q_SLOTS:
         QCOMPARE(question.text, QStringLiteral("Der letzte Abend wurde nicht beendet (%1 Coups, Saldo %2 Stücke). "
                                                "Fortsetzen?")
                                     .arg(played.coups().size())
-                                    .arg(played.game().bank().balanceDisplay()));
+                                    .arg(GermanText::whole(EveningAccount::of(played, {}).finalBalance)));
         QCOMPARE(question.buttons, QStringList({QStringLiteral("Ja"), QStringLiteral("Nein")}));
         QCOMPARE(question.defaultButton, QStringLiteral("Ja"));
 
@@ -398,7 +400,7 @@ private Q_SLOTS:
             MessageBoxes boxes({{QStringLiteral("ResumeBox"), QStringLiteral("Nein")}});
             QVERIFY(openWindow());
             QCOMPARE(boxes.names(), QStringList{QStringLiteral("ResumeBox")});
-            QVERIFY(boxes.seen().front().text.contains(QStringLiteral("(3 Coups, Saldo 1000 Stücke)")));
+            QVERIFY(boxes.seen().front().text.contains(QStringLiteral("(3 Coups, Saldo 1.000 Stücke)")));
         }
         GameSession fresh;
         fresh.startUp();

@@ -22,6 +22,7 @@
 #include "Appearance.h"
 #include "EveningResumption.h"
 #include "EveningsWindow.h"
+#include "GermanText.h"
 #include "ModalDriver.h"
 #include "QtTranslations.h"
 #include "TForm1.h"
@@ -233,8 +234,8 @@ private Q_SLOTS:
         QCOMPARE(asked.name, QStringLiteral("ResumeBox"));
         QCOMPARE(asked.text, QStringLiteral("Es wurden 2 Abende nicht beendet (Tisch 1: 6 Coups, Saldo %1 Stücke; "
                                             "Tisch 2: 5 Coups, Saldo %2 Stücke). Fortsetzen?")
-                                 .arg(open[0]->game().bank().balanceDisplay())
-                                 .arg(open[1]->game().bank().balanceDisplay()));
+                                 .arg(GermanText::whole(open[0]->table().statistics().evening().finalBalance))
+                                 .arg(GermanText::whole(open[1]->table().statistics().evening().finalBalance)));
         QCOMPARE(asked.defaultButton, QStringLiteral("Ja"));
         for (std::size_t i = 0; i < open.size(); ++i) {
             open[i]->show();

@@ -156,8 +156,10 @@ private Q_SLOTS:
     }
 
     // A new start balance moves the balance, not the money: no drawdown, the
-    // same house edge, and the reference line steps to the new start balance
-    // at the coup where it came into force.
+    // same house edge, and no step in the chart. The balance line is the
+    // evening's result drawn at the start balance now in force, from coup 0
+    // on, also for a start balance set before the first number; the
+    // reference line stands at that start balance.
     void statisticsOfAChangedStartBalance()
     {
         WindowProbe::child<QAction>(form_.get(), "Statistik1")->trigger();
@@ -171,29 +173,44 @@ private Q_SLOTS:
                 QTest::keyClick(edit_, Qt::Key_Return);
             }
         };
+        const auto setStartBalance = [this](const char* text) {
+            ModalDriver::onNext("tavolix::TForm2", [text](QWidget* dialog) {
+                auto* field = WindowProbe::child<QLineEdit>(dialog, "Edit1");
+                field->setText(QString::fromLatin1(text));
+                QTest::mouseClick(WindowProbe::child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
+            });
+            WindowProbe::child<QAction>(form_.get(), "Anfangssaldoeingeben1")->trigger();
+        };
+        const auto level = [](int coups, double balance) {
+            QList<QPointF> points;
+            for (int i = 0; i <= coups; ++i) {
+                points.append(QPointF(i, balance));
+            }
+            return points;
+        };
+        setStartBalance("500");  // before the first number: where the evening starts
         enter({"1", "2", "3"});
-        ModalDriver::onNext("tavolix::TForm2", [](QWidget* dialog) {
-            auto* field = WindowProbe::child<QLineEdit>(dialog, "Edit1");
-            field->setText(QStringLiteral("100"));
-            QTest::mouseClick(WindowProbe::child<QPushButton>(dialog, "Button1"), Qt::LeftButton);
-        });
-        WindowProbe::child<QAction>(form_.get(), "Anfangssaldoeingeben1")->trigger();
+        QCOMPARE(WindowProbe::points(balanceSeries(statistics)), level(3, 500));
+        QCOMPARE(WindowProbe::points(referenceSeries(statistics)), QList<QPointF>({{0, 500}, {3, 500}}));
+
+        setStartBalance("100");
         enter({"4"});
         const auto figure = [&](const char* name) { return WindowProbe::text(statistics, name); };
         QCOMPARE(figure("Drawdown"), QStringLiteral("0 Stücke"));
         QCOMPARE(figure("Net"), QStringLiteral("0 Stücke"));
-        QCOMPARE(WindowProbe::points(balanceSeries(statistics)).last(), QPointF(4, 100));
-        const QList<QPointF> reference = {{0, 1000}, {4, 1000}, {4, 100}};
-        QCOMPARE(WindowProbe::points(referenceSeries(statistics)), reference);
+        QCOMPARE(WindowProbe::points(balanceSeries(statistics)), level(4, 100));
+        QCOMPARE(WindowProbe::points(referenceSeries(statistics)), QList<QPointF>({{0, 100}, {4, 100}}));
 
         enter({"5", "7", "3"});  // a bet lost, then a hit: the house edge as without the change
         QCOMPARE(figure("Drawdown"), QStringLiteral("5 Stücke"));
         QCOMPARE(figure("HouseEdge"), QStringLiteral("-227,27 % (Theorie 2,70 %)"));
+        QCOMPARE(WindowProbe::points(balanceSeries(statistics)).last(), QPointF(7, 125));
         QCOMPARE(WindowProbe::points(referenceSeries(statistics)).last(), QPointF(7, 100));
-        for (int i = 0; i < 4; ++i) {
-            undo_->trigger();  // back before the 4: the step goes with it
+        for (int i = 0; i < 5; ++i) {
+            undo_->trigger();  // back before the new start balance: the whole line goes back to 500
         }
-        QCOMPARE(WindowProbe::points(referenceSeries(statistics)), QList<QPointF>({{0, 1000}, {3, 1000}}));
+        QCOMPARE(WindowProbe::points(balanceSeries(statistics)), level(3, 500));
+        QCOMPARE(WindowProbe::points(referenceSeries(statistics)), QList<QPointF>({{0, 500}, {3, 500}}));
     }
 
     // Coups and balances are whole numbers: each label a different whole
@@ -220,10 +237,11 @@ private Q_SLOTS:
             QVERIFY2(std::adjacent_find(labels.begin(), labels.end(), std::greater_equal<>()) == labels.end(),
                      where.constData());
         }
-        // From the first start balance, 1000, up to the new one and above.
+        // Around the start balance set before the first number, and above
+        // 2^31 - 1 without wrapping.
         const QList<qint64> balances = WindowProbe::axisLabels(view, 'y');
-        QVERIFY2(balances.front() <= 1000, WindowProbe::listed(balances).constData());
-        QVERIFY2(balances.back() >= 2147483647, WindowProbe::listed(balances).constData());
+        QVERIFY2(balances.front() >= 2147483000, WindowProbe::listed(balances).constData());
+        QVERIFY2(balances.back() > 2147483647, WindowProbe::listed(balances).constData());
     }
 
     // A few hundred coups of a real permanence; the picture of the
