@@ -34,6 +34,14 @@ status=$?
 check "tavolix --version: status 0 (status $status)" [ "$status" = 0 ]
 check "tavolix --version: 'tavolix $version (Vers. $title)' ('$out')" [ "$out" = "tavolix $version (Vers. $title)" ]
 
+# The options, also without a display, instead of the window.
+for option in --help -h; do
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tavolix" "$option" 2>&1)
+  status=$?
+  check "tavolix $option: status 0 (status $status)" [ "$status" = 0 ]
+  check "tavolix $option: the usage ('${out%%$'\n'*}')" grep -q '^Usage: tavolix \[--help\] \[--version\]$' <<<"$out"
+done
+
 metainfo=("$build"/packaging/*.metainfo.xml)
 check "metainfo: one release, $version" \
   [ "$(grep -o '<release version="[^"]*"' "${metainfo[0]}" 2>/dev/null)" = "<release version=\"$version\"" ]

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "CsvWriter.h"
@@ -44,10 +45,20 @@ std::unique_ptr<EveningJournal> openJournal(const SimOptions& options)
 
 int listEvenings(const SimOptions& options, EveningJournal& journal)
 {
+    // A folder without a journal is most likely the wrong folder (a typing
+    // error in --data-dir): say so rather than list nothing.
+    std::error_code error;
+    if (!std::filesystem::exists(journal.file(), error)) {
+        std::fprintf(stderr, "tavolix-sim: no evenings recorded in '%s': it holds no %s\n",
+                     journal.folder().string().c_str(), EveningJournal::FileName);
+        return ExitStatus::BadInput;
+    }
     const std::vector<EveningSummary> evenings = journal.list();
     errno = 0;
     if (options.json) {
         std::fprintf(stdout, "%s\n", EveningList::json(evenings).c_str());
+    } else if (evenings.empty()) {
+        std::fprintf(stdout, "No evenings recorded in '%s'.\n", journal.file().string().c_str());
     } else {
         EveningList::printText(stdout, evenings);
     }

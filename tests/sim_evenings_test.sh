@@ -25,12 +25,18 @@ fi
 # A listing of a folder's files with their contents' checksums.
 snapshot() { (cd "$1" && find . -type f -exec md5sum {} + | sort); }
 
-# No journal yet: no evenings, and nothing created.
+# No journal yet: said so, with an error status (most likely a wrong
+# folder), and nothing created.
 run "${here[@]}" --evenings
-check "no journal: status" [ "$status" -eq 0 ]
-check "no journal: nothing listed" [ -z "$out$err" ]
+check "no journal: status" [ "$status" -eq 2 ]
+check "no journal: nothing listed" [ -z "$out" ]
+check "no journal: said so" grep -q "^tavolix-sim: no evenings recorded in '.*': it holds no evenings.sqlite3$" <<<"$err"
 run "${here[@]}" --evenings --json
-check "no journal: json" [ "$out" = "[]" ]
+check "no journal: json status" [ "$status" -eq 2 ]
+check "no journal: no json" [ -z "$out" ]
+run --evenings --data-dir "$work/nowhere"
+check "no journal in --data-dir: status" [ "$status" -eq 2 ]
+check "no journal in --data-dir: said so" grep -q "nowhere': it holds no evenings.sqlite3$" <<<"$err"
 # (Wine makes folders of its own for menus in $XDG_DATA_HOME.)
 if on_windows; then created=$journal; else created=$XDG_DATA_HOME; fi
 check "no journal: nothing created" [ ! -e "$created" ]
@@ -212,6 +218,14 @@ if command -v sqlite3 >/dev/null; then
   check "unplayable action: the others played" grep -q '^{"coups":3,' <<<"$out"
   check "unplayable action: warning" \
     [ "$err" = "tavolix-sim: evening 1: 1 of its recorded actions could not be played and were left out" ]
+  # A journal whose evenings were all deleted: said so, not an empty list.
+  "$make_evening" "$work/emptied" 1000 1700000000000 1700000001000 5 >/dev/null
+  sqlite3 "$work/emptied/evenings.sqlite3" "DELETE FROM actions; DELETE FROM evenings"
+  run --evenings --data-dir "$work/emptied"
+  check "no evenings left: status" [ "$status" -eq 0 ]
+  check "no evenings left: said so" grep -q "^No evenings recorded in '.*emptied.evenings.sqlite3'\.$" <<<"$out"
+  run --evenings --json --data-dir "$work/emptied"
+  check "no evenings left: json" [ "$out" = "[]" ]
 else
   echo "SKIPPED: sqlite3 not found; no check of an action that cannot be played"
   skipped=1

@@ -10,11 +10,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include "ErrorBox.h"
 #include "GermanText.h"
 #include "JournalMessage.h"
+#include "SuggestedFile.h"
 #include "journal/EveningRecorder.h"
 
 namespace tavolix {
@@ -117,9 +117,8 @@ bool EveningClosing::savePermanence(QWidget* parent, EveningRecorder& recorder)
                                    .arg(QString::fromLocal8Bit(error.what())));
         return false;
     }
-    const QString suggested =
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')
-        + QStringLiteral("abend-%1.txt").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmm")));
+    const QString suggested = SuggestedFile::named(
+        QStringLiteral("abend-%1.txt").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmm"))));
     QFileDialog dialog(parent, QStringLiteral("Permanenz speichern"), suggested,
                        QStringLiteral("Permanenz (*.txt);;Alle Dateien (*)"));
     dialog.setObjectName(QStringLiteral("SavePermanenceDialog"));

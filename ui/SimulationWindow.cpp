@@ -20,6 +20,7 @@
 #include "SimulationFigures.h"
 #include "SimulationForm.h"
 #include "SimulationRunner.h"
+#include "SuggestedFile.h"
 
 namespace tavolix {
 
@@ -223,7 +224,7 @@ void SimulationWindow::showResult()
 void SimulationWindow::save()
 {
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Simulation speichern"),
-                                                      QStringLiteral("simulation.json"),
+                                                      SuggestedFile::named(QStringLiteral("simulation.json")),
                                                       QStringLiteral("JSON (*.json)"));
     if (!path.isEmpty()) {
         saveTo(path);

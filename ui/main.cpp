@@ -14,10 +14,24 @@
 
 int main(int argc, char* argv[])
 {
-    // The version, also without a display; the window takes no other arguments.
+    // The version and the options, also without a display; the window takes
+    // no other arguments of its own (Qt's, such as -platform, still work).
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("tavolix %s (Vers. %s)\n", TAVOLIX_VERSION, TAVOLIX_TITLE_VERSION);
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("Usage: tavolix [--help] [--version]\n"
+                       "Opens the window of Tavolix, the assistant for the plein player after the\n"
+                       "2/3 law: type each number the wheel shows and press Enter.\n"
+                       "\n"
+                       "  -h, --help   print this help and exit\n"
+                       "  --version    print the version and exit\n"
+                       "\n"
+                       "The evenings are recorded in the data folder; tavolix-sim lists them,\n"
+                       "plays them again and plays the system over permanence files.\n",
+                       stdout);
             return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
         }
     }
