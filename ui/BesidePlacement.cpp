@@ -2,10 +2,11 @@
 #include "BesidePlacement.h"
 
 #include <algorithm>
+#include <optional>
 
+#include <QApplication>
 #include <QScreen>
 #include <QWidget>
-
 
 namespace tavolix {
 
@@ -27,6 +28,43 @@ QPoint BesidePlacement::position(const QRect& anchor, const QSize& frame, const 
     return {x, y};
 }
 
+QPoint BesidePlacement::position(const QRect& anchor, const QSize& frame, const QRect& available,
+                                 const std::vector<QRect>& occupied)
+{
+    const auto free = [&](const QPoint& at) {
+        const QRect spot(at, frame);
+        return available.contains(spot)
+               && std::none_of(occupied.begin(), occupied.end(), [&](const QRect& r) { return r.intersects(spot); });
+    };
+    const int top = std::max(std::min(anchor.y(), available.y() + available.height() - frame.height()), available.y());
+    const int left = std::max(std::min(anchor.x(), available.x() + available.width() - frame.width()), available.x());
+    for (const QPoint& at : {QPoint(anchor.x() + anchor.width() + Gap, top), QPoint(anchor.x() - Gap - frame.width(), top),
+                             QPoint(left, anchor.y() + anchor.height() + Gap), QPoint(left, anchor.y() - Gap - frame.height())}) {
+        if (free(at)) {
+            return at;
+        }
+    }
+    // The free spot nearest to the anchor, on a grid fine enough for a
+    // screen (a few thousand spots, each against a few windows).
+    constexpr int Step = 16;
+    std::optional<QPoint> nearest;
+    qint64 best = 0;
+    for (int y = available.y(); y + frame.height() <= available.y() + available.height(); y += Step) {
+        for (int x = available.x(); x + frame.width() <= available.x() + available.width(); x += Step) {
+            if (!free({x, y})) {
+                continue;
+            }
+            const qint64 dx = x - anchor.x();
+            const qint64 dy = y - anchor.y();
+            if (!nearest || dx * dx + dy * dy < best) {
+                nearest = QPoint(x, y);
+                best = dx * dx + dy * dy;
+            }
+        }
+    }
+    return nearest ? *nearest : position(anchor, frame, available);
+}
+
 void BesidePlacement::place(QWidget* window, const QWidget* mainWindow)
 {
     // The frame the window manager gives the main window (none without a
@@ -37,11 +75,22 @@ void BesidePlacement::place(QWidget* window, const QWidget* mainWindow)
                    mainWindow->frameGeometry().bottom() - mainWindow->geometry().bottom());
     // A window shown for the first time without a size of its own takes its
     // size hint.
-    const QSize client = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
-    const QSize outer = client.grownBy(frame);
+    QSize client = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
     const QScreen* screen = mainWindow->screen();
-    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), outer);
-    window->move(position(mainWindow->frameGeometry(), outer, available));
+    const QRect available =
+        screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), client.grownBy(frame));
+    const QSize room = available.size().shrunkBy(frame);
+    if (client.width() > room.width() || client.height() > room.height()) {
+        client = client.boundedTo(room).expandedTo(window->minimumSize());
+        window->resize(client);
+    }
+    std::vector<QRect> occupied;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && !other->isMinimized()) {
+            occupied.push_back(other->frameGeometry());
+        }
+    }
+    window->move(position(mainWindow->frameGeometry(), client.grownBy(frame), available, occupied));
 }
 
 }  // namespace tavolix

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <vector>
+
 class QWidget;
 
 namespace tavolix {
@@ -22,8 +24,17 @@ public:
     // large, beside `anchor` (the main window's frame), within `available`.
     static QPoint position(const QRect& anchor, const QSize& frame, const QRect& available);
 
+    // The same, clear of `occupied` (the frames of the program's other
+    // windows) where the screen has room for it: right of the anchor, left
+    // of it, under it, over it, else the free spot nearest to it; only
+    // where no spot is free, as position() above.
+    static QPoint position(const QRect& anchor, const QSize& frame, const QRect& available,
+                           const std::vector<QRect>& occupied);
+
     // Moves `window`, a top-level window not yet placed, beside `mainWindow`
-    // on the main window's screen.
+    // on the main window's screen, clear of the program's other visible
+    // windows where it can; a window larger than the screen's free area is
+    // made to fit it first.
     static void place(QWidget* window, const QWidget* mainWindow);
 };
 

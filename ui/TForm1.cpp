@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "Appearance.h"
@@ -14,6 +15,7 @@
 #include "EntryField.h"
 #include "EveningClosing.h"
 #include "EveningLimitsDialog.h"
+#include "LimitQuestion.h"
 #include "SimulationWindow.h"
 #include "EveningsWindow.h"
 #include "ErrorBox.h"
@@ -110,7 +112,35 @@ void TForm1::setNumber(int number)
 {
     number_ = number;
     table_.setNumber(number);
-    setWindowTitle(number == 1 ? Caption : Caption + QStringLiteral(" \u2013 Tisch %1").arg(number));
+    retitle();
+}
+
+void TForm1::setSeveralTables(bool several)
+{
+    severalTables_ = several;
+    retitle();
+}
+
+QString TForm1::named(const QString& title) const
+{
+    return severalTables_ ? title + QStringLiteral(" \u2013 Tisch %1").arg(number_) : title;
+}
+
+void TForm1::retitle()
+{
+    setWindowTitle(number_ == 1 ? Caption : QStringLiteral("Tisch %1 \u2013 ").arg(number_) + Caption);
+    if (form2_ != nullptr) {
+        form2_->setWindowTitle(named(QStringLiteral("Anfangssaldo")));
+    }
+    if (statistics_ != nullptr) {
+        statistics_->setWindowTitle(named(QStringLiteral("Tavolix \u2013 Statistik")));
+    }
+    if (limitsDialog_ != nullptr) {
+        limitsDialog_->setWindowTitle(named(QStringLiteral("Limits")));
+    }
+    if (limitQuestion_ != nullptr) {
+        limitQuestion_->setWindowTitle(named(QStringLiteral("Tavolix \u2013 Limit")));
+    }
 }
 
 void TForm1::showResumed(const Table::Resumed& resumed)
@@ -175,6 +205,18 @@ void TForm1::buildMenu()
     item(QStringLiteral("7. Neuer Tisch"), QStringLiteral("NeuerTisch1"), &TForm1::NeuerTisch1Click,
          QKeySequence(Qt::CTRL | Qt::Key_N));
     item(QStringLiteral("Beenden"), QStringLiteral("Beenden1"), &TForm1::Beenden1Click);
+    // A menu closed with Esc leaves the menu bar holding the keyboard, which
+    // the designed look does not show: the next digit would be lost and
+    // Enter would open "Datei" again. The keyboard goes back to the entry
+    // field once the menu is gone (not while the player moves on to
+    // another menu).
+    connect(datei, &QMenu::aboutToHide, this, [this, bar] {
+        QTimer::singleShot(0, this, [this, bar] {
+            if (QApplication::activePopupWidget() == nullptr && bar->hasFocus()) {
+                edit1_->setFocus();
+            }
+        });
+    });
 
     QAction* blank = bar->addAction(QStringLiteral(" "));  // does nothing
     blank->setObjectName(QStringLiteral("N1"));
@@ -309,6 +351,9 @@ void TForm1::LetzteEingabezuruecknehmen1Click()
         edit1_->setText(QString::fromStdString(*undone.entryText));
     }
     edit1_->selectAll();
+    if (limitQuestion_ != nullptr && !table_.limitReachedAt(askedLimit_)) {
+        limitQuestion_->hide();  // the coup that reached the limit was taken back
+    }
     tellRecording(undone.change);
 }
 
@@ -320,6 +365,7 @@ void TForm1::Statistik1Click()
         // and the next number typed still goes into the entry field.
         statistics_->setAttribute(Qt::WA_ShowWithoutActivating);
         BesidePlacement::place(statistics_, this);
+        retitle();
     }
     statistics_->setLimits(table_.limits());
     statistics_->refresh(table_.statistics());
@@ -338,17 +384,21 @@ void TForm1::Abende1Click()
 
 void TForm1::askAboutLimit(const Table::LimitQuestion& question)
 {
-    const bool stop = TableMessages::stopAtLimit(this, question);
-    backFromDialog();
-    if (stop) {
-        close();  // a normal end, as "Beenden"
+    if (limitQuestion_ == nullptr) {
+        limitQuestion_ = new LimitQuestion(this);
+        // A normal end, as "Beenden".
+        connect(limitQuestion_, &LimitQuestion::stop, this, &QWidget::close);
+        retitle();
     }
+    askedLimit_ = question.limit;
+    limitQuestion_->ask(TableMessages::limitReached(question));
 }
 
 void TForm1::Limits1Click()
 {
     if (limitsDialog_ == nullptr) {
         limitsDialog_ = new EveningLimitsDialog(this);
+        retitle();
     }
     limitsDialog_->setLimits(table_.limits());
     if (limitsDialog_->exec() == QDialog::Accepted) {
@@ -373,6 +423,9 @@ void TForm1::Simulation1Click()
 void TForm1::NeuerTisch1Click()
 {
     TForm1* table = windows_.open();
+    // Beside this table where the screen has room, clear of its statistics
+    // and the program's other windows, rather than in the next free slot.
+    BesidePlacement::place(table, this);
     table->show();
     table->activateWindow();
 }

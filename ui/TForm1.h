@@ -15,6 +15,7 @@ namespace tavolix {
 
 class EntryField;
 class EveningLimitsDialog;
+class LimitQuestion;
 class StatisticsWindow;
 class TableWidgets;
 class TableWindows;
@@ -37,8 +38,9 @@ public:
     static inline const QString Caption = QStringLiteral("Tavolix Vers. " TAVOLIX_TITLE_VERSION);
 
     // Table `number` of the program's tables (TableWindows::open() makes
-    // each): from 2 on titled "Tavolix Vers. 1.1 c – Tisch 2"; it shares
-    // the simulation and the list of the evenings with the other tables.
+    // each): from 2 on titled "Tisch 2 – Tavolix Vers. 1.1 c", the table
+    // first, so that a narrow title bar still shows it; it shares the
+    // simulation and the list of the evenings with the other tables.
     TForm1(TableWindows& windows, int number);
     // A normal end: the evening is closed in the journal.
     ~TForm1() override;
@@ -54,6 +56,10 @@ public:
     // Before the window is shown: the table it is, for the title and the
     // evening it starts.
     void setNumber(int number);
+    // Whether other tables are open: then every window and question of
+    // this table names it ("Tavolix – Statistik – Tisch 1"); the first
+    // table's main window keeps its title.
+    void setSeveralTables(bool several);
     // Ends the evening in the journal: the next start is a fresh one. Asks
     // nothing (EveningClosing::endUnasked).
     void endEvening();
@@ -118,11 +124,16 @@ private:
     // here, and closes the window when the player says yes.
     void askAboutLimit(const Table::LimitQuestion& question);
     void setStaysOnTop(bool on);
+    // The titles of this table's windows and questions, for its number and
+    // whether other tables are open.
+    void retitle();
+    QString named(const QString& title) const;
     void buildMenu();
 
     // The program's tables, this one among them.
     TableWindows& windows_;
     int number_ = 1;
+    bool severalTables_ = false;
     // This window's table: the evening it shows.
     Table table_;
     bool startedUp_ = false;
@@ -139,6 +150,10 @@ private:
     TForm4* form4_ = nullptr;
     TForm10* form10_ = nullptr;
     EveningLimitsDialog* limitsDialog_ = nullptr;
+    // Made when a limit is first reached; asks which limit, if any, still
+    // stands after an undo.
+    LimitQuestion* limitQuestion_ = nullptr;
+    LimitReason askedLimit_ = LimitReason::Loss;
 };
 
 }  // namespace tavolix

@@ -115,7 +115,7 @@ void TableMessages::notContinued(QWidget* parent, EveningJournal::ContinueResult
     }
 }
 
-bool TableMessages::stopAtLimit(QWidget* parent, const Table::LimitQuestion& question)
+QString TableMessages::limitReached(const Table::LimitQuestion& question)
 {
     QString text;
     switch (question.limit) {
@@ -129,11 +129,7 @@ bool TableMessages::stopAtLimit(QWidget* parent, const Table::LimitQuestion& que
         text = QStringLiteral("Coup-Limit erreicht: %1 nach %2. Heute hier aufhören?");
         break;
     }
-    // Enter plays on: a player typing numbers quickly never ends the
-    // evening by accident.
-    return ask(parent, QStringLiteral("LimitBox"),
-               text.arg(signedPieces(question.result), coupsText(question.coups)), QMessageBox::No)
-           == QMessageBox::Yes;
+    return text.arg(signedPieces(question.result), coupsText(question.coups));
 }
 
 }  // namespace tavolix

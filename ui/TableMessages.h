@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include <QString>
+
 #include "table/Table.h"
 
 class QWidget;
@@ -28,8 +30,9 @@ public:
     static Answer resume(QWidget* parent, const std::vector<Table::Unfinished>& evenings);
     // Why an evening from the list could not be continued (not Continued).
     static void notContinued(QWidget* parent, EveningJournal::ContinueResult result, const JournalFailure& problem);
-    // Whether to stop at the limit the last coup reached; Enter plays on.
-    static bool stopAtLimit(QWidget* parent, const Table::LimitQuestion& question);
+    // The question whether to stop at the limit the last coup reached
+    // (asked by LimitQuestion).
+    static QString limitReached(const Table::LimitQuestion& question);
 };
 
 }  // namespace tavolix

@@ -52,7 +52,16 @@ TForm1* TableWindows::open(int wanted)
     table->setAttribute(Qt::WA_DeleteOnClose);
     connect(table, &QObject::destroyed, this, &TableWindows::forget);
     tables_.push_back(Open{table, table});
+    nameTables();
     return table;
+}
+
+void TableWindows::nameTables()
+{
+    const std::vector<TForm1*> open = tables();
+    for (TForm1* table : open) {
+        table->setSeveralTables(open.size() > 1);
+    }
 }
 
 std::vector<TForm1*> TableWindows::tables() const
@@ -70,7 +79,11 @@ void TableWindows::forget(QObject* table)
 {
     // Called while the window is being destroyed: only its address is used.
     std::erase_if(tables_, [table](const Open& open) { return open.object == table || open.table.isNull(); });
-    if (!tables_.empty() || ending_) {
+    if (ending_) {
+        return;
+    }
+    if (!tables_.empty()) {
+        nameTables();
         return;
     }
     if (simulation_) {

@@ -59,6 +59,8 @@ Q_SIGNALS:
 
 private:
     void forget(QObject* table);
+    // Tells every table whether others are open, for their titles.
+    void nameTables();
 
     // Each table with its address as a QObject, taken while it is alive: a
     // window being destroyed announces it from QWidget's destructor, when

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "EveningLimitsDialog.h"
+#include "LimitQuestion.h"
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "StatisticsWindow.h"
@@ -103,38 +104,36 @@ private Q_SLOTS:
 
     // The coup that reaches a limit brings one question, after its result
     // is shown; the next coups bring none; an undo back across that coup
-    // and the coup again bring it again. Several limits reached by one coup:
-    // the loss limit speaks.
+    // takes the question away, and the coup again brings it again. Several
+    // limits reached by one coup: the loss limit speaks.
     void questionOnceAtTheCoupThatReachesIt()
     {
         setLimits(form_.get(), {QStringLiteral("5"), QString(), QStringLiteral("6")});
-        QStringList asked;
-        const auto answerNo = [&] {
-            ModalDriver::onNext("QMessageBox", [&](QWidget* box) {
-                QCOMPARE(WindowProbe::text(form_.get(), "Label99"), QString::number(asked.size() + 6));
-                asked << static_cast<QMessageBox*>(box)->text();
-                QTest::keyClick(box, Qt::Key_Return);  // "Nein" is the default: play on
-            });
-        };
         play({"1", "2", "3", "4", "5"});
-        QVERIFY(asked.isEmpty());
-        answerNo();
+        QVERIFY(!asking());
         play({"7"});  // a bet of 5 lost: -5 after 6 coups, both limits at once
-        QCOMPARE(asked, QStringList({QStringLiteral("Verlustgrenze erreicht: \u22125 Stücke nach 6 Coups. "
-                                                    "Heute hier aufhören?")}));
+        QVERIFY(question()->isVisible());
+        QCOMPARE(question()->text(), QStringLiteral("Verlustgrenze erreicht: \u22125 Stücke nach 6 Coups. "
+                                                    "Heute hier aufhören?"));
+        clickButton("PlayOnAtLimit");
+        QVERIFY(!question()->isVisible());
         QVERIFY(form_->isVisible());
         play({"9", "10"});
-        QCOMPARE(asked.size(), 1);
+        QVERIFY(!question()->isVisible());
 
         auto* undo = WindowProbe::child<QAction>(form_.get(), "LetzteEingabezuruecknehmen1");
-        for (int i = 0; i < 3; ++i) {
+        undo->trigger();
+        undo->trigger();
+        play({"9"});
+        QVERIFY(!question()->isVisible());  // the coup that reached it still stands
+        for (int i = 0; i < 2; ++i) {
             undo->trigger();
         }
-        asked.clear();
-        answerNo();
+        QVERIFY(!asking());
         edit()->clear();
         play({"7"});
-        QCOMPARE(asked.size(), 1);
+        QVERIFY(question()->isVisible());
+        clickButton("PlayOnAtLimit");
 
         auto* statistics = [&] {
             WindowProbe::child<QAction>(form_.get(), "Statistik1")->trigger();
@@ -153,36 +152,62 @@ private Q_SLOTS:
         setLimits(form_.get(), {});
     }
 
+    // The numbers typed on after the coup that reached a limit go into the
+    // entry field and are played, Enter included: the question takes no
+    // key, and stays until it is clicked.
+    void numbersTypedOnAreNotSwallowedByTheQuestion()
+    {
+        setLimits(form_.get(), {QString(), QString(), QStringLiteral("10")});
+        play({"1", "2", "3", "4", "5", "7", "3", "8", "6", "9"});
+        QVERIFY(question()->isVisible());
+        QVERIFY2(question()->text().startsWith(QStringLiteral("Coup-Limit erreicht: ")), qPrintable(question()->text()));
+        QVERIFY2(question()->text().endsWith(QStringLiteral(" nach 10 Coups. Heute hier aufhören?")),
+                 qPrintable(question()->text()));
+        QCOMPARE(QApplication::focusWidget(), edit());
+        play({"12"});
+        QCOMPARE(WindowProbe::text(form_.get(), "Label99"), QStringLiteral("11"));
+        QCOMPARE(form_->session().coups().back().number, 12);
+        QCOMPARE(edit()->text(), QString());
+        QVERIFY(question()->isVisible());
+        QVERIFY(form_->isVisible());
+        setLimits(form_.get(), {});
+    }
+
     // A limit reached after one coup names it in the singular.
     void questionAfterOneCoup()
     {
         setLimits(form_.get(), {QString(), QString(), QStringLiteral("1")});
-        QString asked;
-        ModalDriver::onNext("QMessageBox", [&](QWidget* box) {
-            asked = static_cast<QMessageBox*>(box)->text();
-            QTest::keyClick(box, Qt::Key_Return);  // "Nein"
-        });
         play({"8"});
-        QCOMPARE(asked, QStringLiteral("Coup-Limit erreicht: 0 Stücke nach 1 Coup. Heute hier aufhören?"));
+        QCOMPARE(question()->text(), QStringLiteral("Coup-Limit erreicht: 0 Stücke nach 1 Coup. Heute hier aufhören?"));
+        clickButton("PlayOnAtLimit");
         setLimits(form_.get(), {});
     }
 
-    // "Ja" ends the evening as "Beenden" does.
-    void yesEndsTheEvening()
+    // "Aufhören" ends the evening as "Beenden" does.
+    void stopEndsTheEvening()
     {
         setLimits(form_.get(), {QString(), QString(), QStringLiteral("2")});
-        ModalDriver::onNext("QMessageBox", [](QWidget* box) {
-            QCOMPARE(static_cast<QMessageBox*>(box)->text(),
-                     QStringLiteral("Coup-Limit erreicht: 0 Stücke nach 2 Coups. Heute hier aufhören?"));
-            QTest::mouseClick(static_cast<QMessageBox*>(box)->button(QMessageBox::Yes), Qt::LeftButton);
-        });
         play({"8", "11"});
+        QCOMPARE(question()->text(), QStringLiteral("Coup-Limit erreicht: 0 Stücke nach 2 Coups. Heute hier aufhören?"));
+        clickButton("StopAtLimit");
         QVERIFY(!form_->isVisible());
         EveningLimitsDialog::save({});
     }
 
 private:
     QLineEdit* edit() const { return WindowProbe::child<QLineEdit>(form_.get(), "Edit1"); }
+    LimitQuestion* question() const { return WindowProbe::child<LimitQuestion>(form_.get(), "LimitQuestion"); }
+    // Whether a limit question is on the screen (there is none before the
+    // first limit is reached).
+    bool asking() const
+    {
+        const auto* found = form_->findChild<LimitQuestion*>(QStringLiteral("LimitQuestion"));
+        return found != nullptr && found->isVisible();
+    }
+    void clickButton(const char* name) const
+    {
+        QTest::mouseClick(WindowProbe::child<QPushButton>(question(), name), Qt::LeftButton);
+    }
 };
 
 QTEST_MAIN(LimitsTest)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -439,6 +440,39 @@ private Q_SLOTS:
             << QRect(1300, 0, 208, 616) << QSize(480, 560) << QRect(1280, 30, 1024, 738) << QPoint(1516, 30);
     }
 
+    // Clear of the program's other windows where the screen has room.
+    void besidePlacementAmongOtherWindows_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QList<QRect>>("occupied");
+        QTest::addColumn<QPoint>("expected");
+        const QRect designed(383, 29, 208, 616);
+        const QRect second(599, 29, 208, 616);  // "Tisch 2" right of the first
+        QTest::newRow("nothing in the way") << designed << QSize(480, 560) << QList<QRect>{designed} << QPoint(599, 29);
+        QTest::newRow("left when the right is taken")
+            << designed << QSize(300, 120) << QList<QRect>{designed, second} << QPoint(75, 29);
+        QTest::newRow("the nearest free spot when no side is free")
+            << designed << QSize(440, 560) << QList<QRect>{designed, second} << QPoint(816, 32);
+        QTest::newRow("far from the anchor")
+            << QRect(0, 0, 200, 200) << QSize(300, 100)
+            << QList<QRect>{QRect(0, 0, 200, 200), QRect(208, 0, 1072, 400), QRect(0, 208, 200, 512)}
+            << QPoint(208, 400);
+        QTest::newRow("as beside when nothing is free")
+            << designed << QSize(480, 560) << QList<QRect>{QRect(0, 0, 1280, 720)} << QPoint(599, 29);
+    }
+
+    void besidePlacementAmongOtherWindows()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QSize, frame);
+        QFETCH(QList<QRect>, occupied);
+        QFETCH(QPoint, expected);
+        const QRect screen(0, 0, 1280, 720);
+        const QPoint at = BesidePlacement::position(anchor, frame, screen, {occupied.begin(), occupied.end()});
+        QCOMPARE(at, expected);
+    }
+
     void besidePlacement()
     {
         QFETCH(QRect, anchor);
@@ -537,6 +571,25 @@ private Q_SLOTS:
             WindowProbe::clickAt(board, pos);
             QCOMPARE(QApplication::focusWidget(), WindowProbe::child<QWidget>(form_.get(), "Edit1"));
         }
+    }
+
+    // "Datei" clicked and closed with Esc: the next number and its Enter go
+    // into the entry field, not to the menu bar.
+    void menuClosedWithEscapeGivesTheKeyboardBack()
+    {
+        auto* bar = WindowProbe::child<QMenuBar>(form_.get(), "MainMenu1");
+        auto* datei = WindowProbe::child<QMenu>(form_.get(), "Datei1");
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(datei->menuAction()).center());
+        QTRY_COMPARE(QApplication::activePopupWidget(), datei);
+        QTest::keyClick(datei, Qt::Key_Escape);
+        QTRY_VERIFY(!datei->isVisible());
+        auto* edit = WindowProbe::child<QWidget>(form_.get(), "Edit1");
+        QTRY_COMPARE(form_->focusWidget(), edit);
+        QTest::keyClick(form_->focusWidget(), Qt::Key_1);
+        QTest::keyClick(form_->focusWidget(), Qt::Key_Return);
+        QCOMPARE(WindowProbe::text(form_.get(), "Label99"), QStringLiteral("1"));
+        QVERIFY(!datei->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
     void menuBarInItsOrder()

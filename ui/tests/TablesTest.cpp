@@ -12,6 +12,8 @@
 #include "ModalDriver.h"
 #include "PushButton.h"
 #include "SimulationWindow.h"
+#include "StatisticsWindow.h"
+#include "TForm2.h"
 #include "TForm1.h"
 #include "TableWindows.h"
 #include "WindowProbe.h"
@@ -78,8 +80,16 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(second));
 
         QCOMPARE(first->windowTitle(), TForm1::Caption);
-        QCOMPARE(second->windowTitle(), TForm1::Caption + QStringLiteral(" \u2013 Tisch 2"));
+        QCOMPARE(second->windowTitle(), QStringLiteral("Tisch 2 \u2013 ") + TForm1::Caption);
         QVERIFY(!first->frameGeometry().intersects(second->frameGeometry()));
+        // While both are open, each table's windows and dialogs name it.
+        const auto statisticsOf = [](TForm1* table) {
+            WindowProbe::child<QAction>(table, "Statistik1")->trigger();
+            return table->findChild<StatisticsWindow*>();
+        };
+        QCOMPARE(statisticsOf(first)->windowTitle(), QStringLiteral("Tavolix \u2013 Statistik \u2013 Tisch 1"));
+        QCOMPARE(statisticsOf(second)->windowTitle(), QStringLiteral("Tavolix \u2013 Statistik \u2013 Tisch 2"));
+        QCOMPARE(second->findChild<TForm2*>()->windowTitle(), QStringLiteral("Anfangssaldo \u2013 Tisch 2"));
 
         // Numbers typed alternately: each table shows its own.
         const char* atFirst[] = {"5", "17", "32", "5", "0", "26"};
@@ -116,13 +126,15 @@ private Q_SLOTS:
         QCOMPARE(tables.tables(), std::vector<TForm1*>{first.data()});
         QVERIFY(first->isVisible());
         QCOMPARE(allClosed.count(), 0);
+        QCOMPARE(statisticsOf(first)->windowTitle(), QStringLiteral("Tavolix \u2013 Statistik"));
+        QCOMPARE(first->findChild<TForm2*>()->windowTitle(), QStringLiteral("Anfangssaldo"));
         enter(first, "4");
         QCOMPARE(numbers(first).size(), std::size_t{7});
 
         // A new table takes the number that is free again.
         newTable->trigger();
         QPointer<TForm1> third = tables.tables().back();
-        QCOMPARE(third->windowTitle(), TForm1::Caption + QStringLiteral(" \u2013 Tisch 2"));
+        QCOMPARE(third->windowTitle(), QStringLiteral("Tisch 2 \u2013 ") + TForm1::Caption);
         QVERIFY(third->session().coups().empty());
         third->close();
         QTRY_VERIFY(third.isNull());

@@ -267,31 +267,33 @@ else
 fi
 
 # --- The next start keeps the limit; the coup that reaches it asks once. -----
+# The question stands beside the table and takes no key: the numbers typed on
+# at once, as fast as xdotool types, are played, Enter included.
 start_program
 framed_geometry >/dev/null
 settle
 question_shown() { xdotool search --onlyvisible --name '^Tavolix$' >/dev/null 2>&1; }
+limit_shown() { xdotool search --onlyvisible --name '^Tavolix – Limit$' >/dev/null 2>&1; }
 for number in 1 2 3 4 5; do
   play "$number"
 done
-question_shown && fail "a limit question before the limit was reached"
-play 7  # the bet on five numbers lost: -5, the loss limit of 4 is reached
-wait_for_window '^Tavolix$' >/dev/null
-if question_shown; then
-  pass "the coup that reached the loss limit asks whether to stop"
+limit_shown && fail "a limit question before the limit was reached"
+# A bet on five numbers lost (-5, the loss limit of 4 is reached), and two
+# more numbers right after it.
+xdotool key 7 Return 9 Return 1 2 Return
+wait_for_window '^Tavolix – Limit$' >/dev/null
+settle
+if limit_shown && kill -0 "$app" 2>/dev/null; then
+  pass "the coup that reached the loss limit asks whether to stop, beside the table"
 else
   fail "no question after the coup that reached the loss limit"
 fi
-xdotool key Return  # "Nein", the default: play on
-wait_for_window_gone '^Tavolix$' || true
-settle
-play 9
-if question_shown; then
-  fail "the limit question came again on the next coup"
-elif kill -0 "$app" 2>/dev/null; then
-  pass "Nein plays on, and the next coup asks nothing"
+question_shown && fail "a box that takes the keyboard asks about the limit"
+play 10
+if kill -0 "$app" 2>/dev/null; then
+  pass "the table plays on while the question stands"
 else
-  fail "the program ended after Nein"
+  fail "the program ended while the limit question stood"
 fi
 
 # --- The end of the desktop session (SIGTERM) ends the evening normally: ----
@@ -299,6 +301,16 @@ fi
 kill -TERM "$app" 2>/dev/null || true
 wait_for_exit "$app"
 [ "$status" = 0 ] || fail "SIGTERM: status $status"
+if [ -n "${sim:-}" ]; then
+  # 1 2 3 4 5, then 7 9 12 typed at once, then 10: nine coups, none lost.
+  listing=$("$sim" --evenings --json 2>&1 || true)
+  newest=$(tr -d '\n' <<<"$listing" | sed 's/}.*//')  # newest first
+  if grep -q '"coups": *9[,}]' <<<"$newest"; then
+    pass "every number typed after the limit question was played (9 coups)"
+  else
+    fail "numbers lost around the limit question: $newest"
+  fi
+fi
 launch "$binary"
 asked=no
 for _ in $(seq 50); do

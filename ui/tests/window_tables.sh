@@ -29,11 +29,11 @@ start_checks window_tables
 
 # The title of table $1.
 title() {
-  if [ "$1" = 1 ]; then echo "$caption"; else echo "$caption – Tisch $1"; fi
+  if [ "$1" = 1 ]; then echo "$caption"; else echo "Tisch $1 – $caption"; fi
 }
-# Visible windows whose title starts with the program's caption.
+# Visible windows whose title is a table's.
 table_count() {
-  xdotool search --onlyvisible --name "^${caption}" 2>/dev/null | wc -l
+  xdotool search --onlyvisible --name "^(Tisch [0-9]+ – )?${caption}\$" 2>/dev/null | wc -l
 }
 # The client area of window $1 as an image in format $2, the entry field
 # blacked out.
