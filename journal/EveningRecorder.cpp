@@ -225,7 +225,8 @@ bool EveningRecorder::close()
         return false;
     }
     try {
-        journal_->end(*evening_);
+        // A start without a single action is no evening to keep.
+        journal_->endOrRemoveEmpty(*evening_);
     } catch (const std::exception& e) {
         failed(e);
         return false;
