@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -11,9 +12,12 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTimer;
+class QTableView;
 
 namespace tavolix {
+
+class EveningListModel;
 
 // The player's past evenings, newest first, as the journal holds them:
 // table, date, start and end, coups, bets, hits, pieces staked and won, net
@@ -35,6 +39,9 @@ public:
 
     // Reads the evenings from the journal again.
     void reload();
+    // An evening was played on (at a table of this program): its row shows
+    // it as the journal holds it now, while the list is shown.
+    void follow(std::int64_t evening);
 
     // The evening chosen in the list, if any.
     std::optional<std::int64_t> chosenEvening() const;
@@ -57,6 +64,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // "Permanenz speichern…": a file dialog, then savePermanence().
@@ -70,11 +78,19 @@ private:
     EveningJournal* journal();
     // The row chosen in the list, or null.
     const EveningSummary* chosenSummary() const;
+    // Plays the evenings the list was read without, for a slice of time.
+    void fillSome();
+    // The columns as wide as their contents, the first time there are rows.
+    void sizeColumns();
 
     JournalSource source_;
-    std::vector<EveningSummary> evenings_;
-
-    QTableWidget* table_;
+    EveningListModel* model_;
+    QTableView* table_;
+    bool columnsSized_ = false;
+    // The evenings shown without figures yet, newest first, and the timer
+    // that plays them.
+    std::deque<std::int64_t> unplayed_;
+    QTimer* filler_;
     QLabel* status_;
     QPushButton* save_;
     QPushButton* delete_;
