@@ -357,12 +357,17 @@ bool EveningJournal::markNotEnded(std::int64_t evening)
     return true;
 }
 
-EveningSummary EveningJournal::summarize(const EveningInfo& info, std::int64_t nextSeq)
+EveningSummary EveningJournal::summarize(const EveningInfo& info, std::int64_t nextSeq, std::int64_t* played)
 {
-    const EveningSummaryCache::Replayed& replayed = summaries_.of(info, nextSeq, [this](const EveningInfo& evening) {
-        const ReplayResult replay = replayEvening(actions(evening.id), evening.startBalance);
+    const auto replayEach = [this, played](const EveningInfo& evening) {
+        const std::vector<JournalAction> recorded = actions(evening.id);
+        if (played != nullptr) {
+            *played += static_cast<std::int64_t>(recorded.size());
+        }
+        const ReplayResult replay = replayEvening(recorded, evening.startBalance);
         return EveningSummaryCache::Replayed{EveningAccount::of(replay.session, evening.limits), replay.skipped};
-    });
+    };
+    const EveningSummaryCache::Replayed& replayed = summaries_.of(info, nextSeq, replayEach);
     EveningSummary summary;
     summary.info = info;
     summary.status = statusOf(info);
@@ -378,7 +383,7 @@ std::optional<EveningSummary> EveningJournal::summary(std::int64_t evening)
         summaries_.forget(evening);
         return std::nullopt;
     }
-    return summarize(*found, rows().nextSeq(evening));
+    return summarize(*found, EveningSummaryCache::needsNextSeq(*found) ? rows().nextSeq(evening) : 0);
 }
 
 std::vector<EveningSummary> EveningJournal::list(std::optional<std::int64_t> replayBudget)
@@ -394,18 +399,15 @@ std::vector<EveningSummary> EveningJournal::list(std::optional<std::int64_t> rep
     std::int64_t played = 0;
     for (const EveningRows::Listed& evening : listed) {
         ids.push_back(evening.info.id);
-        if (!summaries_.has(evening.info, evening.nextSeq)) {
-            if (replayBudget && played >= *replayBudget) {
-                EveningSummary unplayed;
-                unplayed.info = evening.info;
-                unplayed.status = statusOf(evening.info);
-                unplayed.figuresKnown = false;
-                summaries.push_back(std::move(unplayed));
-                continue;
-            }
-            played += evening.nextSeq;
+        if (replayBudget && played >= *replayBudget && !summaries_.has(evening.info, evening.nextSeq)) {
+            EveningSummary unplayed;
+            unplayed.info = evening.info;
+            unplayed.status = statusOf(evening.info);
+            unplayed.figuresKnown = false;
+            summaries.push_back(std::move(unplayed));
+            continue;
         }
-        summaries.push_back(summarize(evening.info, evening.nextSeq));
+        summaries.push_back(summarize(evening.info, evening.nextSeq, &played));
     }
     summaries_.keepOnly(ids);
     return summaries;

@@ -130,6 +130,9 @@ public:
     // transaction. Throws std::invalid_argument for a number outside 0 to 36
     // or an evening not open here; nothing is written then.
     void append(std::int64_t evening, const JournalAction& action);
+    // Lets go of an evening open here without ending it: it is unfinished
+    // now, as after a crash. Nothing for an evening not open here.
+    void leave(std::int64_t evening) noexcept { open_.erase(evening); }
     // The limits of an evening open here, changed while it is played.
     void setLimits(std::int64_t evening, const EveningLimits& limits);
     // Ends an evening open here normally and releases it.
@@ -209,7 +212,8 @@ private:
 
     EveningJournal(std::filesystem::path folder, Mode mode, sqlite3* db, int schemaVersion);
 
-    EveningSummary summarize(const EveningInfo& info, std::int64_t nextSeq);
+    // Its figures kept, or replayed (adding the actions played to `played`).
+    EveningSummary summarize(const EveningInfo& info, std::int64_t nextSeq, std::int64_t* played = nullptr);
     std::filesystem::path lockFile(std::int64_t evening) const;
     void requireWritable() const;
     // A table number, when given, is 1 to EveningInfo::MaxTable; else

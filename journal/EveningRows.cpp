@@ -68,11 +68,13 @@ std::optional<EveningInfo> EveningRows::info(std::int64_t evening) const
 
 std::vector<EveningRows::Listed> EveningRows::listed() const
 {
-    // One statement for all: the next seq of each evening is a lookup at
-    // the end of its range of the actions' key, not a count of its rows.
+    // One statement for all: the next seq of an evening without an end is
+    // a lookup at the end of its range of the actions' key, not a count of
+    // its rows; an ended one does without (EveningSummaryCache).
     const std::string sql = "SELECT " + infoColumns() +
-                            ", (SELECT coalesce(max(seq) + 1, 0) FROM actions WHERE evening = evenings.id) "
-                            "FROM evenings ORDER BY id DESC";
+                            ", CASE WHEN ended_at IS NULL THEN "
+                            "(SELECT coalesce(max(seq) + 1, 0) FROM actions WHERE evening = evenings.id) "
+                            "ELSE 0 END FROM evenings ORDER BY id DESC";
     std::vector<Listed> listed;
     SqliteStatement select(db_, sql.c_str());
     while (select.step()) {

@@ -26,9 +26,11 @@ public:
 
     struct Listed {
         EveningInfo info;
-        std::int64_t nextSeq = 0;  // as nextSeq(): grows with every action recorded
+        // As nextSeq(), which grows with every action recorded, for an
+        // evening without an end; 0 for an ended one.
+        std::int64_t nextSeq = 0;
     };
-    // Every evening, newest first, with its next seq, in one query.
+    // Every evening, newest first, in one query.
     std::vector<Listed> listed() const;
     std::vector<JournalAction> actions(std::int64_t evening) const;
     // The seq the next action of the evening gets.

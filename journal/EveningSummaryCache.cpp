@@ -7,9 +7,15 @@
 
 namespace tavolix {
 
+bool EveningSummaryCache::needsNextSeq(const EveningInfo& info)
+{
+    return !info.endedAtMs;
+}
+
 EveningSummaryCache::Stamp EveningSummaryCache::stampOf(const EveningInfo& info, std::int64_t nextSeq)
 {
-    return {info.startedAtMs, info.endedAtMs, info.continued, info.startBalance, info.limits, nextSeq};
+    return {info.startedAtMs, info.endedAtMs,  info.continued,
+            info.startBalance, info.limits, needsNextSeq(info) ? nextSeq : 0};
 }
 
 const EveningSummaryCache::Replayed& EveningSummaryCache::of(const EveningInfo& info, std::int64_t nextSeq,

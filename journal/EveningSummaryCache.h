@@ -26,7 +26,9 @@ struct EveningInfo;
 // continuing it counts up `continued` and clears its end. An evening is
 // replayed again when any of these, or its start or end, differs from what
 // was kept: an ended evening then never again, a running one after each
-// action.
+// action. An ended evening takes no action without being continued first,
+// so its next seq is not needed (needsNextSeq()): looking it up for every
+// evening of years would cost more than the rest of the list.
 //
 // Kept rather than read on another thread: the journal is one SQLite
 // connection on the window's thread, a second one would be a second user
@@ -40,6 +42,9 @@ public:
     };
     using Replay = std::function<Replayed(const EveningInfo&)>;
 
+    // Whether of() needs the next seq of this evening; when not, any value
+    // will do.
+    static bool needsNextSeq(const EveningInfo& info);
     // The figures of `info`, which has `nextSeq` as its next seq: those
     // kept, or `replay`'s, kept from now on.
     const Replayed& of(const EveningInfo& info, std::int64_t nextSeq, const Replay& replay);

@@ -40,25 +40,35 @@ TEST(EveningSummaryCache, ReplaysAnEveningOnlyWhenWhatItsFiguresFollowFromChange
 {
     struct Case {
         const char* what;
+        bool runs;
         std::function<void(EveningInfo&, std::int64_t&)> change;
         bool replayed;
     };
+    const auto nothing = [](EveningInfo&, std::int64_t&) {};
+    const auto action = [](EveningInfo&, std::int64_t& next) { ++next; };
     const Case cases[] = {
-        {"nothing", [](EveningInfo&, std::int64_t&) {}, false},
-        {"the table", [](EveningInfo& i, std::int64_t&) { i.table = 3; }, false},
-        {"an action", [](EveningInfo&, std::int64_t& next) { ++next; }, true},
-        {"continued", [](EveningInfo& i, std::int64_t&) { i.continued = 1; }, true},
-        {"running again", [](EveningInfo& i, std::int64_t&) { i.endedAtMs.reset(); }, true},
-        {"a later end", [](EveningInfo& i, std::int64_t&) { i.endedAtMs = 3000; }, true},
-        {"the limits", [](EveningInfo& i, std::int64_t&) { i.limits.lossLimit = 50; }, true},
-        {"the start balance", [](EveningInfo& i, std::int64_t&) { i.startBalance = 600; }, true},
-        {"the start", [](EveningInfo& i, std::int64_t&) { i.startedAtMs = 999; }, true},
+        {"nothing", false, nothing, false},
+        {"nothing while it runs", true, nothing, false},
+        {"the table", false, [](EveningInfo& i, std::int64_t&) { i.table = 3; }, false},
+        {"an action while it runs", true, action, true},
+        // Only a continued evening takes actions after its end.
+        {"the next seq of an ended evening", false, action, false},
+        {"continued", false, [](EveningInfo& i, std::int64_t&) { i.continued = 1; }, true},
+        {"running again", false, [](EveningInfo& i, std::int64_t&) { i.endedAtMs.reset(); }, true},
+        {"ended", true, [](EveningInfo& i, std::int64_t&) { i.endedAtMs = 3000; }, true},
+        {"a later end", false, [](EveningInfo& i, std::int64_t&) { i.endedAtMs = 3000; }, true},
+        {"the limits", true, [](EveningInfo& i, std::int64_t&) { i.limits.lossLimit = 50; }, true},
+        {"the start balance", false, [](EveningInfo& i, std::int64_t&) { i.startBalance = 600; }, true},
+        {"the start", false, [](EveningInfo& i, std::int64_t&) { i.startedAtMs = 999; }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EveningSummaryCache cache;
         CountingReplay counting;
         EveningInfo info = ended(7);
+        if (c.runs) {
+            info.endedAtMs.reset();
+        }
         std::int64_t nextSeq = 300;
         cache.of(ended(8), 10, counting.replay());
         EXPECT_EQ(cache.of(info, nextSeq, counting.replay()).figures.coups, 7u);
