@@ -72,14 +72,15 @@ Table::Continued Table::continueEvening(std::int64_t evening, JournalFailure* pr
     }
     // Taken up by a recorder of its own first: when it cannot be continued,
     // this table's evening goes on as if nothing had been asked.
-    auto recorder = std::make_unique<EveningRecorder>(folder_);
+    auto recorder = std::make_unique<EveningRecorder>(folder_, recorder_->sharedJournal());
     EveningJournal::Continuation continuation = recorder->continueEvening(evening, problem, number_);
     outcome.result = continuation.result;
     if (continuation.result != EveningJournal::ContinueResult::Continued || !continuation.evening) {
         return outcome;
     }
     giveWay();
-    if (EveningJournal* before = recorder_->journal(); before != nullptr && recorder->journal() != nullptr) {
+    if (EveningJournal* before = recorder_->journal();
+        before != nullptr && recorder->journal() != nullptr && before != recorder->journal()) {
         // The list of the evenings reads through this table's journal:
         // what it knows of the evenings goes with it.
         recorder->journal()->takeSummaries(*before);
