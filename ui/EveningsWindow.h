@@ -25,6 +25,12 @@ class EveningListModel;
 // file for the simulator, deleted after a question, or continued
 // ("Fortsetzen" or a double click) when no running program has it open.
 //
+// With years of evenings it never holds the program up: the rows are an
+// EveningListModel, reset once per reading; the journal plays each ended
+// evening once (EveningSummaryCache), and those it has not played yet get
+// their figures in short slices after the list is shown. While shown, it
+// follows the evenings the tables play (follow()).
+//
 // It reads through the journal the main window records into: a second
 // journal of the same file would be a second user of it, and the main
 // window's own evening is then known to be its own.
