@@ -220,6 +220,22 @@ void EveningJournal::end(std::int64_t evening, std::int64_t endedAtMs)
     open_.erase(evening);
 }
 
+bool EveningJournal::endOrRemoveEmpty(std::int64_t evening, std::int64_t endedAtMs)
+{
+    OpenEvening& here = openHere(evening);
+    // Locked here: no other program records into it meanwhile.
+    if (rows().nextSeq(evening) != 0) {
+        end(evening, endedAtMs);
+        return false;
+    }
+    SqliteStatement deleteEvening(db_, "DELETE FROM evenings WHERE id = ?");
+    deleteEvening.bind(1, evening).step();
+    here.lock.releaseAndRemove();
+    open_.erase(evening);
+    summaries_.forget(evening);
+    return true;
+}
+
 void EveningJournal::setLimits(std::int64_t evening, const EveningLimits& limits)
 {
     openHere(evening);
@@ -341,15 +357,22 @@ bool EveningJournal::markNotEnded(std::int64_t evening)
     return true;
 }
 
-EveningSummary EveningJournal::summarize(const EveningInfo& info)
+EveningSummary EveningJournal::summarize(const EveningInfo& info, std::int64_t nextSeq, std::int64_t* played)
 {
-    const std::vector<JournalAction> recorded = actions(info.id);
-    const ReplayResult replay = replayEvening(recorded, info.startBalance);
+    const auto replayEach = [this, played](const EveningInfo& evening) {
+        const std::vector<JournalAction> recorded = actions(evening.id);
+        if (played != nullptr) {
+            *played += static_cast<std::int64_t>(recorded.size());
+        }
+        const ReplayResult replay = replayEvening(recorded, evening.startBalance);
+        return EveningSummaryCache::Replayed{EveningAccount::of(replay.session, evening.limits), replay.skipped};
+    };
+    const EveningSummaryCache::Replayed& replayed = summaries_.of(info, nextSeq, replayEach);
     EveningSummary summary;
     summary.info = info;
     summary.status = statusOf(info);
-    summary.figures = EveningAccount::of(replay.session, info.limits);
-    summary.skippedActions = replay.skipped;
+    summary.figures = replayed.figures;
+    summary.skippedActions = replayed.skippedActions;
     return summary;
 }
 
@@ -357,23 +380,45 @@ std::optional<EveningSummary> EveningJournal::summary(std::int64_t evening)
 {
     const std::optional<EveningInfo> found = info(evening);
     if (!found) {
+        summaries_.forget(evening);
         return std::nullopt;
     }
-    return summarize(*found);
+    return summarize(*found, EveningSummaryCache::needsNextSeq(*found) ? rows().nextSeq(evening) : 0);
 }
 
-std::vector<EveningSummary> EveningJournal::list()
+std::vector<EveningSummary> EveningJournal::list(std::optional<std::int64_t> replayBudget)
 {
     std::vector<EveningSummary> summaries;
     if (!hasTables()) {
         return summaries;
     }
-    for (const std::int64_t id : rows().ids()) {
-        if (std::optional<EveningSummary> found = summary(id)) {
-            summaries.push_back(std::move(*found));
+    const std::vector<EveningRows::Listed> listed = rows().listed();
+    summaries.reserve(listed.size());
+    std::vector<std::int64_t> ids;
+    ids.reserve(listed.size());
+    std::int64_t played = 0;
+    for (const EveningRows::Listed& evening : listed) {
+        ids.push_back(evening.info.id);
+        if (replayBudget && played >= *replayBudget && !summaries_.has(evening.info, evening.nextSeq)) {
+            EveningSummary unplayed;
+            unplayed.info = evening.info;
+            unplayed.status = statusOf(evening.info);
+            unplayed.figuresKnown = false;
+            summaries.push_back(std::move(unplayed));
+            continue;
         }
+        summaries.push_back(summarize(evening.info, evening.nextSeq, &played));
     }
+    summaries_.keepOnly(ids);
     return summaries;
+}
+
+void EveningJournal::takeSummaries(EveningJournal& other)
+{
+    if (&other != this && other.file() == file()) {
+        summaries_ = std::move(other.summaries_);
+        other.summaries_ = {};
+    }
 }
 
 std::optional<std::int64_t> EveningJournal::lastEvening()
@@ -398,6 +443,7 @@ EveningJournal::RemoveResult EveningJournal::remove(std::int64_t evening)
     const bool found = sqlite3_changes(db_) > 0;
     transaction.commit();
     lock->releaseAndRemove();
+    summaries_.forget(evening);
     return found ? RemoveResult::Removed : RemoveResult::NotFound;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EveningLock.h"
+#include "EveningSummaryCache.h"
 #include "JournalAction.h"
 #include "JournalError.h"
 #include "JournalSchema.h"
@@ -53,6 +54,10 @@ struct EveningSummary {
     EveningStatus status = EveningStatus::NotEnded;
     EveningFigures figures;
     std::size_t skippedActions = 0;  // actions the replay could not play
+    // False when list() left the evening unplayed (its replay budget was
+    // spent): `figures` and `skippedActions` are then empty, and summary()
+    // gives them.
+    bool figuresKnown = true;
 };
 
 // An evening whose program died, with what it recorded.
@@ -125,10 +130,17 @@ public:
     // transaction. Throws std::invalid_argument for a number outside 0 to 36
     // or an evening not open here; nothing is written then.
     void append(std::int64_t evening, const JournalAction& action);
+    // Lets go of an evening open here without ending it: it is unfinished
+    // now, as after a crash. Nothing for an evening not open here.
+    void leave(std::int64_t evening) noexcept { open_.erase(evening); }
     // The limits of an evening open here, changed while it is played.
     void setLimits(std::int64_t evening, const EveningLimits& limits);
     // Ends an evening open here normally and releases it.
     void end(std::int64_t evening, std::int64_t endedAtMs = JournalAction::nowMs());
+    // As end(), but an evening that holds no action at all (started and
+    // never played) is removed instead: it would be a row of nothing in the
+    // list. True when it was removed.
+    bool endOrRemoveEmpty(std::int64_t evening, std::int64_t endedAtMs = JournalAction::nowMs());
 
     // Every evening that is neither ended, nor declined, nor open in a
     // running program (this one or another), oldest first, each with its
@@ -167,9 +179,13 @@ public:
     // offered again. False when it is open in a running program.
     bool markNotEnded(std::int64_t evening);
 
-    // Every evening, newest first, with its figures (each evening played
-    // again, so this costs about as much as the coups in the file).
-    std::vector<EveningSummary> list();
+    // Every evening, newest first, with its figures. The first call plays
+    // every evening again (about as much as the coups in the file); later
+    // ones only those that changed since (EveningSummaryCache). Given a
+    // `replayBudget`, it plays newest first only until that many actions
+    // are played, and leaves the other evenings that need playing without
+    // figures (EveningSummary::figuresKnown).
+    std::vector<EveningSummary> list(std::optional<std::int64_t> replayBudget = std::nullopt);
     std::optional<EveningSummary> summary(std::int64_t evening);
     std::optional<EveningInfo> info(std::int64_t evening);
     std::vector<JournalAction> actions(std::int64_t evening);
@@ -180,6 +196,10 @@ public:
     // Deletes an evening and its actions, unless a running program has it
     // open.
     RemoveResult remove(std::int64_t evening);
+
+    // The figures `other`, a journal of the same file, kept of its evenings
+    // (see list()), taken over; nothing for another file.
+    void takeSummaries(EveningJournal& other);
 
     // The status an evening with this info has now.
     EveningStatus statusOf(const EveningInfo& info);
@@ -192,7 +212,8 @@ private:
 
     EveningJournal(std::filesystem::path folder, Mode mode, sqlite3* db, int schemaVersion);
 
-    EveningSummary summarize(const EveningInfo& info);
+    // Its figures kept, or replayed (adding the actions played to `played`).
+    EveningSummary summarize(const EveningInfo& info, std::int64_t nextSeq, std::int64_t* played = nullptr);
     std::filesystem::path lockFile(std::int64_t evening) const;
     void requireWritable() const;
     // A table number, when given, is 1 to EveningInfo::MaxTable; else
@@ -216,6 +237,7 @@ private:
     sqlite3* db_;        // null: read-only and no file yet
     int schemaVersion_;  // of the file as opened (read-only mode does not migrate)
     std::map<std::int64_t, OpenEvening> open_;
+    EveningSummaryCache summaries_;
     std::unique_ptr<JournalFolderLock> users_;  // ReadWrite: this journal counts as a user of the file
 };
 

@@ -8,9 +8,19 @@
 
 namespace tavolix {
 
-EveningRecorder::EveningRecorder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+EveningRecorder::EveningRecorder(std::filesystem::path folder, std::shared_ptr<EveningJournal> journal)
+    : folder_(std::move(folder)), journal_(std::move(journal))
+{
+}
 
-EveningRecorder::~EveningRecorder() = default;
+EveningRecorder::~EveningRecorder()
+{
+    // A shared journal outlives this recorder: the evening is let go here,
+    // as the journal's end would let it go.
+    if (evening_ && journal_) {
+        journal_->leave(*evening_);
+    }
+}
 
 std::optional<EveningRecorder::Change> EveningRecorder::failed(const std::string& reason,
                                                               const JournalFailure& failure)
@@ -225,7 +235,8 @@ bool EveningRecorder::close()
         return false;
     }
     try {
-        journal_->end(*evening_);
+        // A start without a single action is no evening to keep.
+        journal_->endOrRemoveEmpty(*evening_);
     } catch (const std::exception& e) {
         failed(e);
         return false;

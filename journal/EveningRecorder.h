@@ -52,7 +52,11 @@ public:
         std::optional<Change> change;
     };
 
-    explicit EveningRecorder(std::filesystem::path folder);
+    // Records into the journal of `folder`: `journal` when given (one that
+    // another recorder of this program has open there, so that a second
+    // table or a continued evening costs no second opening and check of the
+    // file), else one of its own, opened by open() or the first write.
+    explicit EveningRecorder(std::filesystem::path folder, std::shared_ptr<EveningJournal> journal = nullptr);
     // Leaves an evening that was not closed unfinished, as a crash would.
     ~EveningRecorder();
 
@@ -118,6 +122,8 @@ public:
     std::optional<std::int64_t> evening() const { return evening_; }
     // The open journal (for the list of evenings), or null.
     EveningJournal* journal() { return journal_.get(); }
+    // The same, to be shared with another recorder of the same folder.
+    const std::shared_ptr<EveningJournal>& sharedJournal() const { return journal_; }
 
 private:
     // Opens the journal unless it is open; what EveningJournal::open()
@@ -132,7 +138,7 @@ private:
     void adopt(const EveningInfo& info);
 
     std::filesystem::path folder_;
-    std::unique_ptr<EveningJournal> journal_;
+    std::shared_ptr<EveningJournal> journal_;
     std::optional<std::int64_t> evening_;
     bool startWanted_ = false;
     std::int32_t startBalance_ = 0;

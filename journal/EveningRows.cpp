@@ -23,19 +23,17 @@ std::vector<std::int64_t> idsOf(sqlite3* db, const char* sql)
 
 }  // namespace
 
-std::optional<EveningInfo> EveningRows::info(std::int64_t evening) const
+std::string EveningRows::infoColumns() const
 {
     // Columns an older file lacks read as what they mean there: no limits,
     // the only table, never continued.
-    const std::string sql = std::string("SELECT id, started_at, ended_at, start_balance, ") +
-                            (schemaVersion_ >= 2 ? "loss_limit, win_target, coup_limit, " : "NULL, NULL, NULL, ") +
-                            (schemaVersion_ >= 3 ? "table_number, continued, continued_at " : "1, 0, NULL ") +
-                            "FROM evenings WHERE id = ?";
-    SqliteStatement select(db_, sql.c_str());
-    select.bind(1, evening);
-    if (!select.step()) {
-        return std::nullopt;
-    }
+    return std::string("id, started_at, ended_at, start_balance, ") +
+           (schemaVersion_ >= 2 ? "loss_limit, win_target, coup_limit, " : "NULL, NULL, NULL, ") +
+           (schemaVersion_ >= 3 ? "table_number, continued, continued_at " : "1, 0, NULL ");
+}
+
+EveningInfo EveningRows::infoOf(const SqliteStatement& select)
+{
     EveningInfo info;
     info.id = select.integer(0);
     info.startedAtMs = select.integer(1);
@@ -55,6 +53,34 @@ std::optional<EveningInfo> EveningRows::info(std::int64_t evening) const
                          : 0;
     info.continuedAtMs = select.optionalInteger(9);
     return info;
+}
+
+std::optional<EveningInfo> EveningRows::info(std::int64_t evening) const
+{
+    const std::string sql = "SELECT " + infoColumns() + "FROM evenings WHERE id = ?";
+    SqliteStatement select(db_, sql.c_str());
+    select.bind(1, evening);
+    if (!select.step()) {
+        return std::nullopt;
+    }
+    return infoOf(select);
+}
+
+std::vector<EveningRows::Listed> EveningRows::listed() const
+{
+    // One statement for all: the next seq of an evening without an end is
+    // a lookup at the end of its range of the actions' key, not a count of
+    // its rows; an ended one does without (EveningSummaryCache).
+    const std::string sql = "SELECT " + infoColumns() +
+                            ", CASE WHEN ended_at IS NULL THEN "
+                            "(SELECT coalesce(max(seq) + 1, 0) FROM actions WHERE evening = evenings.id) "
+                            "ELSE 0 END FROM evenings ORDER BY id DESC";
+    std::vector<Listed> listed;
+    SqliteStatement select(db_, sql.c_str());
+    while (select.step()) {
+        listed.push_back({infoOf(select), select.integer(10)});
+    }
+    return listed;
 }
 
 std::vector<JournalAction> EveningRows::actions(std::int64_t evening) const

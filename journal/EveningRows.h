@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "EveningJournal.h"
@@ -10,6 +11,8 @@
 struct sqlite3;
 
 namespace tavolix {
+
+class SqliteStatement;
 
 // What the journal file holds of its evenings, read row by row: the
 // queries of EveningJournal that change nothing. Works on a file of any
@@ -20,6 +23,15 @@ public:
     EveningRows(sqlite3* db, int schemaVersion) : db_(db), schemaVersion_(schemaVersion) {}
 
     std::optional<EveningInfo> info(std::int64_t evening) const;
+
+    struct Listed {
+        EveningInfo info;
+        // As nextSeq(), which grows with every action recorded, for an
+        // evening without an end; 0 for an ended one.
+        std::int64_t nextSeq = 0;
+    };
+    // Every evening, newest first, in one query.
+    std::vector<Listed> listed() const;
     std::vector<JournalAction> actions(std::int64_t evening) const;
     // The seq the next action of the evening gets.
     std::int64_t nextSeq(std::int64_t evening) const;
@@ -33,6 +45,10 @@ public:
     std::optional<std::int64_t> last() const;
 
 private:
+    // The columns infoOf() reads, for this file's schema.
+    std::string infoColumns() const;
+    static EveningInfo infoOf(const SqliteStatement& select);
+
     sqlite3* db_;
     int schemaVersion_;
 };

@@ -72,13 +72,19 @@ Table::Continued Table::continueEvening(std::int64_t evening, JournalFailure* pr
     }
     // Taken up by a recorder of its own first: when it cannot be continued,
     // this table's evening goes on as if nothing had been asked.
-    auto recorder = std::make_unique<EveningRecorder>(folder_);
+    auto recorder = std::make_unique<EveningRecorder>(folder_, recorder_->sharedJournal());
     EveningJournal::Continuation continuation = recorder->continueEvening(evening, problem, number_);
     outcome.result = continuation.result;
     if (continuation.result != EveningJournal::ContinueResult::Continued || !continuation.evening) {
         return outcome;
     }
     giveWay();
+    if (EveningJournal* before = recorder_->journal();
+        before != nullptr && recorder->journal() != nullptr && before != recorder->journal()) {
+        // The list of the evenings reads through this table's journal:
+        // what it knows of the evenings goes with it.
+        recorder->journal()->takeSummaries(*before);
+    }
     recorder_ = std::move(recorder);
     journalOpened_ = true;
     outcome.resumed = takeUp(EveningOffer::replay(std::move(*continuation.evening)));
@@ -87,21 +93,10 @@ Table::Continued Table::continueEvening(std::int64_t evening, JournalFailure* pr
 
 void Table::giveWay()
 {
-    const std::optional<std::int64_t> own = recorder_->evening();
-    if (!recorder_->close() || !own || recorder_->journal() == nullptr) {
-        // Not ended (the disk fails): it stays unfinished and is offered
-        // at the next start, as after a crash.
-        return;
-    }
-    try {
-        EveningJournal& journal = *recorder_->journal();
-        if (journal.actions(*own).empty()) {
-            // Nothing was played in it: not worth a row in the list.
-            journal.remove(*own);
-        }
-    } catch (const std::exception&) {
-        // It stays as an ended evening without coups.
-    }
+    // Ended normally; without a single action it is removed
+    // (EveningRecorder::close()). When that fails it stays unfinished and
+    // is offered at the next start, as after a crash.
+    recorder_->close();
 }
 
 Table::Resumed Table::takeUp(EveningOffer offer)

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,11 +13,13 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QShortcut>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Appearance.h"
 #include "ErrorBox.h"
+#include "EveningListModel.h"
 #include "GermanText.h"
 #include "JournalMessage.h"
 #include "PathText.h"
@@ -33,43 +36,17 @@ QDateTime localTime(std::int64_t ms)
     return QDateTime::fromMSecsSinceEpoch(ms);
 }
 
-// The end, or why there is none; a continued evening ends with its last
-// end, which may fall on a later day than its start.
-QString endText(const EveningSummary& evening)
-{
-    QString text;
-    switch (evening.status) {
-    case EveningStatus::Ended: {
-        const QDateTime end = localTime(*evening.info.endedAtMs);
-        const bool sameDay = end.date() == localTime(evening.info.startedAtMs).date();
-        text = end.toString(sameDay ? QStringLiteral("HH:mm") : QStringLiteral("dd.MM.yyyy HH:mm"));
-        break;
-    }
-    case EveningStatus::Open:
-        return QStringLiteral("läuft");
-    case EveningStatus::NotEnded:
-        text = QStringLiteral("nicht beendet");
-        break;
-    }
-    return evening.info.continued > 0 ? text + QStringLiteral(", fortgesetzt") : text;
-}
+// Replayed at once when the list is read: the evenings of a few screens
+// (a few milliseconds); the figures of the others, new to this journal
+// object or changed, follow in slices (fillSome()), so that a journal of
+// years never holds the window up. Once played, an evening is kept
+// (EveningSummaryCache) and is not played again.
+constexpr std::int64_t ActionsAtOnce = 5'000;
+constexpr int SliceMs = 15;
 
-QString continuedTip(const EveningInfo& info)
-{
-    if (info.continued == 0) {
-        return {};
-    }
-    const QString times = info.continued == 1 ? QStringLiteral("einmal")
-                                              : QStringLiteral("%1-mal").arg(GermanText::whole(info.continued));
-    if (!info.continuedAtMs) {
-        return QStringLiteral("%1 fortgesetzt").arg(times);
-    }
-    const QDateTime at = localTime(*info.continuedAtMs);
-    return QStringLiteral("%1 fortgesetzt, zuletzt am %2 um %3")
-        .arg(times, at.toString(QStringLiteral("dd.MM.yyyy")), at.toString(QStringLiteral("HH:mm")));
-}
-
-enum Column { Table, Date, Start, End, Coups, Bets, Hits, Staked, Won, Net, Balance, Columns };
+// Rows read to size the columns: the widest figures of a few screens are
+// wide enough, and reading every row of years of evenings takes long.
+constexpr int SizingRows = 200;
 
 }  // namespace
 
@@ -80,20 +57,26 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
     setWindowTitle(QStringLiteral("Tavolix – Abende"));
     setFont(Appearance::windowFont());
 
-    table_ = new QTableWidget(0, Columns, this);
+    model_ = new EveningListModel(this);
+    filler_ = new QTimer(this);
+    filler_->setInterval(0);
+    connect(filler_, &QTimer::timeout, this, &EveningsWindow::fillSome);
+    table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("EveningList"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("Tisch"), QStringLiteral("Datum"), QStringLiteral("Beginn"),
-                                       QStringLiteral("Ende"), QStringLiteral("Coups"), QStringLiteral("Sätze"), QStringLiteral("Treffer"),
-                                       QStringLiteral("Gesetzt"), QStringLiteral("Gewonnen"),
-                                       QStringLiteral("Ergebnis"), QStringLiteral("Saldo")});
+    table_->setModel(model_);
     table_->verticalHeader()->hide();
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->setWordWrap(false);
+    // Sized once, when the first evenings are shown (sizeColumns()): sized
+    // to their contents on every change, the columns cost a pass over all
+    // rows each time.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setResizeContentsPrecision(SizingRows);
     table_->horizontalHeader()->setStretchLastSection(false);
-    connect(table_, &QTableWidget::itemSelectionChanged, this, &EveningsWindow::choiceChanged);
-    connect(table_, &QTableWidget::cellDoubleClicked, this, &EveningsWindow::continueChosen);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &EveningsWindow::choiceChanged);
+    connect(table_, &QTableView::doubleClicked, this, &EveningsWindow::continueChosen);
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("EveningFolder"));
@@ -137,6 +120,14 @@ void EveningsWindow::showEvent(QShowEvent* event)
     reload();
 }
 
+void EveningsWindow::hideEvent(QHideEvent* event)
+{
+    // Read again when shown.
+    filler_->stop();
+    unplayed_.clear();
+    QWidget::hideEvent(event);
+}
+
 EveningJournal* EveningsWindow::journal()
 {
     EveningJournal* journal = source_ ? source_() : nullptr;
@@ -150,10 +141,10 @@ EveningJournal* EveningsWindow::journal()
 void EveningsWindow::reload()
 {
     const std::optional<std::int64_t> chosen = chosenEvening();
-    evenings_.clear();
+    std::vector<EveningSummary> evenings;
     if (EveningJournal* journal = this->journal()) {
         try {
-            evenings_ = journal->list();
+            evenings = journal->list(ActionsAtOnce);
             status_->setText(QStringLiteral("Die Abende werden in %1 aufgezeichnet.")
                                  .arg(PathText::shown(journal->file())));
         } catch (const JournalError& error) {
@@ -162,51 +153,86 @@ void EveningsWindow::reload()
         }
     }
 
-    table_->setRowCount(static_cast<int>(evenings_.size()));
-    for (int row = 0; row < table_->rowCount(); ++row) {
-        const EveningSummary& evening = evenings_[static_cast<std::size_t>(row)];
-        const EveningFigures& f = evening.figures;
-        const QDateTime start = localTime(evening.info.startedAtMs);
-        const QString texts[Columns] = {
-            GermanText::whole(evening.info.table),
-            start.toString(QStringLiteral("dd.MM.yyyy")),
-            start.toString(QStringLiteral("HH:mm")),
-            endText(evening),
-            GermanText::whole(static_cast<std::int64_t>(f.coups)),
-            GermanText::whole(static_cast<std::int64_t>(f.bets)),
-            GermanText::whole(static_cast<std::int64_t>(f.hits)),
-            GermanText::whole(f.piecesStaked),
-            GermanText::whole(f.piecesWon),
-            GermanText::signedWhole(f.net),
-            GermanText::whole(f.finalBalance),
-        };
-        for (int column = 0; column < Columns; ++column) {
-            auto* item = new QTableWidgetItem(texts[column]);
-            if (column >= Coups || column == Table) {
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            }
-            if (column == End) {
-                item->setToolTip(continuedTip(evening.info));
-            }
-            table_->setItem(row, column, item);
-        }
-        if (chosen && evening.info.id == *chosen) {
-            table_->selectRow(row);
+    unplayed_.clear();
+    for (const EveningSummary& evening : evenings) {
+        if (!evening.figuresKnown) {
+            unplayed_.push_back(evening.info.id);
         }
     }
-    if (!chosen && table_->rowCount() > 0) {
+    if (unplayed_.empty()) {
+        filler_->stop();
+    } else {
+        filler_->start();
+    }
+    model_->setEvenings(std::move(evenings));
+    const int row = chosen ? model_->rowOf(*chosen) : -1;
+    if (row >= 0) {
+        table_->selectRow(row);
+    } else if (!chosen && model_->rowCount() > 0) {
         table_->selectRow(0);
     }
+    sizeColumns();
     choiceChanged();
+}
+
+void EveningsWindow::sizeColumns()
+{
+    if (columnsSized_ || model_->rowCount() == 0) {
+        return;
+    }
+    columnsSized_ = true;
+    table_->resizeColumnsToContents();
+}
+
+void EveningsWindow::fillSome()
+{
+    EveningJournal* journal = source_ ? source_() : nullptr;
+    QElapsedTimer slice;
+    slice.start();
+    try {
+        while (journal != nullptr && !unplayed_.empty() && slice.elapsed() < SliceMs) {
+            const std::int64_t evening = unplayed_.front();
+            unplayed_.pop_front();
+            if (model_->rowOf(evening) < 0) {
+                continue;
+            }
+            if (const std::optional<EveningSummary> now = journal->summary(evening)) {
+                model_->update(*now);
+            }
+        }
+    } catch (const JournalError&) {
+        // Those left stay without figures until the list is read again.
+        unplayed_.clear();
+    }
+    if (journal == nullptr || unplayed_.empty()) {
+        filler_->stop();
+    }
+}
+
+void EveningsWindow::follow(std::int64_t evening)
+{
+    if (!isVisible()) {
+        return;  // read anew when it is shown
+    }
+    EveningJournal* journal = source_ ? source_() : nullptr;
+    if (journal == nullptr) {
+        return;
+    }
+    try {
+        if (const std::optional<EveningSummary> now = journal->summary(evening)) {
+            model_->update(*now);
+            sizeColumns();
+            choiceChanged();
+        }
+    } catch (const JournalError&) {
+        // The list stays as it was; the table tells about its journal.
+    }
 }
 
 const EveningSummary* EveningsWindow::chosenSummary() const
 {
     const QModelIndexList rows = table_->selectionModel()->selectedRows();
-    if (rows.isEmpty() || rows.front().row() < 0 || rows.front().row() >= static_cast<int>(evenings_.size())) {
-        return nullptr;
-    }
-    return &evenings_[static_cast<std::size_t>(rows.front().row())];
+    return rows.isEmpty() ? nullptr : model_->evening(rows.front().row());
 }
 
 std::optional<std::int64_t> EveningsWindow::chosenEvening() const
@@ -259,12 +285,11 @@ void EveningsWindow::continueChosen()
 
 void EveningsWindow::savePermanenceClicked()
 {
-    const std::optional<std::int64_t> evening = chosenEvening();
-    if (!evening) {
+    const EveningSummary* chosen = chosenSummary();
+    if (chosen == nullptr) {
         return;
     }
-    const int row = table_->currentRow();
-    const QDateTime start = localTime(evenings_[static_cast<std::size_t>(row)].info.startedAtMs);
+    const QDateTime start = localTime(chosen->info.startedAtMs);
     const QString suggested =
         SuggestedFile::named(QStringLiteral("abend-%1.txt").arg(start.toString(QStringLiteral("yyyy-MM-dd-HHmm"))));
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Permanenz speichern"), suggested,
@@ -321,9 +346,16 @@ void EveningsWindow::deleteClicked()
     if (!evening || journal == nullptr) {
         return;
     }
-    const EveningSummary& summary = evenings_[static_cast<std::size_t>(table_->currentRow())];
+    // A copy: the list may be read again while the question is open.
+    EveningSummary summary = *chosenSummary();
     const QString running = QStringLiteral("Dieser Abend läuft noch und kann nicht gelöscht werden");
     try {
+        if (!summary.figuresKnown) {
+            // Not played yet: the question names its coups.
+            if (std::optional<EveningSummary> now = journal->summary(*evening)) {
+                summary = std::move(*now);
+            }
+        }
         // Asked now, not as the list was read: another program may have
         // started or ended it since.
         if (journal->statusOf(summary.info) == EveningStatus::Open) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -11,15 +12,24 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTimer;
+class QTableView;
 
 namespace tavolix {
+
+class EveningListModel;
 
 // The player's past evenings, newest first, as the journal holds them:
 // table, date, start and end, coups, bets, hits, pieces staked and won, net
 // result and final balance. A chosen evening can be saved as a permanence
 // file for the simulator, deleted after a question, or continued
 // ("Fortsetzen" or a double click) when no running program has it open.
+//
+// With years of evenings it never holds the program up: the rows are an
+// EveningListModel, reset once per reading; the journal plays each ended
+// evening once (EveningSummaryCache), and those it has not played yet get
+// their figures in short slices after the list is shown. While shown, it
+// follows the evenings the tables play (follow()).
 //
 // It reads through the journal the main window records into: a second
 // journal of the same file would be a second user of it, and the main
@@ -35,6 +45,9 @@ public:
 
     // Reads the evenings from the journal again.
     void reload();
+    // An evening was played on (at a table of this program): its row shows
+    // it as the journal holds it now, while the list is shown.
+    void follow(std::int64_t evening);
 
     // The evening chosen in the list, if any.
     std::optional<std::int64_t> chosenEvening() const;
@@ -57,6 +70,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // "Permanenz speichern…": a file dialog, then savePermanence().
@@ -70,11 +84,19 @@ private:
     EveningJournal* journal();
     // The row chosen in the list, or null.
     const EveningSummary* chosenSummary() const;
+    // Plays the evenings the list was read without, for a slice of time.
+    void fillSome();
+    // The columns as wide as their contents, the first time there are rows.
+    void sizeColumns();
 
     JournalSource source_;
-    std::vector<EveningSummary> evenings_;
-
-    QTableWidget* table_;
+    EveningListModel* model_;
+    QTableView* table_;
+    bool columnsSized_ = false;
+    // The evenings shown without figures yet, newest first, and the timer
+    // that plays them.
+    std::deque<std::int64_t> unplayed_;
+    QTimer* filler_;
     QLabel* status_;
     QPushButton* save_;
     QPushButton* delete_;

@@ -459,6 +459,9 @@ void TForm1::redraw()
         statistics_->refresh(table_.statistics());
     }
     widgets_->draw(table_.session().game());
+    if (const std::optional<std::int64_t> evening = table_.recorder().evening()) {
+        windows_.played(*evening);
+    }
 }
 
 }  // namespace tavolix

@@ -120,6 +120,13 @@ EveningsWindow* TableWindows::evenings(TForm1* from)
     return evenings_.get();
 }
 
+void TableWindows::played(qint64 evening)
+{
+    if (evenings_) {
+        evenings_->follow(evening);
+    }
+}
+
 TForm1* TableWindows::continueEvening(qint64 evening)
 {
     TForm1* table = listedFrom_;

@@ -47,6 +47,10 @@ public:
     // the list is continued while that table has no coup.
     EveningsWindow* evenings(TForm1* from);
 
+    // A table played on in `evening`: the list of the evenings, when it is
+    // shown, shows its new figures.
+    void played(qint64 evening);
+
     // Plays on in an evening from the list: in the table the list was
     // last opened from (else the active one) while it has no coup, else in
     // a new table. Says in German why not, and opens nothing, when the

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window of the past evenings with several tables: each evening's table,
 // a continued evening marked with its last end, and "Fortsetzen" (or a
-// double click) asking for an evening that no running program has open.
+// double click) asking for an evening that no running program has open;
+// the list following an evening played on while it is shown.
 
 #include <memory>
 
@@ -9,7 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,7 +24,7 @@ using namespace tavolix;
 
 namespace {
 
-enum Column { Table, Date, Start, End };
+enum Column { Table, Date, Start, End, Coups };
 
 class EveningsWindowTest : public QObject {
     Q_OBJECT
@@ -71,11 +72,12 @@ private Q_SLOTS:
 
         EveningsWindow window([this] { return journal_.get(); });
         window.show();
-        auto* list = WindowProbe::child<QTableWidget>(&window, "EveningList");
+        auto* list = WindowProbe::child<QTableView>(&window, "EveningList");
+        const QAbstractItemModel* model = list->model();
         auto* button = WindowProbe::child<QPushButton>(&window, "ContinueEvening");
-        QCOMPARE(list->horizontalHeaderItem(Table)->text(), QStringLiteral("Tisch"));
-        QCOMPARE(list->rowCount(), 4);
-        const auto text = [&](int row, int column) { return list->item(row, column)->text(); };
+        QCOMPARE(model->headerData(Table, Qt::Horizontal).toString(), QStringLiteral("Tisch"));
+        QCOMPARE(model->rowCount(), 4);
+        const auto text = [&](int row, int column) { return model->index(row, column).data().toString(); };
         QCOMPARE(text(0, Table), QStringLiteral("4"));
         QCOMPARE(text(0, End), QStringLiteral("nicht beendet"));
         QCOMPARE(text(1, Table), QStringLiteral("1"));
@@ -83,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(text(2, Table), QStringLiteral("3"));
         QCOMPARE(text(2, Date), QStringLiteral("02.12.2026"));
         QCOMPARE(text(2, End), QStringLiteral("03.12.2026 20:30, fortgesetzt"));
-        QCOMPARE(list->item(2, End)->toolTip(), QStringLiteral("einmal fortgesetzt, zuletzt am 03.12.2026 um 19:00"));
+        QCOMPARE(model->index(2, End).data(Qt::ToolTipRole).toString(), QStringLiteral("einmal fortgesetzt, zuletzt am 03.12.2026 um 19:00"));
         QCOMPARE(text(3, Table), QStringLiteral("2"));
         QCOMPARE(text(3, End), QStringLiteral("20:00"));
 
@@ -108,7 +110,7 @@ private Q_SLOTS:
 
         // A double click does the same.
         table.reset();
-        const QRect cell = list->visualItemRect(list->item(3, Date));
+        const QRect cell = list->visualRect(model->index(3, Date));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(requested.size(), 2);
@@ -133,6 +135,50 @@ private Q_SLOTS:
         QCOMPARE(requested.size(), 2);
         QCOMPARE(text(2, End), QStringLiteral("läuft"));
         QVERIFY(!button->isEnabled());
+    }
+
+    // While shown, the list follows an evening played on: its row, or a
+    // new row on top for an evening begun since it was read; the evening
+    // chosen stays chosen. Hidden, it reads everything when shown again.
+    void followsThePlayedEveningWhileShown()
+    {
+        const std::int64_t ended = journal_->begin(1000, {}, 1000);
+        journal_->append(ended, JournalAction::numberPlayed(5));
+        journal_->end(ended, 2000);
+        const std::int64_t running = journal_->begin(1000);
+        EveningsWindow window([this] { return journal_.get(); });
+        window.show();
+        auto* list = WindowProbe::child<QTableView>(&window, "EveningList");
+        const QAbstractItemModel* model = list->model();
+        const auto coups = [&](int row) { return model->index(row, Coups).data().toString(); };
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(coups(0), QStringLiteral("0"));
+        QCOMPARE(model->index(0, Coups).data(Qt::TextAlignmentRole).toInt(),
+                 static_cast<int>(Qt::AlignRight | Qt::AlignVCenter));
+        list->selectRow(1);
+
+        for (int n = 1; n <= 12; ++n) {
+            journal_->append(running, JournalAction::numberPlayed(n));
+        }
+        window.follow(running);
+        QCOMPARE(coups(0), QStringLiteral("12"));
+        QCOMPARE(window.chosenEvening(), std::optional<std::int64_t>(ended));
+
+        const std::int64_t later = journal_->begin(1000);
+        journal_->append(later, JournalAction::numberPlayed(1));
+        window.follow(later);
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(coups(0), QStringLiteral("1"));
+        QCOMPARE(coups(1), QStringLiteral("12"));
+        QCOMPARE(window.chosenEvening(), std::optional<std::int64_t>(ended));
+
+        window.hide();
+        journal_->append(running, JournalAction::numberPlayed(13));
+        window.follow(running);
+        QCOMPARE(coups(1), QStringLiteral("12"));
+        window.show();
+        QCOMPARE(coups(1), QStringLiteral("13"));
+        QCOMPARE(window.chosenEvening(), std::optional<std::int64_t>(ended));
     }
 
     // Esc closes the list, from the list itself and from a button, as it

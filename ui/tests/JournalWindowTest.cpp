@@ -32,7 +32,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -724,16 +724,17 @@ private Q_SLOTS:
         auto* window = WindowProbe::topLevel<EveningsWindow>(QStringLiteral("EveningsWindow"));
         QVERIFY(window != nullptr);
         QVERIFY(window->isVisible());
-        auto* list = WindowProbe::child<QTableWidget>(window, "EveningList");
+        auto* list = WindowProbe::child<QTableView>(window, "EveningList");
+        const QAbstractItemModel* model = list->model();
         const auto row = [&](int r) {
             QStringList texts;
-            for (int column = 3; column < list->columnCount(); ++column) {
-                texts << list->item(r, column)->text();
+            for (int column = 3; column < model->columnCount(); ++column) {
+                texts << model->index(r, column).data().toString();
             }
             return texts;
         };
         // End, coups, bets, hits, staked, won, net, final balance.
-        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(model->rowCount(), 2);
         QCOMPARE(row(0), QStringList({"läuft", "6", "1", "0", "5", "0", "-5", "995"}));
         QCOMPARE(row(1).mid(1), QStringList({"9", "2", "1", "11", "36", "+25", "1.025"}));
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")).match(row(1).front()).hasMatch(),
@@ -770,7 +771,7 @@ private Q_SLOTS:
                     .startsWith(QStringLiteral("Den Abend vom 16.12.2026 um 19:05 (1 Coup) löschen?")));
         QCOMPARE(boxes.seen().back().defaultButton, QStringLiteral("Behalten"));
         QCOMPARE(boxes.seen().back().buttons, QStringList({QStringLiteral("Löschen"), QStringLiteral("Behalten")}));
-        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(model->rowCount(), 2);
 
         boxes.setAnswer(QStringLiteral("DeleteQuestion"), QStringLiteral("Löschen"));
         list->selectRow(0);  // the running evening: said at once, not after the question
@@ -778,16 +779,28 @@ private Q_SLOTS:
         QCOMPARE(boxes.names(), QStringList({QStringLiteral("ErrorBox"), QStringLiteral("DeleteQuestion"),
                                              QStringLiteral("ErrorBox")}));
         QCOMPARE(boxes.seen().back().text, QStringLiteral("Dieser Abend läuft noch und kann nicht gelöscht werden."));
-        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(model->rowCount(), 2);
 
         list->selectRow(1);
         QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(boxes.names().size(), 4);
-        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(model->rowCount(), 1);
         QCOMPARE(row(0).front(), QStringLiteral("läuft"));
         const std::unique_ptr<EveningJournal> journal = lookAtJournal();
         QVERIFY(journal);
         QCOMPARE(journal->list().size(), std::size_t{1});
+
+        // The open list follows each coup of the table.
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        perform(form_.get(), number("3"));
+        QVERIFY(window->isVisible());
+        const QStringList followed = row(0);
+        QCOMPARE(followed.mid(0, 2), QStringList({"läuft", "7"}));
+        QCOMPARE(model->rowCount(), 1);
+        // The same figures as the list read anew.
+        window->reload();
+        QCOMPARE(row(0), followed);
 
         // The window still plays, and the list follows when opened again.
         WindowProbe::child<QPushButton>(window, "CloseEvenings")->click();
@@ -796,7 +809,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
         perform(form_.get(), number("3"));
         WindowProbe::child<QAction>(form_.get(), "Abende1")->trigger();
-        QCOMPARE(row(0).mid(0, 2), QStringList({"läuft", "7"}));
+        QCOMPARE(row(0).mid(0, 2), QStringList({"läuft", "8"}));
     }
 
 private:

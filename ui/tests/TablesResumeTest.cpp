@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -152,8 +152,8 @@ int chooseInList(TableWindows& tables, TForm1* from, std::int64_t evening)
 {
     WindowProbe::child<QAction>(from, "Abende1")->trigger();
     EveningsWindow* list = tables.evenings(from);
-    auto* view = WindowProbe::child<QTableWidget>(list, "EveningList");
-    for (int row = 0; row < view->rowCount(); ++row) {
+    auto* view = WindowProbe::child<QTableView>(list, "EveningList");
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
         view->selectRow(row);
         if (list->chosenEvening() == evening) {
             return row;
@@ -309,10 +309,10 @@ private Q_SLOTS:
         enter(current, QStringLiteral("7"));
         const int row = chooseInList(tables, current, ids[1]);
         QVERIFY(row >= 0);
-        auto* view = WindowProbe::child<QTableWidget>(tables.evenings(current), "EveningList");
+        auto* view = WindowProbe::child<QTableView>(tables.evenings(current), "EveningList");
         // A double click as the view sees one: a press and release, then the
         // second press.
-        const QPoint cell = view->visualItemRect(view->item(row, 0)).center();
+        const QPoint cell = view->visualRect(view->model()->index(row, 0)).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
         QCOMPARE(tables.tables().size(), std::size_t{2});

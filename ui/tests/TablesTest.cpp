@@ -143,7 +143,8 @@ private Q_SLOTS:
         QTRY_VERIFY(first.isNull());
         QCOMPARE(allClosed.count(), 1);
 
-        // Each table recorded an evening of its own, and ended it.
+        // Each table where something was played recorded an evening of its
+        // own, and ended it; the third, where nothing was, left none.
         EveningJournal::Opened opened =
             EveningJournal::open(DataDirectory::defaultFolder(), EveningJournal::Mode::ReadOnly);
         QVERIFY(opened.journal);
@@ -153,7 +154,7 @@ private Q_SLOTS:
             coups.push_back(evening.figures.coups);
         }
         std::sort(coups.begin(), coups.end());
-        QCOMPARE(coups, (std::vector<std::uint64_t>{0, 5, 7}));
+        QCOMPARE(coups, (std::vector<std::uint64_t>{5, 7}));
     }
 
     // The program ends with three tables open: every one of them is closed

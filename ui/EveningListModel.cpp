@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EveningListModel.h"
+
+#include <algorithm>
+
+#include <QDateTime>
+
+#include "GermanText.h"
+
+namespace tavolix {
+
+namespace {
+
+QDateTime localTime(std::int64_t ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms);
+}
+
+// The end, or why there is none; a continued evening ends with its last
+// end, which may fall on a later day than its start.
+QString endText(const EveningSummary& evening)
+{
+    QString text;
+    switch (evening.status) {
+    case EveningStatus::Ended: {
+        const QDateTime end = localTime(*evening.info.endedAtMs);
+        const bool sameDay = end.date() == localTime(evening.info.startedAtMs).date();
+        text = end.toString(sameDay ? QStringLiteral("HH:mm") : QStringLiteral("dd.MM.yyyy HH:mm"));
+        break;
+    }
+    case EveningStatus::Open:
+        return QStringLiteral("läuft");
+    case EveningStatus::NotEnded:
+        text = QStringLiteral("nicht beendet");
+        break;
+    }
+    return evening.info.continued > 0 ? text + QStringLiteral(", fortgesetzt") : text;
+}
+
+QString continuedTip(const EveningInfo& info)
+{
+    if (info.continued == 0) {
+        return {};
+    }
+    const QString times = info.continued == 1 ? QStringLiteral("einmal")
+                                              : QStringLiteral("%1-mal").arg(GermanText::whole(info.continued));
+    if (!info.continuedAtMs) {
+        return QStringLiteral("%1 fortgesetzt").arg(times);
+    }
+    const QDateTime at = localTime(*info.continuedAtMs);
+    return QStringLiteral("%1 fortgesetzt, zuletzt am %2 um %3")
+        .arg(times, at.toString(QStringLiteral("dd.MM.yyyy")), at.toString(QStringLiteral("HH:mm")));
+}
+
+QString cellText(const EveningSummary& evening, int column)
+{
+    const EveningFigures& f = evening.figures;
+    switch (column) {
+    case EveningListModel::Table:
+        return GermanText::whole(evening.info.table);
+    case EveningListModel::Date:
+        return localTime(evening.info.startedAtMs).toString(QStringLiteral("dd.MM.yyyy"));
+    case EveningListModel::Start:
+        return localTime(evening.info.startedAtMs).toString(QStringLiteral("HH:mm"));
+    case EveningListModel::End:
+        return endText(evening);
+    case EveningListModel::Coups:
+        return GermanText::whole(static_cast<std::int64_t>(f.coups));
+    case EveningListModel::Bets:
+        return GermanText::whole(static_cast<std::int64_t>(f.bets));
+    case EveningListModel::Hits:
+        return GermanText::whole(static_cast<std::int64_t>(f.hits));
+    case EveningListModel::Staked:
+        return GermanText::whole(f.piecesStaked);
+    case EveningListModel::Won:
+        return GermanText::whole(f.piecesWon);
+    case EveningListModel::Net:
+        return GermanText::signedWhole(f.net);
+    case EveningListModel::Balance:
+        return GermanText::whole(f.finalBalance);
+    default:
+        return {};
+    }
+}
+
+}  // namespace
+
+EveningListModel::EveningListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void EveningListModel::setEvenings(std::vector<EveningSummary> evenings)
+{
+    beginResetModel();
+    evenings_ = std::move(evenings);
+    endResetModel();
+}
+
+std::vector<EveningSummary>::const_iterator EveningListModel::place(std::int64_t id) const
+{
+    return std::lower_bound(evenings_.begin(), evenings_.end(), id,
+                            [](const EveningSummary& evening, std::int64_t wanted) { return evening.info.id > wanted; });
+}
+
+int EveningListModel::rowOf(std::int64_t id) const
+{
+    const auto found = place(id);
+    return found != evenings_.end() && found->info.id == id ? static_cast<int>(found - evenings_.begin()) : -1;
+}
+
+void EveningListModel::update(const EveningSummary& evening)
+{
+    const int row = static_cast<int>(place(evening.info.id) - evenings_.begin());
+    if (rowOf(evening.info.id) == row) {
+        evenings_[static_cast<std::size_t>(row)] = evening;
+        Q_EMIT dataChanged(index(row, 0), index(row, Columns - 1));
+        return;
+    }
+    beginInsertRows({}, row, row);
+    evenings_.insert(evenings_.begin() + row, evening);
+    endInsertRows();
+}
+
+const EveningSummary* EveningListModel::evening(int row) const
+{
+    return row >= 0 && row < rowCount() ? &evenings_[static_cast<std::size_t>(row)] : nullptr;
+}
+
+int EveningListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(evenings_.size());
+}
+
+int EveningListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Columns;
+}
+
+QVariant EveningListModel::data(const QModelIndex& index, int role) const
+{
+    const EveningSummary* shown = evening(index.row());
+    if (shown == nullptr || index.column() < 0 || index.column() >= Columns) {
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        // Empty until the evening is played (EveningsWindow fills them in).
+        if (index.column() >= Coups && !shown->figuresKnown) {
+            return QString();
+        }
+        return cellText(*shown, index.column());
+    case Qt::TextAlignmentRole:
+        if (index.column() >= Coups || index.column() == Table) {
+            return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        return {};
+    case Qt::ToolTipRole:
+        return index.column() == End ? QVariant(continuedTip(shown->info)) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant EveningListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char* const titles[Columns] = {"Tisch",   "Datum",    "Beginn",   "Ende",     "Coups", "Sätze",
+                                                "Treffer", "Gesetzt",  "Gewonnen", "Ergebnis", "Saldo"};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= Columns) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    return QString::fromUtf8(titles[section]);
+}
+
+}  // namespace tavolix
