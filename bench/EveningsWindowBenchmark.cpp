@@ -40,6 +40,7 @@
 #include <QWindow>
 
 #include "EveningsWindow.h"
+#include "QuietSizeHints.h"
 #include "TForm1.h"
 #include "TableWindows.h"
 #include "journal/ActionCode.h"
@@ -226,22 +227,6 @@ void answerDeleteSoon()
     });
 }
 
-QtMessageHandler otherMessages = nullptr;
-
-// The offscreen platform says for every window that it cannot pass size
-// hints on; that says nothing about the figures.
-void quietSizeHints(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.contains(QStringLiteral("propagateSizeHints"))) {
-        return;
-    }
-    if (otherMessages != nullptr) {
-        otherMessages(type, context, message);
-    } else {
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-    }
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -255,7 +240,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s [EVENINGS >= 10] [COUPS >= 1]\n", argv[0]);
         return 2;
     }
-    otherMessages = qInstallMessageHandler(quietSizeHints);
+    tavolix::bench::quietSizeHints();
     QApplication app(argc, argv);
     // Nothing of the player's: the evenings and the settings go to a
     // scratch folder.

@@ -31,6 +31,7 @@
 #include <QWindow>
 
 #include "EveningResumption.h"
+#include "QuietSizeHints.h"
 #include "TForm1.h"
 #include "TableWindows.h"
 #include "journal/EveningJournal.h"
@@ -115,22 +116,6 @@ Started startWindow(const fs::path& data, bool expectQuestion)
     return {ms, form.session().coups().size()};
 }
 
-// The offscreen platform says for every window that it cannot pass size
-// hints on; that says nothing about the figures.
-QtMessageHandler otherMessages = nullptr;
-
-void quietSizeHints(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.contains(QStringLiteral("propagateSizeHints"))) {
-        return;
-    }
-    if (otherMessages != nullptr) {
-        otherMessages(type, context, message);
-    } else {
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-    }
-}
-
 void copyJournal(const fs::path& from, const fs::path& data)
 {
     fs::create_directories(data / "tavolix");
@@ -161,7 +146,7 @@ int main(int argc, char* argv[])
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((base / "config").string()));
 
     int status = 0;
-    otherMessages = qInstallMessageHandler(quietSizeHints);
+    tavolix::bench::quietSizeHints();
     try {
         QApplication app(argc, argv);
         const fs::path unfinished = base / "unfinished";
