@@ -14,6 +14,7 @@
 #include "JournalSchema.h"
 #include "SqliteStatement.h"
 #include "SqliteTransaction.h"
+#include "platform/Utf8Path.h"
 #include "stats/EveningAccount.h"
 
 namespace tavolix {
@@ -23,19 +24,19 @@ EveningJournal::Opened EveningJournal::open(const std::filesystem::path& folder,
     Opened opened;
     const std::filesystem::path file = folder / FileName;
     const auto newer = [&](int version) {
-        return file.string() + " was written by a newer version of Tavolix (schema version " +
+        return Utf8Path::text(file) + " was written by a newer version of Tavolix (schema version " +
                std::to_string(version) + ")";
     };
     try {
         if (mode == Mode::ReadOnly) {
-            if (!JournalFile::exists(file.string())) {
+            if (!JournalFile::exists(file)) {
                 opened.journal.reset(new EveningJournal(folder, mode, nullptr, 0));
                 return opened;
             }
             JournalFile::Database db = JournalFile::openForReading(file);
             if (const std::optional<std::string> damaged = JournalFile::damage(db.get())) {
                 opened.damaged = true;
-                opened.error = file.string() + " is damaged: " + *damaged;
+                opened.error = Utf8Path::text(file) + " is damaged: " + *damaged;
                 return opened;
             }
             const int version = JournalSchema::versionOf(db.get());
@@ -56,7 +57,7 @@ EveningJournal::Opened EveningJournal::open(const std::filesystem::path& folder,
         // it since.
         std::optional<std::string> damaged;
         if (!JournalCheckMark::trusts(folder)) {
-            damaged = JournalFile::damage(JournalFile::open(file.string(), SQLITE_OPEN_READONLY).get());
+            damaged = JournalFile::damage(JournalFile::open(Utf8Path::text(file), SQLITE_OPEN_READONLY).get());
         }
         if (damaged) {
             opened.damaged = true;
@@ -70,7 +71,7 @@ EveningJournal::Opened EveningJournal::open(const std::filesystem::path& folder,
                 opened.inUseElsewhere = true;
             }
         }
-        JournalFile::Database db = JournalFile::open(file.string(), SQLITE_OPEN_READWRITE);
+        JournalFile::Database db = JournalFile::open(Utf8Path::text(file), SQLITE_OPEN_READWRITE);
         if (const int version = JournalSchema::versionOf(db.get()); version > SchemaVersion) {
             throw JournalError(newer(version), {JournalFailure::Operation::NewerVersion, file, 0});
         }

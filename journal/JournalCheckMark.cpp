@@ -42,7 +42,8 @@ std::optional<FileState> stateOf(const std::filesystem::path& file)
 // connection.
 bool closedEverywhere(const std::filesystem::path& file)
 {
-    return !JournalFile::exists(file.string() + "-wal") && !JournalFile::exists(file.string() + "-shm");
+    return !JournalFile::exists(JournalFile::withSuffix(file, "-wal"))
+           && !JournalFile::exists(JournalFile::withSuffix(file, "-shm"));
 }
 
 }  // namespace

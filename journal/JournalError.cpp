@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/Utf8Path.h"
+
 namespace tavolix {
 
 namespace {
@@ -29,7 +31,7 @@ std::string englishReason(JournalFailure::Operation operation, const std::filesy
         text = "cannot read or write ";
         break;
     case Operation::NotARegularFile:
-        return path.string() + " is not a regular file; a lock file must be one";
+        return Utf8Path::text(path) + " is not a regular file; a lock file must be one";
     case Operation::Lock:
         text = "cannot lock ";
         break;
@@ -37,16 +39,16 @@ std::string englishReason(JournalFailure::Operation operation, const std::filesy
         text = "cannot set aside the damaged ";
         break;
     case Operation::Busy:
-        return path.string() + " is locked by another program";
+        return Utf8Path::text(path) + " is locked by another program";
     case Operation::Damaged:
-        return path.string() + " is damaged";
+        return Utf8Path::text(path) + " is damaged";
     case Operation::NewerVersion:
-        return path.string() + " was written by a newer version of Tavolix";
+        return Utf8Path::text(path) + " was written by a newer version of Tavolix";
     case Operation::Other:
         text = "cannot use ";
         break;
     }
-    text += path.string();
+    text += Utf8Path::text(path);
     if (errorNumber != 0) {
         text += std::string(": ") + std::strerror(errorNumber);
     }

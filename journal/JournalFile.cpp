@@ -11,6 +11,7 @@
 #include "SqliteError.h"
 #include "platform/CalendarTime.h"
 #include "platform/PrivateFile.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 
@@ -33,10 +34,10 @@ std::filesystem::path damagedName(const std::filesystem::path& file)
     if (CalendarTime::local(now, local)) {
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     }
-    const std::string base = file.string() + ".damaged-" + stamp;
+    const std::filesystem::path base = JournalFile::withSuffix(file, std::string(".damaged-") + stamp);
     std::filesystem::path name = base;
-    for (int n = 2; std::filesystem::exists(name) || std::filesystem::exists(name.string() + "-wal"); ++n) {
-        name = base + "-" + std::to_string(n);
+    for (int n = 2; JournalFile::exists(name) || JournalFile::exists(JournalFile::withSuffix(name, "-wal")); ++n) {
+        name = JournalFile::withSuffix(base, "-" + std::to_string(n));
     }
     return name;
 }
@@ -46,6 +47,11 @@ std::filesystem::path damagedName(const std::filesystem::path& file)
 void JournalFile::Closer::operator()(sqlite3* db) const
 {
     sqlite3_close_v2(db);
+}
+
+std::filesystem::path JournalFile::withSuffix(const std::filesystem::path& file, const std::string& suffix)
+{
+    return Utf8Path::toPath(Utf8Path::text(file) + suffix);
 }
 
 bool JournalFile::exists(const std::filesystem::path& path)
@@ -71,12 +77,13 @@ JournalFile::Database JournalFile::open(const std::string& name, int flags)
 
 JournalFile::Database JournalFile::openForReading(const std::filesystem::path& file)
 {
-    if (exists(file.string() + "-wal") || exists(file.string() + "-shm")) {
-        return open(file.string(), SQLITE_OPEN_READONLY);
+    const std::string name = Utf8Path::text(file);
+    if (exists(withSuffix(file, "-wal")) || exists(withSuffix(file, "-shm"))) {
+        return open(name, SQLITE_OPEN_READONLY);
     }
     static constexpr char Hex[] = "0123456789ABCDEF";
     std::string uri = "file:";
-    for (const char c : file.string()) {
+    for (const char c : name) {
         const auto u = static_cast<unsigned char>(c);
         if (std::isalnum(u) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
             uri += c;
@@ -126,9 +133,9 @@ std::filesystem::path JournalFile::keepDamaged(const std::filesystem::path& file
         throw JournalError(JournalFailure::Operation::Rename, file, errnoOf(error));
     }
     for (const char* suffix : {"-wal", "-shm"}) {
-        const std::filesystem::path from = file.string() + suffix;
+        const std::filesystem::path from = withSuffix(file, suffix);
         if (exists(from)) {
-            std::filesystem::rename(from, kept.string() + suffix, error);
+            std::filesystem::rename(from, withSuffix(kept, suffix), error);
             if (error) {
                 throw JournalError(JournalFailure::Operation::Rename, from, errnoOf(error));
             }

@@ -19,10 +19,12 @@ public:
     };
     using Database = std::unique_ptr<sqlite3, Closer>;
 
+    // `file` with `suffix` added to its name ("-wal", "-shm").
+    static std::filesystem::path withSuffix(const std::filesystem::path& file, const std::string& suffix);
     // Whether something of that name is there (errors count as "no").
     static bool exists(const std::filesystem::path& path);
 
-    // Opens with sqlite3_open_v2's `flags`, extended result codes on and a
+    // Opens `name` (UTF-8, or a URI with `flags`) with sqlite3_open_v2's `flags`, extended result codes on and a
     // short busy timeout.
     static Database open(const std::string& name, int flags);
     // Opens the file for reading without creating anything beside it. While

@@ -9,6 +9,7 @@
 #include "EveningLock.h"
 #include "JournalError.h"
 #include "LockFile.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 
@@ -40,7 +41,7 @@ bool eveningLockHeld(const std::filesystem::path& folder)
 {
     std::error_code error;
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = Utf8Path::text(entry.path().filename());
         if (name.starts_with("evening-") && name.ends_with(".lock") && EveningLock::isHeld(entry.path())) {
             return true;
         }

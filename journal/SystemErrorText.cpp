@@ -40,7 +40,7 @@ std::string SystemErrorText::german(int errorNumber)
         return "Nicht genug Arbeitsspeicher";
     case EBUSY:
     case ETXTBSY:
-        return "Die Datei ist gerade in Gebrauch";
+        return "Die Datei ist von einem anderen Programm geöffnet";
     case EINVAL:
         return "Ungültiger Aufruf";
     case EFBIG:

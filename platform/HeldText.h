@@ -2,12 +2,13 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace tavolix {
 
-// A stream whose text is held in memory (or in a temporary file the system
-// removes) until it is taken, for lines that must wait for their turn.
+// A stream whose text is held in memory until it is taken, for lines that
+// must wait for their turn.
 class HeldText {
 public:
     HeldText();
@@ -21,9 +22,10 @@ public:
     std::string take();
 
 private:
+    // Where the text gathers, as each system can hold it.
+    struct Store;
     std::FILE* stream_ = nullptr;
-    char* text_ = nullptr;
-    std::size_t size_ = 0;
+    std::unique_ptr<Store> store_;
 };
 
 }  // namespace tavolix

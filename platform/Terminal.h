@@ -15,13 +15,25 @@ public:
     // the other draws.
     static bool sameTerminal(std::FILE* a, std::FILE* b);
     // Makes the terminal show the program's UTF-8 output as such (Windows'
-    // console otherwise reads it in an old code page); nothing elsewhere.
+    // console otherwise reads it in an old code page, which is given back
+    // to the console when the program ends); nothing elsewhere.
     static void useUtf8();
+    // Whether the terminal of `stream` understands "\033[K" (erase to the
+    // end of the line). Windows' console does once asked to, from Windows 10
+    // on (and has its mode given back at the end); an older one would show
+    // "←[K", and the caller overwrites with blanks instead.
+    static bool erasesToLineEnd(std::FILE* stream);
     // Lets `stream` write its line ends as the program writes them ("\n"):
     // Windows' C library otherwise puts "\r" before each in a text stream,
     // so that rows sent to standard output would differ from the same rows
     // written to a file. Nothing elsewhere.
     static void plainLineEnds(std::FILE* stream);
+    // For a windowed program's few lines (--version, --help): on Windows
+    // such a program has no console, so what it prints would be lost when
+    // it is started from one; its standard output and error go to the
+    // console it was started from, unless they are redirected. Nothing
+    // elsewhere.
+    static void useParentConsole();
 };
 
 }  // namespace tavolix

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "PermanenceReader.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 
@@ -154,11 +155,11 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
 {
     const bool standardInput = path == "-";
     const std::string shownName = standardInput ? "(standard input)" : path;
-    std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+    std::FILE* file = standardInput ? stdin : Utf8Path::open(path, "rb");
     if (file == nullptr) {
         const int error = errno;
         std::error_code ignored;
-        if (std::filesystem::is_directory(path, ignored)) {
+        if (std::filesystem::is_directory(Utf8Path::toPath(path), ignored)) {
             // Linux opens a folder and fails to read it; Windows refuses to
             // open it with "Permission denied", which would send the player
             // to look at permissions. Either way: it is a folder.

@@ -19,6 +19,7 @@
 #include "RowsTarget.h"
 #include "journal/DataDirectory.h"
 #include "journal/EveningJournal.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 
@@ -28,7 +29,7 @@ namespace {
 // a line on standard error.
 std::unique_ptr<EveningJournal> openJournal(const SimOptions& options)
 {
-    const std::filesystem::path folder = options.dataDir ? std::filesystem::path(*options.dataDir)
+    const std::filesystem::path folder = options.dataDir ? Utf8Path::toPath(*options.dataDir)
                                                          : DataDirectory::defaultFolder();
     if (folder.empty()) {
         std::fprintf(stderr, options.dataDir ? "tavolix-sim: --data-dir: the folder is empty\n"
@@ -50,7 +51,7 @@ int listEvenings(const SimOptions& options, EveningJournal& journal)
     std::error_code error;
     if (!std::filesystem::exists(journal.file(), error)) {
         std::fprintf(stderr, "tavolix-sim: no evenings recorded in '%s': it holds no %s\n",
-                     journal.folder().string().c_str(), EveningJournal::FileName);
+                     Utf8Path::text(journal.folder()).c_str(), EveningJournal::FileName);
         return ExitStatus::BadInput;
     }
     const std::vector<EveningSummary> evenings = journal.list();
@@ -58,7 +59,7 @@ int listEvenings(const SimOptions& options, EveningJournal& journal)
     if (options.json) {
         std::fprintf(stdout, "%s\n", EveningList::json(evenings).c_str());
     } else if (evenings.empty()) {
-        std::fprintf(stdout, "No evenings recorded in '%s'.\n", journal.file().string().c_str());
+        std::fprintf(stdout, "No evenings recorded in '%s'.\n", Utf8Path::text(journal.file()).c_str());
     } else {
         EveningList::printText(stdout, evenings);
     }
@@ -72,16 +73,16 @@ int runEvening(const SimOptions& options, EveningJournal& journal)
     if (!info) {
         if (options.evening) {
             std::fprintf(stderr, "tavolix-sim: no evening %lld in '%s'\n", static_cast<long long>(*options.evening),
-                         journal.file().string().c_str());
+                         Utf8Path::text(journal.file()).c_str());
         } else {
-            std::fprintf(stderr, "tavolix-sim: no evening recorded in '%s'\n", journal.file().string().c_str());
+            std::fprintf(stderr, "tavolix-sim: no evening recorded in '%s'\n", Utf8Path::text(journal.file()).c_str());
         }
         return ExitStatus::BadInput;
     }
     const std::vector<JournalAction> recorded = journal.actions(info->id);
 
     RowsTarget<CsvWriter> csvTarget("--csv", options.csvPath);
-    if (const int status = csvTarget.open(std::vector<std::string>{journal.file().string()});
+    if (const int status = csvTarget.open(std::vector<std::string>{Utf8Path::text(journal.file())});
         status != ExitStatus::Done) {
         return status;
     }

@@ -4,6 +4,8 @@
 
 #include "platform/FileReplacement.h"
 #include "platform/InterruptCleanup.h"
+#include "platform/Utf8Path.h"
+#include "platform/WholeFile.h"
 
 namespace tavolix {
 
@@ -15,18 +17,15 @@ bool OutputFile::open(const std::string& target)
     // A device, a pipe or anything else that is not a plain file is written
     // to directly: it cannot be replaced, and must not be.
     if (FileReplacement::isSpecial(target)) {
-        stream_ = std::fopen(target.c_str(), "wb");  // line ends as in a file
+        stream_ = Utf8Path::open(target, "wb");  // line ends as in a file
         return stream_ != nullptr;
     }
     // Through a symbolic link, replace the file it points to, not the link.
     target_ = FileReplacement::followLink(target);
 
-    const std::size_t slash = target_.find_last_of("/\\");
-    const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     // No interrupt between creating the temporary file and watching it.
     const InterruptCleanup::Hold held;
-    stream_ = FileReplacement::createTemporary(folder + "." + name + ".tmp.", temporary_);
+    stream_ = FileReplacement::createTemporary(WholeFile::temporaryPrefix(target_), temporary_);
     if (stream_ == nullptr) {
         return false;
     }

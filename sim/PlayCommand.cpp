@@ -17,6 +17,7 @@
 #include "ReportOutput.h"
 #include "RowsTarget.h"
 #include "platform/Terminal.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 
@@ -28,10 +29,11 @@ std::uint64_t totalSize(const std::vector<std::string>& files)
     std::uint64_t total = 0;
     for (const std::string& file : files) {
         std::error_code error;
-        if (file == "-" || !std::filesystem::is_regular_file(file, error)) {
+        const std::filesystem::path path = Utf8Path::toPath(file);
+        if (file == "-" || !std::filesystem::is_regular_file(path, error)) {
             return 0;
         }
-        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
         if (error) {
             return 0;
         }

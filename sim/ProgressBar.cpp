@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/Terminal.h"
+
 namespace tavolix {
 
 namespace {
@@ -28,7 +30,7 @@ std::string humanRate(double perSecond)
 ProgressBar::ProgressBar(std::FILE* terminal, std::uint64_t total, const std::atomic<std::uint64_t>& done,
                          const std::atomic<std::uint64_t>& coups)
     : terminal_(terminal), total_(total), done_(done), coups_(coups), start_(std::chrono::steady_clock::now()),
-      thread_([this] { run(); })
+      erases_(Terminal::erasesToLineEnd(terminal)), thread_([this] { run(); })
 {
 }
 
@@ -41,7 +43,11 @@ ProgressBar::~ProgressBar()
     wake_.notify_all();
     thread_.join();
     if (drawn_) {
-        std::fprintf(terminal_, "\r\033[K");
+        if (erases_) {
+            std::fprintf(terminal_, "\r\033[K");
+        } else {
+            std::fprintf(terminal_, "\r%s\r", std::string(width_, ' ').c_str());
+        }
     }
     const std::string held = messages_.take();
     std::fwrite(held.data(), 1, held.size(), terminal_);
@@ -71,7 +77,14 @@ void ProgressBar::draw(double seconds)
     const auto coups = static_cast<double>(coups_.load(std::memory_order_relaxed));
     const double share = total_ == 0 ? 0.0 : done / static_cast<double>(total_);
     const double left = share > 0.0 ? seconds * (1.0 - share) / share : 0.0;
-    std::fprintf(terminal_, "\r%s\033[K", line(share, coups / seconds, left).c_str());
+    std::string text = line(share, coups / seconds, left);
+    if (erases_) {
+        text += "\033[K";
+    } else {
+        width_ = std::max(width_, text.size());
+        text.resize(width_, ' ');
+    }
+    std::fprintf(terminal_, "\r%s", text.c_str());
     std::fflush(terminal_);
     drawn_ = true;
 }

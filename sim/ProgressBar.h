@@ -44,6 +44,10 @@ private:
     const std::atomic<std::uint64_t>& coups_;
     std::chrono::steady_clock::time_point start_;
     HeldText messages_;
+    // Whether the terminal erases with "\033[K"; else the line is
+    // overwritten with blanks as wide as the widest drawn.
+    bool erases_;
+    std::size_t width_ = 0;
     bool drawn_ = false;
     bool stop_ = false;
     std::mutex mutex_;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Utf8Path.h"
+
 namespace tavolix {
 
 std::optional<std::string> inputAtCsvTarget(const std::string& csvPath, std::span<const std::string> inputs)
@@ -13,7 +15,7 @@ std::optional<std::string> inputAtCsvTarget(const std::string& csvPath, std::spa
     }
     for (const std::string& file : inputs) {
         std::error_code error;  // a file that is missing is no input at the target
-        if (file != "-" && std::filesystem::equivalent(file, csvPath, error)) {
+        if (file != "-" && std::filesystem::equivalent(Utf8Path::toPath(file), Utf8Path::toPath(csvPath), error)) {
             return file;
         }
     }

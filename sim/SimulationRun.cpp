@@ -15,6 +15,7 @@
 #include "PermanenceReader.h"
 #include "RandomRun.h"
 #include "journal/SystemErrorText.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 
@@ -111,7 +112,7 @@ std::optional<SimulationRun::Path> playFileEvening(const SimulationRun::Inputs& 
 // token that is no roulette number, naming the file and the line.
 std::string readFile(const std::string& path, std::vector<Number>& numbers, const std::atomic<bool>& stop)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = Utf8Path::open(path, "rb");
     if (file == nullptr) {
         return "Die Datei „" + path + "“ lässt sich nicht öffnen: " + SystemErrorText::german(errno);
     }

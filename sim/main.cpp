@@ -9,6 +9,8 @@
 #include "JournalCommand.h"
 #include "PlayCommand.h"
 #include "SimOptions.h"
+#include "platform/ProgramArguments.h"
+#include "platform/RunningMark.h"
 #include "platform/Terminal.h"
 
 int main(int argc, char** argv)
@@ -16,8 +18,13 @@ int main(int argc, char** argv)
     using namespace tavolix;
     // The summaries and messages are UTF-8 ("…", "„“").
     Terminal::useUtf8();
+    // The setup program does not replace the files of a running program.
+    RunningMark::set();
+    // File names and folders in the arguments as UTF-8, as the program
+    // holds them ("C:\Users\Jürgen Müller\...").
+    ProgramArguments arguments(argc, argv);
     SimOptions options;
-    if (const std::optional<int> status = CommandLine::parse(argc, argv, options)) {
+    if (const std::optional<int> status = CommandLine::parse(arguments.count(), arguments.values(), options)) {
         return *status;
     }
     if (options.fromJournal()) {

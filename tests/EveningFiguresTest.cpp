@@ -20,6 +20,7 @@
 #include "stats/EveningAccount.h"
 #include "stats/EveningStatistics.h"
 #include "stats/LimitsReached.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 namespace {
@@ -121,7 +122,7 @@ Backtest simulate(const std::filesystem::path& file, const EveningLimits& limits
     EveningCsvWriter* rows = nullptr)
 {
     Backtest backtest({1000, limits, length, rows, nullptr});
-    EXPECT_TRUE(backtest.playFile(file.string(), nullptr, stderr));
+    EXPECT_TRUE(backtest.playFile(Utf8Path::text(file), nullptr, stderr));
     backtest.finish();
     return backtest;
 }
@@ -204,7 +205,7 @@ TEST_F(EveningFiguresTest, EveryViewShowsTheSameFigures)
         const char* names[] = {"loss", "target", "length"};
         char row[256];
         std::snprintf(
-            row, sizeof row, "1,%s,1,%llu,", file.string().c_str(), static_cast<unsigned long long>(limited.limitCoup));
+            row, sizeof row, "1,%s,1,%llu,", Utf8Path::text(file).c_str(), static_cast<unsigned long long>(limited.limitCoup));
         EXPECT_TRUE(firstRow(out.get()).starts_with(row)) << firstRow(out.get());
         EXPECT_TRUE(firstRow(out.get()).ends_with(std::string(",") + names[static_cast<int>(*limited.limit)] + "\n"))
             << firstRow(out.get());

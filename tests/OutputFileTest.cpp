@@ -9,6 +9,7 @@
 
 #include "sim/OutputFile.h"
 #include "tests/support/ScratchFolder.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 namespace {
@@ -45,7 +46,7 @@ TEST(OutputFileTest, HangUpHandlingIsKeptOrRestored)
 {
     const std::filesystem::path folder = test::ScratchFolder::create("output_file");
     ASSERT_FALSE(folder.empty());
-    const std::string target = (folder / "rows.csv").string();
+    const std::string target = Utf8Path::text(folder / "rows.csv");
     const SignalHandler before = hangUpHandler();
 
     struct Case {

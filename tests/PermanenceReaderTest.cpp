@@ -13,6 +13,7 @@
 #include "sim/Backtest.h"
 #include "sim/PermanenceReader.h"
 #include "tests/support/ScratchFolder.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 namespace {
@@ -156,9 +157,9 @@ TEST(PermanenceReader, ReadsResetTokensInAnyCase)
 class TextFile {
 public:
     explicit TextFile(const std::string& text)
-        : folder_(test::ScratchFolder::create("tavolix-permanence")), path_((folder_ / "permanence.txt").string())
+        : folder_(test::ScratchFolder::create("tavolix-permanence")), path_(Utf8Path::text(folder_ / "permanence.txt"))
     {
-        std::ofstream(path_) << text;
+        std::ofstream(folder_ / "permanence.txt") << text;
     }
     ~TextFile() { std::filesystem::remove_all(folder_); }
     const std::string& path() const { return path_; }

@@ -26,6 +26,7 @@
 #include "sim/SimulationRun.h"
 #include "sim/WheelRandom.h"
 #include "tests/support/ScratchFolder.h"
+#include "platform/Utf8Path.h"
 
 using namespace tavolix;
 
@@ -286,14 +287,14 @@ TEST(SimulationRun, PathsAreTheEveningsPlayed)
     // a file's last evening is shorter.
     const std::filesystem::path scratch = test::ScratchFolder::create("tavolix-simrun");
     ASSERT_FALSE(scratch.empty());
-    const std::string folder = scratch.string();
+    const std::string folder = Utf8Path::text(scratch);
     inputs.source = SimulationRun::Source::Files;
     inputs.coups = 120;
     inputs.lossLimit = 25;
     std::mt19937 random(3);
     evenings.clear();
     for (const char* name : {"/a.txt", "/b.txt"}) {
-        std::ofstream file(folder + name);
+        std::ofstream file(Utf8Path::toPath(folder + name));
         std::uint64_t inEvening = inputs.coups;
         for (int i = 0; i < 1000; ++i) {
             if (random() % 50 == 0) {

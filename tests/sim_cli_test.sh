@@ -265,11 +265,11 @@ elif command -v script >/dev/null; then
 
   # Input that needs seconds: its rows wait for a reader that sleeps first.
   awk 'BEGIN { for (i = 0; i < 200000; i++) printf "%d\n", (i * 7) % 37 }' >"$work/big.txt"
-  script -qefc "$sim --csv - $work/big.txt" "$work/typescript" 2>/dev/null | { sleep 2; cat >/dev/null; }
+  script -qefc "$sim --csv - $(printf %q "$work/big.txt")" "$work/typescript" 2>/dev/null | { sleep 2; cat >/dev/null; }
   check "rows on the terminal: every row" [ "$(grep -ac '^[0-9]*,' "$work/typescript")" -eq 200000 ]
   check "rows on the terminal: no progress" eval '! grep -aq " left" "$work/typescript"'
   # The same for the evening rows on standard output, of files and of random sessions.
-  script -qefc "$sim --evenings-csv - --evening-length 1 $work/big.txt" "$work/typescript" 2>/dev/null |
+  script -qefc "$sim --evenings-csv - --evening-length 1 $(printf %q "$work/big.txt")" "$work/typescript" 2>/dev/null |
     { sleep 2; cat >/dev/null; }
   check "evening rows on the terminal: every row" [ "$(grep -ac "^[0-9]*,$work/big.txt," "$work/typescript")" -eq 200000 ]
   check "evening rows on the terminal: no progress" eval '! grep -aq " left" "$work/typescript"'
@@ -279,7 +279,7 @@ elif command -v script >/dev/null; then
   rm -f "$work/slow_rows"
   mkfifo "$work/slow_rows"
   { sleep 2; cat >/dev/null; } <"$work/slow_rows" &
-  script -qefc "$sim --csv $work/slow_rows $work/big.txt $work/bad.txt" "$work/typescript" >/dev/null 2>&1
+  script -qefc "$sim --csv $(printf %q "$work/slow_rows") $(printf %q "$work/big.txt") $(printf %q "$work/bad.txt")" "$work/typescript" >/dev/null 2>&1
   wait $!
   check "error during a long run: progress shown" grep -aq " left" "$work/typescript"
   check "error during a long run: line after the wipe" line_after_wipe "$work/bad.txt:2: '40' is not a roulette number (0-36)"

@@ -13,8 +13,12 @@
 # text FILE                 FILE's text; on Windows without the CR that the C
 #                           library puts before each LF of a text stream
 # drop_cr FILE...           takes those CRs out of the files (on Windows)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# $work's name has a space and umlauts, as a player's user folder may: the
+# permanence files, --csv targets and data folders of the tests are in it.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+work="$scratch/Jürgen Müller"
+mkdir "$work"
 failures=0 passed=0 skipped=0
 
 check() {

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
@@ -313,14 +312,7 @@ bool EveningsWindow::savePermanence(const QString& path)
             failure = QStringLiteral("Der Abend ist nicht mehr aufgezeichnet");
         } else {
             const std::string text = PermanenceExport::text(*info, journal->actions(*evening));
-            // Written beside the target and renamed over it: a file that
-            // cannot be written completely leaves the old one untouched.
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly)
-                || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
-                || !file.commit()) {
-                failure = JournalMessage::fileNotWritten(path, file);
-            }
+            failure = JournalMessage::writeChosenFile(path, text);
         }
     } catch (const JournalError& error) {
         failure = QStringLiteral("Der Abend kann nicht gelesen werden: %1").arg(JournalMessage::german(error.failure()));

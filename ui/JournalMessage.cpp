@@ -4,11 +4,11 @@
 #include <cerrno>
 
 #include <QDir>
-#include <QFileDevice>
 #include <QFileInfo>
 
 #include "PathText.h"
 #include "journal/SystemErrorText.h"
+#include "platform/WholeFile.h"
 
 namespace tavolix {
 
@@ -102,7 +102,13 @@ QString JournalMessage::german(const JournalFailure& failure)
     return QStringLiteral("Ein unerwarteter Fehler ist aufgetreten");
 }
 
-QString JournalMessage::fileNotWritten(const QString& path, const QFileDevice& file)
+QString JournalMessage::writeChosenFile(const QString& path, std::string_view bytes)
+{
+    const int error = WholeFile::write(path.toStdString(), bytes);
+    return error == 0 ? QString() : fileNotWritten(path, error);
+}
+
+QString JournalMessage::fileNotWritten(const QString& path, int errorNumber)
 {
     const QString what = QStringLiteral("„%1“ kann nicht geschrieben werden").arg(path);
     const QFileInfo info(path);
@@ -119,13 +125,11 @@ QString JournalMessage::fileNotWritten(const QString& path, const QFileDevice& f
     if (!folder.isWritable() || (info.exists() && !info.isWritable())) {
         return what + QStringLiteral(": Keine Berechtigung. Bitte wählen Sie einen anderen Ordner");
     }
-    switch (file.error()) {
-    case QFileDevice::ResourceError:
-    case QFileDevice::WriteError:
-        return what + QStringLiteral(": Der Datenträger ist voll oder nicht beschreibbar");
-    default:
-        return what + QStringLiteral(". Bitte wählen Sie einen anderen Ort");
+    if (errorNumber == EBUSY) {
+        return what + QStringLiteral(": Die Datei ist von einem anderen Programm geöffnet (etwa Excel). Bitte "
+                                     "schließen Sie sie dort, oder wählen Sie einen anderen Namen");
     }
+    return what + QStringLiteral(": ") + QString::fromStdString(SystemErrorText::german(errorNumber));
 }
 
 }  // namespace tavolix

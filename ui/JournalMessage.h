@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string_view>
+
 #include <QString>
 
 #include "journal/JournalError.h"
-
-class QFileDevice;
 
 namespace tavolix {
 
@@ -20,8 +20,11 @@ public:
     static QString german(const JournalFailure& failure);
 
     // A file the player chose (a permanence to save) that could not be
-    // written.
-    static QString fileNotWritten(const QString& path, const QFileDevice& file);
+    // written, with the errno value of the failure (WholeFile).
+    static QString fileNotWritten(const QString& path, int errorNumber);
+    // Writes `bytes` to the file the player chose, in full or not at all.
+    // An empty text, or the German message for the failure.
+    static QString writeChosenFile(const QString& path, std::string_view bytes);
 };
 
 }  // namespace tavolix

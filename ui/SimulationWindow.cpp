@@ -10,12 +10,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 #include "Appearance.h"
 #include "GermanText.h"
+#include "JournalMessage.h"
 #include "SimulationCharts.h"
 #include "SimulationFigures.h"
 #include "SimulationForm.h"
@@ -242,13 +242,10 @@ bool SimulationWindow::saveTo(const QString& path)
     }
     const QString histogramFile = base + QStringLiteral("-histogramm.png");
     const QString pathsFile = base + QStringLiteral("-verlaeufe.png");
-    QSaveFile file(path);
     std::string json = SimulationRun::json(*result_, resultInputs_);
     json.push_back('\n');
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(json.data(), static_cast<qint64>(json.size())) != static_cast<qint64>(json.size()) ||
-        !file.commit()) {
-        tell(QStringLiteral("„%1“ lässt sich nicht schreiben: %2").arg(path, file.errorString()), true);
+    if (const QString failure = JournalMessage::writeChosenFile(path, json); !failure.isEmpty()) {
+        tell(failure, true);
         return false;
     }
     if (!charts_->save(histogramFile, pathsFile)) {

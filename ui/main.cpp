@@ -11,6 +11,8 @@
 #include "QuitSignals.h"
 #include "TForm1.h"
 #include "TableWindows.h"
+#include "platform/RunningMark.h"
+#include "platform/Terminal.h"
 
 int main(int argc, char* argv[])
 {
@@ -18,10 +20,12 @@ int main(int argc, char* argv[])
     // no other arguments of its own (Qt's, such as -platform, still work).
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
+            tavolix::Terminal::useParentConsole();
             std::printf("tavolix %s (Vers. %s)\n", TAVOLIX_VERSION, TAVOLIX_TITLE_VERSION);
             return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            tavolix::Terminal::useParentConsole();
             std::fputs("Usage: tavolix [--help] [--version]\n"
                        "Opens the window of Tavolix, the assistant for the plein player after the\n"
                        "2/3 law: type each number the wheel shows and press Enter.\n"
@@ -46,6 +50,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 #endif
+    // The setup program does not replace the files of a running program.
+    tavolix::RunningMark::set();
     QApplication app(argc, argv);
     tavolix::Appearance::applyTo(app);
     if (!tavolix::QtTranslations::install(app)) {

@@ -24,6 +24,7 @@
 #include "journal/EveningRecorder.h"
 #include "stats/EveningStatistics.h"
 #include "stats/SessionStatistics.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 namespace {
@@ -56,7 +57,7 @@ protected:
     void sql(const std::string& statements)
     {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).string().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(Utf8Path::text(folder() / EveningJournal::FileName).c_str(), &db), SQLITE_OK);
         char* error = nullptr;
         EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
         sqlite3_free(error);
@@ -174,7 +175,7 @@ TEST_F(EveningJournalTest, MigratesAVersion1File)
     journal.reset();
 
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(Utf8Path::text(folder() / EveningJournal::FileName).c_str(), &db), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
@@ -262,7 +263,7 @@ TEST_F(EveningJournalTest, KeepsADamagedFileAndStartsANewOne)
         std::ifstream keptFile(kept, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptFile), {}), bytes);
         if (std::string(damage.name) == "garbage") {
-            EXPECT_TRUE(fs::exists(kept.string() + "-wal"));
+            EXPECT_TRUE(fs::exists(fs::path(kept) += "-wal"));
         }
         // The new file works.
         EXPECT_TRUE(opened.journal->list().empty());

@@ -65,7 +65,7 @@ TEST_F(JournalCheckMarkTest, TrustsOnlyAFileUntouchedSinceItsCheck)
          [](const fs::path& file, const fs::path& mark) { fs::last_write_time(file, fs::last_write_time(mark)); },
          false},
         {"grown", [](const fs::path& file, const fs::path&) { std::ofstream(file, std::ios::app) << 'x'; }, false},
-        {"a -wal beside it", [](const fs::path& file, const fs::path&) { std::ofstream(file.string() + "-wal"); },
+        {"a -wal beside it", [](const fs::path& file, const fs::path&) { std::ofstream(fs::path(file) += "-wal"); },
          false},
         {"mark unreadable", [](const fs::path&, const fs::path& mark) {
              const auto time = fs::last_write_time(mark);

@@ -10,6 +10,7 @@
 #include "JournalTestSupport.h"
 #include "journal/EveningJournal.h"
 #include "journal/EveningRecorder.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 namespace {
@@ -29,7 +30,7 @@ protected:
     void sql(const std::string& statements)
     {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).string().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(Utf8Path::text(folder() / EveningJournal::FileName).c_str(), &db), SQLITE_OK);
         char* error = nullptr;
         EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
         sqlite3_free(error);

@@ -27,11 +27,16 @@ start_checks setup_e2e
 pass() { echo "ok: $*"; }
 
 start_x_session setup_e2e || exit 1
-# A fresh prefix of its own, ended with the scratch folder.
+# A fresh prefix of its own, ended with the scratch folder. Its Windows user
+# is "Jürgen Müller" (Wine names the user folder after $USER): the programs
+# are installed to, and the evenings kept in, a folder whose name has
+# umlauts and a space, as on many players' machines.
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d"
+export LC_ALL=C.UTF-8 USER="Jürgen Müller" LOGNAME="Jürgen Müller"
 trap 'wineserver -k 2>/dev/null || true; close_scratch' EXIT
 wineboot --init >/dev/null 2>&1
-user_folder=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n1)
+user_folder=$WINEPREFIX/drive_c/users/$USER
+[ -d "$user_folder" ] || abort "Wine made no user folder \"$USER\": $(ls "$WINEPREFIX/drive_c/users")"
 program_folder=$user_folder/AppData/Local/Programs/Tavolix
 data_folder=$user_folder/AppData/Local/Tavolix
 start_menu=$user_folder/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
@@ -94,6 +99,32 @@ pass "the installed window is shown: $(xdotool getwindowname "$wid")"
 for number in 1 2 3 4 5 7 3 8; do
   play "$number"
 done
+# --- A running Tavolix: the setup program neither replaces nor removes it. --------
+# Silently it ends with status 3; otherwise it asks to end Tavolix first.
+status=0
+wine "$setup" /S >/dev/null 2>&1 || status=$?
+if [ "$status" -eq 3 ]; then
+  pass "setup /S while tavolix.exe runs: refused with status 3"
+else
+  fail "setup /S while tavolix.exe runs ended with status $status, not 3"
+fi
+launch wine "$setup"
+setup_pid=$app
+box=$(wait_for_window '^Installation von Tavolix$')
+if [ -n "$box" ]; then
+  pass "setup while tavolix.exe runs: asks to end Tavolix first (\"$(xdotool getwindowname "$box")\")"
+  activate_window "$box"
+  xdotool key Escape  # "Abbrechen"
+  wait_for_exit "$setup_pid"
+  [ "$status" != running ] || fail "the setup program still runs after \"Abbrechen\""
+else
+  fail "setup while tavolix.exe runs: no question"
+fi
+[ -s "$program_folder/tavolix.exe" ] || fail "the setup program touched the running program"
+activate_window "$wid"
+xdotool mousemove --window "$wid" 84 36 click 1
+settle
+
 read -r fx fy fw fh <<<"$(frame_geometry "$wid")"
 import -window root "$work/root.png"
 convert "$work/root.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage "$outdir/window.png"
@@ -147,6 +178,21 @@ if grep -q '"status": *"ended"' <<<"$newest" && grep -q '"coups": *1[,}]' <<<"$n
 else
   fail "after the end of the session: $listing"
 fi
+
+# --- The setup window's title, as the player reads it: no blank at its end. --------
+launch wine "$setup"
+setup_pid=$app
+setup_window=$(wait_for_window '^Installation von Tavolix')
+if [ -z "$setup_window" ]; then
+  fail "the setup window did not appear"
+elif [ "$(xdotool getwindowname "$setup_window")" = "Installation von Tavolix" ]; then
+  pass "the setup window is titled \"Installation von Tavolix\""
+else
+  fail "the setup window is titled \"$(xdotool getwindowname "$setup_window")\""
+fi
+kill "$setup_pid" 2>/dev/null || true
+wine_run taskkill /F /IM "$(basename "$setup")" >/dev/null || true
+wait_for_window_gone '^Installation von Tavolix' || fail "the setup window stays after it was ended"
 
 # --- The uninstaller removes the programs and keeps the evenings. ---------------------
 # The uninstaller runs on as a copy of itself once the one started returns.

@@ -5,7 +5,15 @@
 
 namespace tavolix {
 
-HeldText::HeldText() : stream_(::open_memstream(&text_, &size_)) {}
+struct HeldText::Store {
+    char* text = nullptr;
+    std::size_t size = 0;
+};
+
+HeldText::HeldText() : store_(std::make_unique<Store>())
+{
+    stream_ = ::open_memstream(&store_->text, &store_->size);
+}
 
 HeldText::~HeldText()
 {
@@ -19,10 +27,10 @@ std::string HeldText::take()
     }
     std::fclose(stream_);
     stream_ = nullptr;
-    std::string text(text_, size_);
-    std::free(text_);
-    text_ = nullptr;
-    size_ = 0;
+    std::string text(store_->text, store_->size);
+    std::free(store_->text);
+    store_->text = nullptr;
+    store_->size = 0;
     return text;
 }
 

@@ -28,6 +28,13 @@ bool Terminal::sameTerminal(std::FILE* a, std::FILE* b)
 
 void Terminal::useUtf8() {}
 
+bool Terminal::erasesToLineEnd(std::FILE*)
+{
+    return true;
+}
+
 void Terminal::plainLineEnds(std::FILE*) {}
+
+void Terminal::useParentConsole() {}
 
 }  // namespace tavolix

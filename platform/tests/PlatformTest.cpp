@@ -20,10 +20,15 @@
 #include "platform/FileTime.h"
 #include "platform/HeldText.h"
 #include "platform/InterruptCleanup.h"
+#include "platform/ProgramArguments.h"
 #include "platform/Terminal.h"
 #include "platform/ThreadPriority.h"
+#include "platform/Utf8Path.h"
+#include "platform/WholeFile.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +93,111 @@ TEST_F(PlatformTest, TemporaryFileReplacesTheTarget)
     EXPECT_FALSE(fs::exists(temporary));
 }
 
+// A name with umlauts, a space and a dash beyond Latin-1, as a player's user
+// folder and files are named: the same file whichever way the name comes,
+// as text or as a path, for reading, writing and replacing.
+TEST_F(PlatformTest, Utf8NamesAreTheSameFilesAsPaths)
+{
+    const std::u8string name = u8"Jürgen Müller – Tisch 2.csv";
+    const std::string utf8(name.begin(), name.end());
+    const fs::path file = folder_ / fs::path(name);
+    EXPECT_EQ(Utf8Path::text(fs::path(name)), utf8);
+    EXPECT_EQ(Utf8Path::toPath(utf8), fs::path(name));
+    EXPECT_EQ(Utf8Path::toPath(Utf8Path::text(file)), file);
+
+    std::FILE* written = Utf8Path::open(Utf8Path::text(file), "wb");
+    ASSERT_NE(written, nullptr);
+    std::fputs("1,2,3\n", written);
+    std::fclose(written);
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::directory_iterator(folder_)->path().filename(), fs::path(name));
+
+    std::string temporary;
+    std::FILE* replacement = FileReplacement::createTemporary(Utf8Path::text(folder_ / u8".Jürgen.tmp."), temporary);
+    ASSERT_NE(replacement, nullptr);
+    std::fputs("4,5,6\n", replacement);
+    std::fclose(replacement);
+    ASSERT_TRUE(FileReplacement::replace(temporary, Utf8Path::text(file)));
+    std::FILE* read = Utf8Path::open(Utf8Path::text(folder_) + "/" + utf8, "rb");
+    ASSERT_NE(read, nullptr);
+    char line[16] = {};
+    EXPECT_NE(std::fgets(line, sizeof line, read), nullptr);
+    std::fclose(read);
+    EXPECT_STREQ(line, "4,5,6\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+#ifndef _WIN32
+    // On Linux a name is bytes, UTF-8 or not.
+    const std::string bytes = "\xff\xfe" "Alt.txt";
+    EXPECT_EQ(Utf8Path::text(Utf8Path::toPath(bytes)), bytes);
+#endif
+}
+
+TEST(ProgramArgumentsTest, GivesTheArgumentsAsArgv)
+{
+    char program[] = "./platform_tests";
+    char option[] = "--data-dir";
+    char folder[] = "/home/j\xc3\xbcrgen";
+    char* argv[] = {program, option, folder, nullptr};
+    ProgramArguments arguments(3, argv);
+#ifndef _WIN32
+    ASSERT_EQ(arguments.count(), 3);
+    EXPECT_STREQ(arguments.values()[2], folder);
+#endif
+    // On Windows they are this test program's own, from the wide command
+    // line: its name first.
+    ASSERT_GE(arguments.count(), 1);
+    EXPECT_EQ(arguments.values()[arguments.count()], nullptr);
+    EXPECT_NE(std::string(arguments.values()[0]).find("platform_tests"), std::string::npos);
+}
+
+// A temporary file is removed while its stream still writes it: the
+// console's Ctrl+C handler on Windows does so from a thread of its own.
+TEST_F(PlatformTest, TemporaryFileCanBeRemovedWhileOpen)
+{
+    std::string temporary;
+    std::FILE* stream = FileReplacement::createTemporary(path(".rows.csv.tmp."), temporary);
+    ASSERT_NE(stream, nullptr);
+    std::fputs("1,2,3\n", stream);
+    std::thread([&] { FileReplacement::remove(temporary); }).join();
+    std::fclose(stream);
+    EXPECT_FALSE(fs::exists(Utf8Path::toPath(temporary)));
+}
+
+// A file the player chose: written whole, an old one replaced; a failure
+// says why and leaves the old file and no temporary one.
+TEST_F(PlatformTest, WholeFilesAreWrittenOrLeftAsTheyWere)
+{
+    const std::string file = path("abend.txt");
+    EXPECT_EQ(WholeFile::write(file, "old"), 0);
+    EXPECT_EQ(WholeFile::write(file, "1 2 3\n"), 0);
+    EXPECT_EQ(read(file), "1 2 3\n");
+    EXPECT_EQ(WholeFile::write(Utf8Path::text(folder_), "x"), EISDIR);
+    EXPECT_EQ(WholeFile::write(path("fehlt/abend.txt"), "x"), ENOENT);
+#ifdef _WIN32
+    // Another program has the file open without sharing it (Excel does so
+    // with a CSV): "in use", tried for about a second; once it lets go
+    // within that second, the file is written.
+    const auto hold = [&] {
+        return ::CreateFileW(Utf8Path::toPath(file).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    };
+    HANDLE held = hold();
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(WholeFile::write(file, "new"), EBUSY);
+    ::CloseHandle(held);
+    EXPECT_EQ(read(file), "1 2 3\n");
+    held = hold();
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread letGo([held] {
+        ::Sleep(300);
+        ::CloseHandle(held);
+    });
+    EXPECT_EQ(WholeFile::write(file, "new"), 0);
+    letGo.join();
+    EXPECT_EQ(read(file), "new");
+#endif
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
 TEST_F(PlatformTest, FailuresSayWhy)
 {
     std::string temporary;
@@ -130,6 +240,17 @@ TEST_F(PlatformTest, HeldTextGivesWhatWasWritten)
     EXPECT_EQ(held.take(), "line one\nline 2\n");
     EXPECT_EQ(held.stream(), nullptr);
     EXPECT_EQ(held.take(), "");
+
+    // More than any buffer of the system holds: a file's worth of bad
+    // numbers, each with its line.
+    HeldText many;
+    std::string expected;
+    for (int i = 0; i < 20'000; ++i) {
+        const std::string line = "permanenz.txt:" + std::to_string(i) + ": '37' is not a roulette number\n";
+        std::fputs(line.c_str(), many.stream());
+        expected += line;
+    }
+    EXPECT_EQ(many.take(), expected);
 }
 
 // A file written again a moment later, within the same second, has a later

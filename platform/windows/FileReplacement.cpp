@@ -5,8 +5,6 @@
 #include <fcntl.h>
 #include <io.h>
 #include <random>
-#include <share.h>
-#include <sys/stat.h>
 #include <windows.h>
 
 #include "WindowsError.h"
@@ -14,6 +12,11 @@
 #include "WideText.h"
 
 namespace tavolix {
+
+namespace {
+constexpr int RetriesInUse = 20;
+constexpr DWORD RetryPauseMs = 50;
+}  // namespace
 
 bool FileReplacement::isSpecial(const std::string& path)
 {
@@ -66,15 +69,25 @@ std::FILE* FileReplacement::createTemporary(const std::string& prefix, std::stri
         for (int i = 0; i < 6; ++i) {
             name += Letters[random() % (sizeof Letters - 1)];
         }
-        int fd = -1;
-        const errno_t error = ::_wsopen_s(&fd, WideText::fromUtf8(name).c_str(),
-                                          _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
-                                          _S_IREAD | _S_IWRITE);
-        if (error == EEXIST) {
-            continue;
+        // Shared for deleting: the console's interrupt handler removes the
+        // file while this stream still has it open (the system takes it
+        // away once the program's handle is gone).
+        const HANDLE handle = ::CreateFileW(WideText::fromUtf8(name).c_str(), GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const DWORD error = ::GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+                continue;
+            }
+            errno = WindowsError::errnoOf(error);
+            return nullptr;
         }
-        if (error != 0) {
-            errno = error;
+        const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+        if (fd == -1) {
+            ::CloseHandle(handle);
+            ::DeleteFileW(WideText::fromUtf8(name).c_str());
+            errno = EMFILE;
             return nullptr;
         }
         std::FILE* stream = ::_fdopen(fd, "wb");
@@ -105,13 +118,23 @@ bool FileReplacement::sync(std::FILE* stream)
 bool FileReplacement::replace(const std::string& from, const std::string& to)
 {
     // Write-through: the move is on the disk when the call returns, as a
-    // rename is after the fsync on Linux.
-    if (!::MoveFileExW(WideText::fromUtf8(from).c_str(), WideText::fromUtf8(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        errno = WindowsError::errnoOf(::GetLastError());
-        return false;
+    // rename is after the fsync on Linux. A target that another program
+    // holds open for a moment (a virus scanner, a sync client) is tried
+    // again for about a second; one open in Excel stays refused, as "in
+    // use", not as "access denied".
+    const std::wstring source = WideText::fromUtf8(from);
+    const std::wstring target = WideText::fromUtf8(to);
+    for (int attempt = 0;; ++attempt) {
+        if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if (!WindowsError::inUse(error) || attempt == RetriesInUse) {
+            errno = WindowsError::errnoOf(error);
+            return false;
+        }
+        ::Sleep(RetryPauseMs);
     }
-    return true;
 }
 
 void FileReplacement::remove(const std::string& path)

@@ -5,6 +5,11 @@
 
 namespace tavolix {
 
+bool WindowsError::inUse(DWORD error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
 int WindowsError::errnoOf(DWORD error)
 {
     switch (error) {
@@ -12,9 +17,10 @@ int WindowsError::errnoOf(DWORD error)
     case ERROR_PATH_NOT_FOUND:
         return ENOENT;
     case ERROR_ACCESS_DENIED:
+        return EACCES;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return EACCES;
+        return EBUSY;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return ENOSPC;

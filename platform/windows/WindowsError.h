@@ -9,7 +9,11 @@ namespace tavolix {
 // program's messages, which know errno values (SystemErrorText).
 class WindowsError {
 public:
+    // A sharing or lock violation ("in use") becomes EBUSY: another
+    // program has the file open, which is not a missing permission.
     static int errnoOf(DWORD error);
+    // Whether `error` says that another program has the file open.
+    static bool inUse(DWORD error);
 };
 
 }  // namespace tavolix

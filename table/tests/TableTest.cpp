@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "TableFixture.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 namespace {
@@ -261,7 +262,7 @@ TEST_F(TableTest, RecordingFailureAndRecoveryAreReportedOnceEach)
     table->enter("1");
 
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(Utf8Path::text(folder() / EveningJournal::FileName).c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     const Table::Entry failing = table->enter("2");
     EXPECT_TRUE(failing.result.accepted());

@@ -12,8 +12,9 @@ namespace tavolix::test {
 // mkdtemp does this on Linux only, and the tests run on Windows too.
 class ScratchFolder {
 public:
-    // Creates "<prefix>-<random>"; an empty path when no such folder can be
-    // made.
+    // Creates "<prefix> Jürgen Müller-<random>"; an empty path when no such
+    // folder can be made. The name has a space and umlauts, as a player's
+    // user folder may: every path the tests make goes through it.
     static std::filesystem::path create(const std::string& prefix)
     {
         std::error_code error;
@@ -24,7 +25,10 @@ public:
         std::random_device seed;
         std::mt19937_64 random((std::uint64_t{seed()} << 32) ^ seed());
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::filesystem::path folder = temporary / (prefix + "-" + std::to_string(random() % 1'000'000'000'000));
+            const std::string number = std::to_string(random() % 1'000'000'000'000);
+            const std::filesystem::path folder =
+                temporary / std::filesystem::path(std::u8string(prefix.begin(), prefix.end()) + u8" Jürgen Müller-"
+                                                  + std::u8string(number.begin(), number.end()));
             // create_directory is false for a folder that exists: another
             // test's, never reused.
             if (std::filesystem::create_directory(folder, error)) {

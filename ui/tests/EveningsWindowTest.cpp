@@ -32,11 +32,11 @@ class EveningsWindowTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        home_ = std::make_unique<QTemporaryDir>();
+        home_ = std::make_unique<QTemporaryDir>(WindowProbe::scratchTemplate());
         QVERIFY(home_->isValid());
         WindowProbe::setDataHome(home_->filePath(QStringLiteral("data")));
         WindowProbe::setConfigHome(home_->filePath(QStringLiteral("config")));
-        folder_ = std::filesystem::path(home_->filePath(QStringLiteral("data/tavolix")).toStdString());
+        folder_ = QFileInfo(home_->filePath(QStringLiteral("data/tavolix"))).filesystemFilePath();
         EveningJournal::Opened opened = EveningJournal::open(folder_);
         QVERIFY2(opened.journal, opened.error.c_str());
         journal_ = std::move(opened.journal);

@@ -16,6 +16,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <QAbstractButton>
 #include <sqlite3.h>
 
@@ -52,6 +56,7 @@
 #include "journal/DataDirectory.h"
 #include "journal/EveningJournal.h"
 #include "journal/EveningLock.h"
+#include "platform/Utf8Path.h"
 #include "sim/PermanenceReader.h"
 #include "stats/EveningAccount.h"
 
@@ -223,6 +228,9 @@ public:
     void setAnswer(const QString& name, const QString& button) { answers_[name] = button; }
 
     const QList<Seen>& seen() const { return seen_; }
+    // For a check that only one system makes: what follows compares the
+    // same boxes on both.
+    void forgetLast() { seen_.removeLast(); }
     // The object names of the boxes seen, in order.
     QStringList names() const
     {
@@ -314,7 +322,7 @@ private Q_SLOTS:
 
     void init()
     {
-        home_ = std::make_unique<QTemporaryDir>();
+        home_ = std::make_unique<QTemporaryDir>(WindowProbe::scratchTemplate());
         QVERIFY(home_->isValid());
         WindowProbe::setDataHome(home_->filePath(QStringLiteral("data")));
     }
@@ -541,7 +549,7 @@ private Q_SLOTS:
         std::filesystem::create_directories(folder);
         const QByteArray garbage = QByteArray("no evenings here\n").repeated(300);
         {
-            QFile file(QString::fromStdString((folder / EveningJournal::FileName).string()));
+            QFile file(folder / EveningJournal::FileName);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(garbage), garbage.size());
         }
@@ -590,12 +598,12 @@ private Q_SLOTS:
             // Every page into the file itself first: a newer copy of the
             // damaged page in the write-ahead log would hide the damage.
             sqlite3* db = nullptr;
-            const std::string path = (folder / EveningJournal::FileName).string();
+            const std::string path = Utf8Path::text(folder / EveningJournal::FileName);
             QCOMPARE(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
             const int checkpoint = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
             sqlite3_close(db);
             QCOMPARE(checkpoint, SQLITE_OK);
-            const QString file = QString::fromStdString(path);
+            const QString file = QString::fromUtf8(path);
             QFile bytes(file);
             QVERIFY(bytes.open(QIODevice::ReadWrite));
             const qint64 pages = bytes.size() / 4096;
@@ -608,7 +616,7 @@ private Q_SLOTS:
             QVERIFY(bytes.seek(pages / 2 * 4096));
             QCOMPARE(bytes.write(QByteArray(4096, '\xa5')), qint64{4096});
         }
-        const QDir dir(QString::fromStdString(folder.string()));
+        const QDir dir(folder);
         const QStringList before = dir.entryList(QDir::Files, QDir::Name);
 
         WindowProbe::child<QAction>(form_.get(), "Abende1")->trigger();
@@ -745,7 +753,7 @@ private Q_SLOTS:
         list->selectRow(1);
         const QString saved = home_->filePath(QStringLiteral("abend.txt"));
         QVERIFY(window->savePermanence(saved));
-        std::FILE* file = std::fopen(QFile::encodeName(saved).constData(), "rb");
+        std::FILE* file = Utf8Path::open(saved.toStdString(), "rb");
         QVERIFY(file != nullptr);
         PermanenceReader reader(file);
         std::vector<Number> numbers(100);
@@ -761,6 +769,19 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen().back().text, QStringLiteral("„%1“ kann nicht geschrieben werden: Der Ordner „%2“ "
                                                           "existiert nicht.")
                                                .arg(nowhere, home_->filePath(QStringLiteral("fehlt"))));
+#ifdef _WIN32
+        // The file open in another program that shares it with nobody
+        // (Excel does so): "in use", not "no permission".
+        const HANDLE held = ::CreateFileW(Utf8Path::toPath(saved.toStdString()).c_str(), GENERIC_READ, 0, nullptr,
+                                          OPEN_EXISTING, 0, nullptr);
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+        const bool savedWhileHeld = window->savePermanence(saved);
+        ::CloseHandle(held);
+        QVERIFY(!savedWhileHeld);
+        QVERIFY2(boxes.seen().back().text.contains(QStringLiteral("von einem anderen Programm geöffnet")),
+                 qPrintable(boxes.seen().back().text));
+        boxes.forgetLast();
+#endif
 
         auto* remove = WindowProbe::child<QPushButton>(window, "DeleteEvening");
         QTest::mouseClick(remove, Qt::LeftButton);  // "Behalten"

@@ -167,7 +167,7 @@ private Q_SLOTS:
 
         // "Speichern…": the figures as the command line writes them, with
         // the inputs, and the two charts beside them.
-        QTemporaryDir folder;
+        QTemporaryDir folder(WindowProbe::scratchTemplate());
         const QString saved = folder.filePath(QStringLiteral("lauf.json"));
         QVERIFY(window_->saveTo(saved));
         QFile file(saved);
@@ -320,7 +320,7 @@ private Q_SLOTS:
         QFETCH(bool, fromFiles);
         QFETCH(QByteArray, badFile);
         QFETCH(QStringList, message);
-        QTemporaryDir folder;
+        QTemporaryDir folder(WindowProbe::scratchTemplate());
         if (!badFile.isEmpty()) {
             QFile file(folder.filePath(QStringLiteral("bad.txt")));
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -407,7 +407,7 @@ private Q_SLOTS:
         QVERIFY(window_->result().has_value());
 
         // A run long enough to be stopped half-way.
-        QTemporaryDir folder;
+        QTemporaryDir folder(WindowProbe::scratchTemplate());
         Setup setup = randomEvenings(300, 5000000);
         if (fromFiles) {
             QFile file(folder.filePath(QStringLiteral("long.txt")));

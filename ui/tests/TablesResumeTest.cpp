@@ -210,7 +210,7 @@ private Q_SLOTS:
     // Each test in a data folder of its own.
     void init()
     {
-        home_ = std::make_unique<QTemporaryDir>();
+        home_ = std::make_unique<QTemporaryDir>(WindowProbe::scratchTemplate());
         WindowProbe::setDataHome(home_->filePath(QStringLiteral("data")));
     }
 

@@ -19,6 +19,7 @@
 #include "StatisticsWindow.h"
 #include "TForm1.h"
 #include "WindowProbe.h"
+#include "platform/Utf8Path.h"
 #include "sim/PermanenceReader.h"
 
 using namespace tavolix;
@@ -252,7 +253,7 @@ private Q_SLOTS:
         // permanences than the one beside the project.
         const QString dir = qEnvironmentVariable("TAVOLIX_PERMANENCE_DIR", QStringLiteral(TAVOLIX_PERMANENCE_DIR));
         const QString path = dir + QStringLiteral("/wiesbaden_t1.txt");
-        std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+        std::FILE* file = Utf8Path::open(path.toStdString(), "rb");
         if (file == nullptr) {
             QSKIP(qPrintable(QStringLiteral("no real permanence at %1").arg(path)));
         }

@@ -27,12 +27,17 @@ void WindowProbe::prepareApplication()
 {
     // The evenings and settings of a test go to a folder of its own, never
     // to the player's.
-    static QTemporaryDir home;
+    static QTemporaryDir home(scratchTemplate());
     setDataHome(home.filePath(QStringLiteral("data")));
     setConfigHome(home.filePath(QStringLiteral("config")));
     Appearance::applyTo(*qApp);
     QtTranslations::install(*qApp);
     QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QString WindowProbe::scratchTemplate()
+{
+    return QDir::tempPath() + QStringLiteral("/tavolix Jürgen Müller-XXXXXX");
 }
 
 void WindowProbe::setDataHome(const QString& folder)

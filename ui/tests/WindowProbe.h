@@ -21,6 +21,9 @@ public:
     // The application set up as the program sets it up (look, fonts), kept
     // running when a test closes its last window.
     static void prepareApplication();
+    // A fresh temporary folder whose name has a space and umlauts, as a
+    // player's user folder may ("… Jürgen Müller-…").
+    static QString scratchTemplate();
     // Where the evenings of this test program and of the programs it starts
     // go: `folder` stands for $XDG_DATA_HOME on Linux and for %LOCALAPPDATA%
     // on Windows.

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/RunningMark.h"
+
+namespace tavolix {
+
+void RunningMark::set() {}
+
+bool RunningMark::anyRunning()
+{
+    return false;
+}
+
+}  // namespace tavolix
