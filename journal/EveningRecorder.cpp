@@ -2,8 +2,10 @@
 #include "EveningRecorder.h"
 
 #include <exception>
+#include <vector>
 
 #include "PermanenceExport.h"
+#include "UnwrittenEvening.h"
 #include "core/Bank.h"
 
 namespace tavolix {
@@ -55,6 +57,7 @@ EveningRecorder::Opening EveningRecorder::open()
     Opening opening;
     EveningJournal::Opened opened = openJournal();
     opening.keptDamagedFile = std::move(opened.keptDamagedFile);
+    opening.unwrittenEvenings = UnwrittenEvening::announce(folder_);
     if (opened.inUseElsewhere) {
         opening.damagedInUse = folder_ / EveningJournal::FileName;
     }
@@ -259,6 +262,23 @@ std::string EveningRecorder::permanenceText()
     }
     actions.insert(actions.end(), pending_.begin(), pending_.end());
     return PermanenceExport::text(info, actions);
+}
+
+std::optional<std::filesystem::path> EveningRecorder::keepUnwritten(std::int64_t nowMs)
+{
+    if (pending_.empty()) {
+        return std::nullopt;
+    }
+    std::string text;
+    try {
+        text = permanenceText();
+    } catch (const std::exception&) {
+        // The journal cannot be read either: what waits in memory, at least.
+        EveningInfo info{0, startedAtMs_, std::nullopt, startBalance_, limits_};
+        info.table = table_;
+        text = PermanenceExport::text(info, std::vector<JournalAction>(pending_.begin(), pending_.end()));
+    }
+    return UnwrittenEvening::keep(folder_, text, nowMs);
 }
 
 }  // namespace tavolix

@@ -50,6 +50,10 @@ public:
         // and recorded into as it is.
         std::filesystem::path damagedInUse;
         std::optional<Change> change;
+        // Evenings whose last coups could not be written when a program
+        // ended, kept as permanence files since the last start
+        // (UnwrittenEvening); named to the player once.
+        std::vector<std::filesystem::path> unwrittenEvenings;
     };
 
     // Records into the journal of `folder`: `journal` when given (one that
@@ -118,6 +122,11 @@ public:
     // elsewhere when the journal cannot take the rest. Throws JournalError
     // when the part in the file cannot be read.
     std::string permanenceText();
+    // When actions still wait in memory: the evening as a permanence file in
+    // the data folder (UnwrittenEvening), for a program that ends with no
+    // one left to ask. Its path, or nothing when nothing waits or the file
+    // could not be written either.
+    std::optional<std::filesystem::path> keepUnwritten(std::int64_t nowMs);
     // The evening being recorded, once it is in the file.
     std::optional<std::int64_t> evening() const { return evening_; }
     // The open journal (for the list of evenings), or null.

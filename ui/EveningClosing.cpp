@@ -4,18 +4,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <optional>
 
 #include <QDateTime>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 
 #include "ErrorBox.h"
 #include "GermanText.h"
 #include "JournalMessage.h"
 #include "SuggestedFile.h"
 #include "journal/EveningRecorder.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 
@@ -75,7 +77,11 @@ void EveningClosing::end(QWidget* parent, EveningRecorder& recorder)
             }
             break;
         case Answer::EndAnyway:
+            return;
         case Answer::None:
+            // Nobody there to answer (the session ends): kept for the next
+            // start, as when nobody was asked.
+            keep(recorder);
             return;
         }
     }
@@ -86,6 +92,18 @@ void EveningClosing::endUnasked(EveningRecorder& recorder)
     if (recorder.close() || recorder.pendingActions() == 0) {
         return;
     }
+    keep(recorder);
+}
+
+void EveningClosing::keep(EveningRecorder& recorder)
+{
+    if (const std::optional<std::filesystem::path> kept =
+            recorder.keepUnwritten(QDateTime::currentMSecsSinceEpoch())) {
+        std::fprintf(stderr, "tavolix: the end of the evening could not be written (%s); kept as %s\n",
+                     recorder.failure().c_str(), Utf8Path::text(*kept).c_str());
+        return;
+    }
+    // Not even that: the session's log keeps them.
     std::string actions;
     for (const JournalAction& action : recorder.pending()) {
         switch (action.kind) {
@@ -129,13 +147,8 @@ bool EveningClosing::savePermanence(QWidget* parent, EveningRecorder& recorder)
         return false;
     }
     const QString path = dialog.selectedFiles().front();
-    // Written beside the target and renamed over it: a file that cannot be
-    // written completely leaves an old one untouched.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
-        || !file.commit()) {
-        ErrorBox::show(parent, QStringLiteral("„%1“ kann nicht geschrieben werden: %2").arg(path, file.errorString()));
+    if (const QString failure = JournalMessage::writeChosenFile(path, text); !failure.isEmpty()) {
+        ErrorBox::show(parent, failure);
         return false;
     }
     return true;

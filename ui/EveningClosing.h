@@ -31,8 +31,10 @@ public:
     // Ends the evening without asking, when the program is ended from
     // outside (the desktop session ends) or the window is gone. When actions
     // waiting in memory still cannot be written, the evening stays
-    // unfinished with what is on disk, and they are named on standard error,
-    // where the session's log keeps them.
+    // unfinished with what is on disk, and the whole evening is kept as a
+    // permanence file in the data folder, which the next start names (on
+    // standard error too; the actions themselves when not even that file
+    // can be written).
     static void endUnasked(EveningRecorder& recorder);
 
     // The question for `coups` coups (and maybe other actions) that are not
@@ -41,6 +43,7 @@ public:
 
 private:
     static Answer ask(QWidget* parent, const EveningRecorder& recorder);
+    static void keep(EveningRecorder& recorder);
     // Lets the player choose a file and writes the evening there; true once
     // it is written.
     static bool savePermanence(QWidget* parent, EveningRecorder& recorder);

@@ -52,6 +52,20 @@ void TableMessages::opening(QWidget* parent, const EveningRecorder::Opening& ope
         box.setObjectName(QStringLiteral("JournalBox"));
         box.exec();
     }
+    if (!opening.unwrittenEvenings.empty()) {
+        QStringList files;
+        for (const std::filesystem::path& file : opening.unwrittenEvenings) {
+            files << QStringLiteral("„%1“").arg(PathText::shown(file));
+        }
+        QMessageBox box(QMessageBox::Warning, ErrorBox::Title,
+                        QStringLiteral("Beim letzten Beenden konnten die letzten Coups nicht in die Aufzeichnung "
+                                       "geschrieben werden. Der Abend ist als Permanenz gespeichert:\n\n%1")
+                            .arg(files.join(QLatin1Char('\n'))),
+                        QMessageBox::Ok, parent);
+        box.setObjectName(QStringLiteral("UnwrittenBox"));
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
     if (!opening.damagedInUse.empty()) {
         JournalNotices::damagedFileInUse(parent, opening.damagedInUse);
     }

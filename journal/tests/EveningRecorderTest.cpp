@@ -11,6 +11,7 @@
 
 #include "JournalTestSupport.h"
 #include "journal/EveningRecorder.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 namespace {
@@ -131,7 +132,7 @@ TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteWhileTheFileIsLocked)
     EXPECT_FALSE(recorder.record(JournalAction::numberPlayed(1, 1)));
 
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open((folder() / EveningJournal::FileName).string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(Utf8Path::text(folder() / EveningJournal::FileName).c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     const std::optional<Change> failing = recorder.record(JournalAction::numberPlayed(2, 2));
@@ -147,6 +148,39 @@ TEST_F(EveningRecorderTest, KeepsWhatItCouldNotWriteWhileTheFileIsLocked)
     EXPECT_EQ(recorded(folder()), (std::vector<JournalAction>{JournalAction::numberPlayed(1, 1),
                                                               JournalAction::numberPlayed(2, 2), JournalAction::undo(3),
                                                               JournalAction::reset(4)}));
+}
+
+// A program that ends while the journal still refuses its last coups, with
+// nobody left to ask: the evening is kept as a permanence file in the data
+// folder, and the next start names it, once.
+TEST_F(EveningRecorderTest, KeepsAnEveningItCouldNotEndAsAPermanenceFile)
+{
+    EveningRecorder recorder(folder());
+    recorder.open();
+    EXPECT_FALSE(recorder.start(1000));
+    EXPECT_FALSE(recorder.record(JournalAction::numberPlayed(17, 1)));
+    EXPECT_FALSE(recorder.keepUnwritten(2));  // nothing waits: nothing to keep
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Utf8Path::text(folder() / EveningJournal::FileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    recorder.record(JournalAction::numberPlayed(5, 2));
+    recorder.record(JournalAction::numberPlayed(36, 3));
+    EXPECT_FALSE(recorder.close());
+    const std::optional<fs::path> kept = recorder.keepUnwritten(1'765'000'000'000);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->parent_path(), folder());
+
+    const std::vector<fs::path> named = EveningRecorder(folder()).open().unwrittenEvenings;
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named.front(), *kept);
+    EXPECT_EQ(Utf8Path::text(named.front().filename()).rfind("Abend-nicht-aufgezeichnet-", 0), 0u) << named.front();
+    std::ifstream in(named.front());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("17 5 36"), std::string::npos) << text;
+    EXPECT_TRUE(EveningRecorder(folder()).open().unwrittenEvenings.empty());
 }
 
 // The data folder cannot be made in a parent without write permission.

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -32,6 +33,7 @@
 #include "WindowProbe.h"
 #include "journal/DataDirectory.h"
 #include "journal/EveningJournal.h"
+#include "platform/Utf8Path.h"
 
 using namespace tavolix;
 
@@ -109,7 +111,7 @@ private Q_SLOTS:
     // it: every write of the journal fails until the file is gone.
     void init()
     {
-        home_ = std::make_unique<QTemporaryDir>();
+        home_ = std::make_unique<QTemporaryDir>(WindowProbe::scratchTemplate());
         QVERIFY(home_->isValid());
         blocker_ = home_->filePath(QStringLiteral("blocker"));
         QFile file(blocker_);
@@ -253,6 +255,40 @@ private Q_SLOTS:
         QVERIFY(written.open(QIODevice::ReadOnly | QIODevice::Text));
         const QString text = QString::fromUtf8(written.readAll());
         QVERIFY2(text.contains(QStringLiteral("not on disk: 4 9\n")), qPrintable(text));
+    }
+
+    // Ended from outside while another program holds the journal's lock:
+    // the evening, the coups that wait included, is kept as a permanence
+    // file in the data folder, which the next start names once.
+    void endedFromOutsideKeepsTheEveningAsAFile()
+    {
+        QVERIFY(QFile::remove(blocker_));
+        // The unfinished evening is not taken up at the next start.
+        Answers answers({{QStringLiteral("ResumeBox"), QStringLiteral("Nein")}});
+        openAndPlay({"4"});
+        const std::filesystem::path folder = DataDirectory::defaultFolder();
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(Utf8Path::text(folder / EveningJournal::FileName).c_str(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        WindowProbe::typeAndEnter(QStringLiteral("9"));
+        form_.reset();
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(answers.names, QStringList(QStringLiteral("JournalBox")));
+
+        openAndPlay({});
+        const qsizetype named = answers.names.indexOf(QStringLiteral("UnwrittenBox"));
+        QVERIFY2(named > 0, qPrintable(answers.names.join(QLatin1Char(' '))));
+        const QString text = answers.texts[named];
+        const qsizetype open = text.indexOf(QStringLiteral("„")), close = text.indexOf(QStringLiteral("“"));
+        QVERIFY2(open > 0 && close > open, qPrintable(text));
+        QFile kept(text.mid(open + 1, close - open - 1));
+        QVERIFY2(kept.fileName().contains(QStringLiteral("Abend-nicht-aufgezeichnet-")), qPrintable(text));
+        QVERIFY2(kept.open(QIODevice::ReadOnly), qPrintable(kept.fileName()));
+        QVERIFY(kept.readAll().contains("\n4 9\n"));
+        form_.reset();
+        openAndPlay({});
+        QCOMPARE(answers.names.count(QStringLiteral("UnwrittenBox")), 1);
     }
 
     // A disk that works: no question, the evening ends.
