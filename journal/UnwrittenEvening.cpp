@@ -19,7 +19,12 @@ constexpr std::string_view MarkSuffix = ".neu";
 
 std::filesystem::path markOf(const std::filesystem::path& file)
 {
-    return file.parent_path() / Utf8Path::toPath("." + Utf8Path::text(file.filename()) + std::string(MarkSuffix));
+    // Appended piece by piece: GCC 12 at -O3 (the Windows build) warns
+    // falsely about "." + std::string.
+    std::string name = ".";
+    name += Utf8Path::text(file.filename());
+    name += MarkSuffix;
+    return file.parent_path() / Utf8Path::toPath(name);
 }
 }  // namespace
 

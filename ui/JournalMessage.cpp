@@ -110,14 +110,14 @@ QString JournalMessage::writeChosenFile(const QString& path, std::string_view by
 
 QString JournalMessage::fileNotWritten(const QString& path, int errorNumber)
 {
-    const QString what = QStringLiteral("„%1“ kann nicht geschrieben werden").arg(path);
+    const QString what = QStringLiteral("„%1“ kann nicht geschrieben werden").arg(QDir::toNativeSeparators(path));
     const QFileInfo info(path);
     const QFileInfo folder(info.absolutePath());
     if (!folder.exists()) {
-        return what + QStringLiteral(": Der Ordner „%1“ existiert nicht").arg(folder.absoluteFilePath());
+        return what + QStringLiteral(": Der Ordner „%1“ existiert nicht").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
     }
     if (!folder.isDir()) {
-        return what + QStringLiteral(": „%1“ ist kein Ordner").arg(folder.absoluteFilePath());
+        return what + QStringLiteral(": „%1“ ist kein Ordner").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
     }
     if (info.isDir()) {
         return what + QStringLiteral(": Dort liegt ein Ordner dieses Namens. Bitte wählen Sie einen anderen Namen");

@@ -20,6 +20,7 @@
 #include "EveningsWindow.h"
 #include "ErrorBox.h"
 #include "JournalNotices.h"
+#include "KeyboardAtTable.h"
 #include "PushButton.h"
 #include "StatisticsWindow.h"
 #include "TForm10.h"
@@ -363,14 +364,13 @@ void TForm1::Statistik1Click()
         statistics_ = new StatisticsWindow(this);
         // The player may be at the table: the window opens beside this one
         // and the next number typed still goes into the entry field.
-        statistics_->setAttribute(Qt::WA_ShowWithoutActivating);
+        new KeyboardAtTable(statistics_);
         BesidePlacement::place(statistics_, this);
         retitle();
     }
     statistics_->setLimits(table_.limits());
     statistics_->refresh(table_.statistics());
-    statistics_->show();
-    statistics_->raise();
+    KeyboardAtTable::showFrom(statistics_, this);
     backFromDialog();
 }
 
@@ -415,8 +415,7 @@ void TForm1::Simulation1Click()
     if (!simulation->isVisible() && !simulation->running()) {
         simulation->setDefaults(table_.session().game().bank().Anfangssaldo(), table_.limits());
     }
-    simulation->show();
-    simulation->raise();
+    KeyboardAtTable::showFrom(simulation, this);
     backFromDialog();
 }
 

@@ -8,6 +8,7 @@
 
 #include "BesidePlacement.h"
 #include "EveningsWindow.h"
+#include "KeyboardAtTable.h"
 #include "SimulationWindow.h"
 #include "TForm1.h"
 #include "TableMessages.h"
@@ -101,7 +102,7 @@ SimulationWindow* TableWindows::simulation(TForm1* table)
         simulation_ = std::make_unique<SimulationWindow>();
         // The player may be at the table: the window opens beside it and
         // the next number typed still goes into the entry field.
-        simulation_->setAttribute(Qt::WA_ShowWithoutActivating);
+        new KeyboardAtTable(simulation_.get());
         BesidePlacement::place(simulation_.get(), table);
     }
     return simulation_.get();

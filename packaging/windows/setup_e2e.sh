@@ -164,6 +164,35 @@ grep -q '"status": *"ended"' <<<"${listing%%\}*}" || fail "the evening was not e
 start_program
 wait_for_table
 play 17
+# "3. Statistik" and "6. Simulation" from the menu leave the keyboard at
+# the table under Windows too: the number typed right after is played.
+for entry in 3:'Statistik$' 6:'^Simulation$'; do
+  downs=${entry%%:*} pattern=${entry#*:}
+  before=$(grab)
+  xdotool mousemove --window "$wid" 14 9 click 1  # "Datei" in the menu bar
+  wait_until_changed "$before" 100 grab || true
+  for _ in $(seq "$downs"); do xdotool key Down; done
+  xdotool key Return
+  [ -n "$(wait_for_window "$pattern")" ] || fail "the window \"$pattern\" did not open from the menu"
+  settle
+  # Typed at once; the journal tells whether the table played it (the new
+  # window may cover the table, and the window manager may still draw the
+  # new window as the active one while Windows has given the keyboard back).
+  number=$((17 + downs))
+  xdotool type --delay 30 "$number"
+  xdotool key Return
+  last=""
+  for _ in $(seq 30); do
+    last=$(wine_run "$program_folder/tavolix-sim.exe" --evening last --csv - | tail -n1 | cut -d, -f2)
+    [ "$last" = "$number" ] && break
+    sleep 0.2
+  done
+  if [ "$last" = "$number" ]; then
+    pass "\"$pattern\" opened from the menu: $number typed right after is played at the table"
+  else
+    fail "\"$pattern\" opened from the menu: $number typed right after was not played (last: $last)"
+  fi
+done
 wineboot --end-session >/dev/null 2>&1 || true
 if wait_for_no_program; then
   pass "the end of the session ended the program"
@@ -173,8 +202,8 @@ else
 fi
 listing=$(wine_run "$program_folder/tavolix-sim.exe" --evenings --json | tr -d '\n')
 newest=${listing%%\}*}
-if grep -q '"status": *"ended"' <<<"$newest" && grep -q '"coups": *1[,}]' <<<"$newest"; then
-  pass "the evening of the ended session is ended with its coup"
+if grep -q '"status": *"ended"' <<<"$newest" && grep -q '"coups": *3[,}]' <<<"$newest"; then
+  pass "the evening of the ended session is ended with its three coups"
 else
   fail "after the end of the session: $listing"
 fi

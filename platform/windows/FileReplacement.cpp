@@ -16,6 +16,26 @@ namespace tavolix {
 namespace {
 constexpr int RetriesInUse = 20;
 constexpr DWORD RetryPauseMs = 50;
+
+// Windows refuses to replace a file that another program has open without
+// sharing its deletion (Excel with a CSV) as "access denied", the same
+// answer as for a missing permission. Which one it is shows when the file
+// is opened for deleting it: another program's handle answers with a
+// sharing violation.
+DWORD whyNotReplaced(DWORD error, const std::wstring& target)
+{
+    if (error != ERROR_ACCESS_DENIED) {
+        return error;
+    }
+    const HANDLE handle = ::CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD opening = ::GetLastError();
+        return WindowsError::inUse(opening) ? opening : error;
+    }
+    ::CloseHandle(handle);
+    return error;
+}
 }  // namespace
 
 bool FileReplacement::isSpecial(const std::string& path)
@@ -128,7 +148,7 @@ bool FileReplacement::replace(const std::string& from, const std::string& to)
         if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             return true;
         }
-        const DWORD error = ::GetLastError();
+        const DWORD error = whyNotReplaced(::GetLastError(), target);
         if (!WindowsError::inUse(error) || attempt == RetriesInUse) {
             errno = WindowsError::errnoOf(error);
             return false;

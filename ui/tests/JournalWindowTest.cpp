@@ -768,7 +768,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.names(), QStringList{QStringLiteral("ErrorBox")});
         QCOMPARE(boxes.seen().back().text, QStringLiteral("„%1“ kann nicht geschrieben werden: Der Ordner „%2“ "
                                                           "existiert nicht.")
-                                               .arg(nowhere, home_->filePath(QStringLiteral("fehlt"))));
+                                               .arg(QDir::toNativeSeparators(nowhere),
+                                                    QDir::toNativeSeparators(home_->filePath(QStringLiteral("fehlt")))));
 #ifdef _WIN32
         // The file open in another program that shares it with nobody
         // (Excel does so): "in use", not "no permission".
