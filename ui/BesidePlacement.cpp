@@ -65,6 +65,35 @@ QPoint BesidePlacement::position(const QRect& anchor, const QSize& frame, const 
     return nearest ? *nearest : position(anchor, frame, available);
 }
 
+namespace {
+
+bool clear(const QRect& spot, const QRect& available, const std::vector<QRect>& occupied)
+{
+    return available.contains(spot)
+           && std::none_of(occupied.begin(), occupied.end(), [&](const QRect& r) { return r.intersects(spot); });
+}
+
+}  // namespace
+
+QRect BesidePlacement::narrowed(const QRect& anchor, const QSize& frame, const QSize& smallest, const QRect& available,
+                                const std::vector<QRect>& occupied)
+{
+    const int height = std::min(frame.height(), available.height());
+    const int top = std::max(std::min(anchor.y(), available.y() + available.height() - height), available.y());
+    const int rightColumn = available.x() + available.width() - (anchor.x() + anchor.width() + Gap);
+    const int leftColumn = anchor.x() - Gap - available.x();
+    QRect best;
+    for (const QRect& spot : {QRect(anchor.x() + anchor.width() + Gap, top, std::min(frame.width(), rightColumn), height),
+                              QRect(anchor.x() - Gap - std::min(frame.width(), leftColumn), top,
+                                    std::min(frame.width(), leftColumn), height)}) {
+        if (spot.width() >= smallest.width() && spot.height() >= smallest.height() && spot.width() > best.width()
+            && clear(spot, available, occupied)) {
+            best = spot;
+        }
+    }
+    return best;
+}
+
 void BesidePlacement::place(QWidget* window, const QWidget* mainWindow)
 {
     // The frame the window manager gives the main window (none without a
@@ -90,7 +119,19 @@ void BesidePlacement::place(QWidget* window, const QWidget* mainWindow)
             occupied.push_back(other->frameGeometry());
         }
     }
-    window->move(position(mainWindow->frameGeometry(), client.grownBy(frame), available, occupied));
+    const QPoint at = position(mainWindow->frameGeometry(), client.grownBy(frame), available, occupied);
+    if (!clear(QRect(at, client.grownBy(frame)), available, occupied)) {
+        // No room for the whole window: narrower beside the main window
+        // rather than over a table.
+        const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(frame);
+        const QRect spot = narrowed(mainWindow->frameGeometry(), client.grownBy(frame), smallest, available, occupied);
+        if (!spot.isEmpty()) {
+            window->resize(spot.size().shrunkBy(frame));
+            window->move(spot.topLeft());
+            return;
+        }
+    }
+    window->move(at);
 }
 
 }  // namespace tavolix

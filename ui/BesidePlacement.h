@@ -31,9 +31,17 @@ public:
     static QPoint position(const QRect& anchor, const QSize& frame, const QRect& available,
                            const std::vector<QRect>& occupied);
 
+    // Where no spot is free for the whole frame: the frame narrowed, down
+    // to `smallest`, into the wider of the columns left and right of the
+    // anchor that is clear of `occupied` (as high as the frame, within
+    // `available`). Empty when neither column is wide enough.
+    static QRect narrowed(const QRect& anchor, const QSize& frame, const QSize& smallest, const QRect& available,
+                          const std::vector<QRect>& occupied);
+
     // Moves `window`, a top-level window not yet placed, beside `mainWindow`
     // on the main window's screen, clear of the program's other visible
-    // windows where it can; a window larger than the screen's free area is
+    // windows where it can, narrowed down to its minimum size where that
+    // makes it fit beside; a window larger than the screen's free area is
     // made to fit it first.
     static void place(QWidget* window, const QWidget* mainWindow);
 };

@@ -473,6 +473,25 @@ private Q_SLOTS:
         QCOMPARE(at, expected);
     }
 
+    // No room beside for the whole simulation window (1040 wide): narrowed
+    // into the wider free column beside the table, down to its smallest
+    // size, rather than over a table.
+    void besidePlacementNarrowsWhereNoSpotIsFree()
+    {
+        const QRect screen(0, 0, 1280, 720);
+        const QSize frame(1040, 760);
+        const QSize smallest(600, 500);
+        const QRect atRight(780, 40, 200, 600);
+        QCOMPARE(BesidePlacement::narrowed(atRight, frame, smallest, screen, {atRight}), QRect(0, 0, 772, 720));
+        const QRect atLeft(20, 40, 200, 600);
+        QCOMPARE(BesidePlacement::narrowed(atLeft, frame, smallest, screen, {atLeft}), QRect(228, 0, 1040, 720));
+        // The left column holds another table: the right one is too narrow.
+        QCOMPARE(BesidePlacement::narrowed(atRight, frame, smallest, screen, {atRight, QRect(100, 0, 200, 600)}),
+                 QRect());
+        const QRect middle(540, 40, 200, 600);
+        QCOMPARE(BesidePlacement::narrowed(middle, frame, smallest, screen, {middle}), QRect());
+    }
+
     void besidePlacement()
     {
         QFETCH(QRect, anchor);
