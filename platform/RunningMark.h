@@ -15,9 +15,6 @@ public:
     static constexpr const wchar_t* Name = L"TavolixRunning";
     // Sets the mark for the rest of the program's life.
     static void set();
-    // Whether any program of Tavolix runs in this session (always false on
-    // Linux).
-    static bool anyRunning();
 };
 
 }  // namespace tavolix

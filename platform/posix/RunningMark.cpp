@@ -5,9 +5,4 @@ namespace tavolix {
 
 void RunningMark::set() {}
 
-bool RunningMark::anyRunning()
-{
-    return false;
-}
-
 }  // namespace tavolix

@@ -13,14 +13,4 @@ void RunningMark::set()
     (void)mark;
 }
 
-bool RunningMark::anyRunning()
-{
-    const HANDLE mark = ::OpenMutexW(SYNCHRONIZE, FALSE, Name);
-    if (mark == nullptr) {
-        return false;
-    }
-    ::CloseHandle(mark);
-    return true;
-}
-
 }  // namespace tavolix
