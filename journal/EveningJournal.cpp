@@ -414,14 +414,6 @@ std::vector<EveningSummary> EveningJournal::list(std::optional<std::int64_t> rep
     return summaries;
 }
 
-void EveningJournal::takeSummaries(EveningJournal& other)
-{
-    if (&other != this && other.file() == file()) {
-        summaries_ = std::move(other.summaries_);
-        other.summaries_ = {};
-    }
-}
-
 std::optional<std::int64_t> EveningJournal::lastEvening()
 {
     if (!hasTables()) {

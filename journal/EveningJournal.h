@@ -197,9 +197,6 @@ public:
     // open.
     RemoveResult remove(std::int64_t evening);
 
-    // The figures `other`, a journal of the same file, kept of its evenings
-    // (see list()), taken over; nothing for another file.
-    void takeSummaries(EveningJournal& other);
 
     // The status an evening with this info has now.
     EveningStatus statusOf(const EveningInfo& info);

@@ -10,17 +10,19 @@
 
 namespace tavolix {
 
-EveningRecorder::EveningRecorder(std::filesystem::path folder, std::shared_ptr<EveningJournal> journal)
-    : folder_(std::move(folder)), journal_(std::move(journal))
+EveningRecorder::EveningRecorder(std::filesystem::path folder)
+    : shared_(std::make_shared<SharedJournal>(std::move(folder)))
 {
 }
+
+EveningRecorder::EveningRecorder(std::shared_ptr<SharedJournal> journal) : shared_(std::move(journal)) {}
 
 EveningRecorder::~EveningRecorder()
 {
     // A shared journal outlives this recorder: the evening is let go here,
     // as the journal's end would let it go.
-    if (evening_ && journal_) {
-        journal_->leave(*evening_);
+    if (EveningJournal* journal = shared_->get(); evening_ && journal != nullptr) {
+        journal->leave(*evening_);
     }
 }
 
@@ -44,12 +46,7 @@ std::optional<EveningRecorder::Change> EveningRecorder::failed(const std::except
 
 EveningJournal::Opened EveningRecorder::openJournal()
 {
-    if (journal_) {
-        return {};
-    }
-    EveningJournal::Opened opened = EveningJournal::open(folder_);
-    journal_ = std::move(opened.journal);
-    return opened;
+    return shared_->open();
 }
 
 EveningRecorder::Opening EveningRecorder::open()
@@ -57,11 +54,11 @@ EveningRecorder::Opening EveningRecorder::open()
     Opening opening;
     EveningJournal::Opened opened = openJournal();
     opening.keptDamagedFile = std::move(opened.keptDamagedFile);
-    opening.unwrittenEvenings = UnwrittenEvening::announce(folder_);
+    opening.unwrittenEvenings = UnwrittenEvening::announce(shared_->folder());
     if (opened.inUseElsewhere) {
-        opening.damagedInUse = folder_ / EveningJournal::FileName;
+        opening.damagedInUse = shared_->folder() / EveningJournal::FileName;
     }
-    if (!journal_) {
+    if (journal() == nullptr) {
         opening.change = failed(opened.error, opened.failure);
     }
     return opening;
@@ -69,11 +66,11 @@ EveningRecorder::Opening EveningRecorder::open()
 
 std::vector<UnfinishedEvening> EveningRecorder::findAllUnfinished(JournalFailure* problem)
 {
-    if (!journal_) {
+    if (journal() == nullptr) {
         return {};
     }
     try {
-        return journal_->findAllUnfinished();
+        return journal()->findAllUnfinished();
     } catch (const JournalError& e) {
         if (problem != nullptr) {
             *problem = e.failure();
@@ -106,11 +103,11 @@ EveningJournal::Continuation EveningRecorder::continueEvening(std::int64_t eveni
         return failed;
     }
     try {
-        if (const EveningJournal::Opened opened = openJournal(); !journal_) {
+        if (const EveningJournal::Opened opened = openJournal(); journal() == nullptr) {
             throw JournalError(opened.error, opened.failure);
         }
         EveningJournal::Continuation continuation =
-            journal_->continueEvening(evening, JournalAction::nowMs(), table);
+            journal()->continueEvening(evening, JournalAction::nowMs(), table);
         if (continuation.result == EveningJournal::ContinueResult::Continued) {
             adopt(continuation.evening->info);
         }
@@ -129,11 +126,11 @@ EveningJournal::Continuation EveningRecorder::continueEvening(std::int64_t eveni
 
 std::optional<UnfinishedEvening> EveningRecorder::resume(std::int64_t evening, std::optional<int> table)
 {
-    if (!journal_ || evening_ || startWanted_) {
+    if (journal() == nullptr || evening_ || startWanted_) {
         return std::nullopt;
     }
     try {
-        std::optional<UnfinishedEvening> taken = journal_->takeOver(evening, table);
+        std::optional<UnfinishedEvening> taken = journal()->takeOver(evening, table);
         if (taken) {
             adopt(taken->info);
         }
@@ -145,11 +142,11 @@ std::optional<UnfinishedEvening> EveningRecorder::resume(std::int64_t evening, s
 
 void EveningRecorder::decline(std::int64_t evening)
 {
-    if (!journal_) {
+    if (journal() == nullptr) {
         return;
     }
     try {
-        journal_->markNotEnded(evening);
+        journal()->markNotEnded(evening);
     } catch (const std::exception&) {
         // It is offered again next time; nothing is lost.
     }
@@ -196,21 +193,21 @@ std::optional<EveningRecorder::Change> EveningRecorder::record(const JournalActi
 
 void EveningRecorder::writePending()
 {
-    if (const EveningJournal::Opened opened = openJournal(); !journal_) {
+    if (const EveningJournal::Opened opened = openJournal(); journal() == nullptr) {
         throw JournalError(opened.error, opened.failure);
     }
     if (!evening_ && startWanted_) {
-        evening_ = journal_->begin(startBalance_, limits_, startedAtMs_, table_);
+        evening_ = journal()->begin(startBalance_, limits_, startedAtMs_, table_);
     }
     if (!evening_) {
         return;
     }
     if (limitsChanged_) {
-        journal_->setLimits(*evening_, limits_);
+        journal()->setLimits(*evening_, limits_);
         limitsChanged_ = false;
     }
     while (!pending_.empty()) {
-        journal_->append(*evening_, pending_.front());
+        journal()->append(*evening_, pending_.front());
         pending_.pop_front();
     }
 }
@@ -239,7 +236,7 @@ bool EveningRecorder::close()
     }
     try {
         // A start without a single action is no evening to keep.
-        journal_->endOrRemoveEmpty(*evening_);
+        journal()->endOrRemoveEmpty(*evening_);
     } catch (const std::exception& e) {
         failed(e);
         return false;
@@ -254,11 +251,11 @@ std::string EveningRecorder::permanenceText()
     EveningInfo info{0, startedAtMs_, std::nullopt, startBalance_, limits_};
     info.table = table_;
     std::vector<JournalAction> actions;
-    if (evening_ && journal_) {
-        if (std::optional<EveningInfo> inFile = journal_->info(*evening_)) {
+    if (evening_ && journal() != nullptr) {
+        if (std::optional<EveningInfo> inFile = journal()->info(*evening_)) {
             info = *inFile;
         }
-        actions = journal_->actions(*evening_);
+        actions = journal()->actions(*evening_);
     }
     actions.insert(actions.end(), pending_.begin(), pending_.end());
     return PermanenceExport::text(info, actions);
@@ -278,7 +275,7 @@ std::optional<std::filesystem::path> EveningRecorder::keepUnwritten(std::int64_t
         info.table = table_;
         text = PermanenceExport::text(info, std::vector<JournalAction>(pending_.begin(), pending_.end()));
     }
-    return UnwrittenEvening::keep(folder_, text, nowMs);
+    return UnwrittenEvening::keep(shared_->folder(), text, nowMs);
 }
 
 }  // namespace tavolix

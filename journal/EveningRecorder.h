@@ -11,6 +11,7 @@
 
 #include "EveningJournal.h"
 #include "JournalAction.h"
+#include "SharedJournal.h"
 
 namespace tavolix {
 
@@ -25,8 +26,9 @@ namespace tavolix {
 // aside), findAllUnfinished(), which offers every evening a crash left,
 // and, as the player chooses, resume() one of them at each table (with the
 // session from replayEvening()) or decline() it; then start() unless
-// resumed. Each table has a recorder of its own; continueEvening() takes up
-// an evening the player chose in the list.
+// resumed. Each table has a recorder of its own, all of them recording
+// through the program's one journal; continueEvening() takes up an evening
+// the player chose in the list.
 // record() after every accepted action, before the window shows its result;
 // close() when the window closes.
 //
@@ -56,11 +58,13 @@ public:
         std::vector<std::filesystem::path> unwrittenEvenings;
     };
 
-    // Records into the journal of `folder`: `journal` when given (one that
-    // another recorder of this program has open there, so that a second
-    // table or a continued evening costs no second opening and check of the
-    // file), else one of its own, opened by open() or the first write.
-    explicit EveningRecorder(std::filesystem::path folder, std::shared_ptr<EveningJournal> journal = nullptr);
+    // Records into the journal of `folder`, of its own, opened by open() or
+    // the first write.
+    explicit EveningRecorder(std::filesystem::path folder);
+    // Records into the program's journal, shared with its other recorders
+    // (so that a second table or a continued evening costs no second
+    // opening and check of the file).
+    explicit EveningRecorder(std::shared_ptr<SharedJournal> journal);
     // Leaves an evening that was not closed unfinished, as a crash would.
     ~EveningRecorder();
 
@@ -130,13 +134,13 @@ public:
     // The evening being recorded, once it is in the file.
     std::optional<std::int64_t> evening() const { return evening_; }
     // The open journal (for the list of evenings), or null.
-    EveningJournal* journal() { return journal_.get(); }
+    EveningJournal* journal() { return shared_->get(); }
     // The same, to be shared with another recorder of the same folder.
-    const std::shared_ptr<EveningJournal>& sharedJournal() const { return journal_; }
+    const std::shared_ptr<SharedJournal>& sharedJournal() const { return shared_; }
 
 private:
     // Opens the journal unless it is open; what EveningJournal::open()
-    // reported besides the journal (why not, when journal_ stays null).
+    // reported besides the journal (why not, when it stays closed).
     EveningJournal::Opened openJournal();
     // Opens what is missing and writes what waits; the change it caused.
     std::optional<Change> flush();
@@ -146,8 +150,7 @@ private:
     // Records on in this evening, taken up from the journal.
     void adopt(const EveningInfo& info);
 
-    std::filesystem::path folder_;
-    std::shared_ptr<EveningJournal> journal_;
+    std::shared_ptr<SharedJournal> shared_;
     std::optional<std::int64_t> evening_;
     bool startWanted_ = false;
     std::int32_t startBalance_ = 0;

@@ -1,39 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Table.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "core/IntegerConversion.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 
-Table::Table(std::filesystem::path folder, const EveningLimits& limits, int number)
-    : folder_(std::move(folder)), number_(number), recorder_(std::make_unique<EveningRecorder>(folder_))
+Table::Table(std::shared_ptr<SharedJournal> journal, const EveningLimits& limits, int number)
+    : number_(number), recorder_(std::make_unique<EveningRecorder>(std::move(journal)))
 {
     watch_.setLimits(limits, statistics_);
 }
 
-EveningRecorder::Opening Table::openJournal()
+Table::Table(std::filesystem::path folder, const EveningLimits& limits, int number)
+    : Table(std::make_shared<SharedJournal>(std::move(folder)), limits, number)
 {
-    if (journalOpened_) {
-        return {};
-    }
-    journalOpened_ = true;
-    return recorder_->open();
-}
-
-std::vector<EveningOffer> Table::findAllUnfinished(JournalFailure* problem)
-{
-    std::vector<EveningOffer> offers;
-    for (UnfinishedEvening& evening : recorder_->findAllUnfinished(problem)) {
-        offers.push_back(EveningOffer::replay(std::move(evening)));
-    }
-    return offers;
-}
-
-Table::Unfinished Table::summary(const EveningOffer& offer)
-{
-    return Unfinished{offer.coups(), offer.balance(), offer.table()};
 }
 
 Table::Resumed Table::resume(EveningOffer offer)
@@ -41,7 +25,7 @@ Table::Resumed Table::resume(EveningOffer offer)
     if (started_) {
         return {};
     }
-    openJournal();
+    recorder_->sharedJournal()->open();
     std::optional<UnfinishedEvening> current = recorder_->resume(offer.id(), number_);
     if (!current) {
         return {};
@@ -56,11 +40,6 @@ Table::Resumed Table::resume(EveningOffer offer)
     return takeUp(std::move(offer));
 }
 
-void Table::decline(const EveningOffer& offer)
-{
-    recorder_->decline(offer.id());
-}
-
 Table::Continued Table::continueEvening(std::int64_t evening, JournalFailure* problem)
 {
     Continued outcome;
@@ -72,31 +51,62 @@ Table::Continued Table::continueEvening(std::int64_t evening, JournalFailure* pr
     }
     // Taken up by a recorder of its own first: when it cannot be continued,
     // this table's evening goes on as if nothing had been asked.
-    auto recorder = std::make_unique<EveningRecorder>(folder_, recorder_->sharedJournal());
+    auto recorder = std::make_unique<EveningRecorder>(recorder_->sharedJournal());
     EveningJournal::Continuation continuation = recorder->continueEvening(evening, problem, number_);
     outcome.result = continuation.result;
     if (continuation.result != EveningJournal::ContinueResult::Continued || !continuation.evening) {
         return outcome;
     }
-    giveWay();
-    if (EveningJournal* before = recorder_->journal();
-        before != nullptr && recorder->journal() != nullptr && before != recorder->journal()) {
-        // The list of the evenings reads through this table's journal:
-        // what it knows of the evenings goes with it.
-        recorder->journal()->takeSummaries(*before);
-    }
-    recorder_ = std::move(recorder);
-    journalOpened_ = true;
+    // This table's evening, still without a coup, gives way: ended
+    // normally, and without a single action removed.
+    std::unique_ptr<EveningRecorder> gaveWay = std::exchange(recorder_, std::move(recorder));
+    endUnasked(*gaveWay);
     outcome.resumed = takeUp(EveningOffer::replay(std::move(*continuation.evening)));
     return outcome;
 }
 
-void Table::giveWay()
+bool Table::end()
 {
-    // Ended normally; without a single action it is removed
-    // (EveningRecorder::close()). When that fails it stays unfinished and
-    // is offered at the next start, as after a crash.
-    recorder_->close();
+    return recorder_->close() || recorder_->pendingActions() == 0;
+}
+
+void Table::endUnasked()
+{
+    endUnasked(*recorder_);
+}
+
+void Table::endUnasked(EveningRecorder& recorder)
+{
+    if (recorder.close() || recorder.pendingActions() == 0) {
+        return;
+    }
+    if (const std::optional<std::filesystem::path> kept = recorder.keepUnwritten(JournalAction::nowMs())) {
+        std::fprintf(stderr, "tavolix: the end of the evening could not be written (%s); kept as %s\n",
+                     recorder.failure().c_str(), Utf8Path::text(*kept).c_str());
+        return;
+    }
+    // Not even that: the session's log keeps them.
+    std::string actions;
+    for (const JournalAction& action : recorder.pending()) {
+        switch (action.kind) {
+        case JournalAction::Kind::Number:
+            actions += ' ';
+            actions += std::to_string(action.number);
+            break;
+        case JournalAction::Kind::Reset:
+            actions += " R";
+            break;
+        case JournalAction::Kind::Undo:
+            actions += " undo";
+            break;
+        case JournalAction::Kind::StartBalance:
+            actions += " start-balance=";
+            actions += action.text;
+            break;
+        }
+    }
+    std::fprintf(stderr, "tavolix: the end of the evening could not be written (%s); not on disk:%s\n",
+                 recorder.failure().c_str(), actions.c_str());
 }
 
 Table::Resumed Table::takeUp(EveningOffer offer)
@@ -192,16 +202,6 @@ std::optional<Table::Change> Table::setLimits(const EveningLimits& limits)
     const std::optional<Change> change = recorder_->setLimits(limits);
     watch_.setLimits(limits, statistics_);
     return change;
-}
-
-EveningJournal* Table::journal()
-{
-    if (recorder_->journal() == nullptr) {
-        // Recording already fails and the player has been told; the next
-        // action says when it works again.
-        recorder_->open();
-    }
-    return recorder_->journal();
 }
 
 std::optional<LimitReason> Table::follow()

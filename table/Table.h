@@ -25,12 +25,12 @@ namespace tavolix {
 // figures of the evening. Every action of the player goes through one call
 // here, and each call answers with what the window must show or ask, as
 // numbers and enums; the window turns them into texts. Several tables may be
-// open at once, each with its own object.
+// open at once, each with its own object, all of them owned by the
+// program's Tables, which also decides which evening goes to which table.
 //
-// At program start: openJournal(), then findAllUnfinished() and, as the
-// player answers, resume() for each evening offered, each at a table of its
-// own, or decline() for each (or neither, when nobody answered); then
-// start() once the window is up. close() (through recorder()) at the end.
+// A new evening: start() once the window is up. Or, instead, resume() an
+// evening a dead program left, or continueEvening() one from the list of
+// the evenings. end() or endUnasked() at the end.
 //
 // Never throws for a disk that fails: recording stops and starts again as
 // EveningRecorder says, and every call that writes reports such a change.
@@ -67,13 +67,6 @@ public:
         std::optional<Change> change;
     };
 
-    // An evening that a dead program left, as the player is asked about it.
-    struct Unfinished {
-        std::size_t coups = 0;
-        std::int64_t balance = 0;  // EveningOffer::balance()
-        int table = 1;             // the table it was played at
-    };
-
     struct Resumed {
         // False when another program took the evening up first: a new
         // evening begins here with start().
@@ -99,33 +92,23 @@ public:
         Resumed resumed;
     };
 
-    // Records into the journal in `folder` as table `number` (from 1);
+    // Records into the program's journal as table `number` (from 1);
     // `limits` are in force until the player changes them or an evening
     // taken up brings its own.
+    Table(std::shared_ptr<SharedJournal> journal, const EveningLimits& limits, int number = 1);
+    // A table that is a program of its own, with its own journal in `folder`.
     Table(std::filesystem::path folder, const EveningLimits& limits, int number = 1);
 
     int number() const { return number_; }
     // Before the evening starts: the table the window shows it at now.
     void setNumber(int number) { number_ = number; }
 
-    // Opens the journal, once; later calls report nothing.
-    EveningRecorder::Opening openJournal();
-
-    // Every evening dead programs left that no running program holds,
-    // oldest first, replayed, for one question about all of them; why none
-    // could be read in `problem`. Each is then resumed at a table of its
-    // own or declined, through any table whose journal is open.
-    std::vector<EveningOffer> findAllUnfinished(JournalFailure* problem = nullptr);
-    static Unfinished summary(const EveningOffer& offer);
     // Goes on with `offer` here, instead of start(); opens the journal
     // first. The evening is recorded at this table's number from now on.
     // When another program played on in it after it was offered, it goes
     // on as the journal holds it now, replayed again. Not resumed when
     // another program holds it or this table has started already.
     Resumed resume(EveningOffer offer);
-    // The player does not want `offer` back: it is not offered again.
-    void decline(const EveningOffer& offer);
-
     // Plays on in an ended or unfinished evening from the list of the
     // evenings, as it stood at its end, recorded as running again at this
     // table's number. Only a
@@ -146,12 +129,23 @@ public:
     // so far reached under them is not asked about.
     std::optional<Change> setLimits(const EveningLimits& limits);
 
-    // The end of the evening goes through the recorder (close(), and what
-    // waits when it fails).
+    // Writes what waits and ends the evening normally. True once nothing
+    // can be lost by leaving the table: the evening ended, or it could not
+    // be ended with nothing waiting in memory (it then stays unfinished with
+    // everything it played, and is offered at the next start). False while
+    // actions wait that the journal refuses: recorder() says how many and
+    // why, for the player to choose.
+    bool end();
+    // The end when nobody can be asked (the program is ended from outside,
+    // the window is gone): end(), and when actions still wait, the whole
+    // evening is kept as a permanence file in the data folder, which the
+    // next start names (on standard error too; the actions themselves when
+    // not even that file can be written).
+    void endUnasked();
+
+    // The recording: what waits, why it fails, the evening so far as a
+    // permanence file.
     EveningRecorder& recorder() { return *recorder_; }
-    // The open journal for the list of the evenings, opened again when
-    // recording failed; null when it cannot be opened.
-    EveningJournal* journal();
 
     const GameSession& session() const { return session_; }
     const EveningLimits& limits() const { return watch_.limits(); }
@@ -166,10 +160,9 @@ private:
     // Shows `offer` here: its session, figures and limits; recording goes
     // on in it through the recorder, which has taken it up.
     Resumed takeUp(EveningOffer offer);
-    // This table's evening, still without a coup, ends for one continued here.
-    void giveWay();
+    // Ends `recorder`'s evening without asking (endUnasked()).
+    static void endUnasked(EveningRecorder& recorder);
 
-    std::filesystem::path folder_;
     int number_ = 1;
     GameSession session_;
     // A pointer, so that an evening continued here can be taken up by a
@@ -177,7 +170,6 @@ private:
     std::unique_ptr<EveningRecorder> recorder_;
     LimitWatch watch_;
     EveningStatistics statistics_;
-    bool journalOpened_ = false;
     bool started_ = false;  // started or resumed
 };
 

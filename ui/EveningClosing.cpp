@@ -2,10 +2,7 @@
 #include "EveningClosing.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
-#include <filesystem>
-#include <optional>
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -17,7 +14,7 @@
 #include "JournalMessage.h"
 #include "SuggestedFile.h"
 #include "journal/EveningRecorder.h"
-#include "platform/Utf8Path.h"
+#include "table/Table.h"
 
 namespace tavolix {
 
@@ -63,11 +60,10 @@ EveningClosing::Answer EveningClosing::ask(QWidget* parent, const EveningRecorde
     return Answer::None;
 }
 
-void EveningClosing::end(QWidget* parent, EveningRecorder& recorder)
+void EveningClosing::end(QWidget* parent, Table& table)
 {
-    // Without actions waiting nothing can be lost: an evening that cannot be
-    // ended stays unfinished with everything it played, and is offered again.
-    while (!recorder.close() && recorder.pendingActions() > 0) {
+    EveningRecorder& recorder = table.recorder();
+    while (!table.end()) {
         switch (ask(parent, recorder)) {
         case Answer::TryAgain:
             break;
@@ -81,48 +77,10 @@ void EveningClosing::end(QWidget* parent, EveningRecorder& recorder)
         case Answer::None:
             // Nobody there to answer (the session ends): kept for the next
             // start, as when nobody was asked.
-            keep(recorder);
+            table.endUnasked();
             return;
         }
     }
-}
-
-void EveningClosing::endUnasked(EveningRecorder& recorder)
-{
-    if (recorder.close() || recorder.pendingActions() == 0) {
-        return;
-    }
-    keep(recorder);
-}
-
-void EveningClosing::keep(EveningRecorder& recorder)
-{
-    if (const std::optional<std::filesystem::path> kept =
-            recorder.keepUnwritten(QDateTime::currentMSecsSinceEpoch())) {
-        std::fprintf(stderr, "tavolix: the end of the evening could not be written (%s); kept as %s\n",
-                     recorder.failure().c_str(), Utf8Path::text(*kept).c_str());
-        return;
-    }
-    // Not even that: the session's log keeps them.
-    std::string actions;
-    for (const JournalAction& action : recorder.pending()) {
-        switch (action.kind) {
-        case JournalAction::Kind::Number:
-            actions += ' ' + std::to_string(action.number);
-            break;
-        case JournalAction::Kind::Reset:
-            actions += " R";
-            break;
-        case JournalAction::Kind::Undo:
-            actions += " undo";
-            break;
-        case JournalAction::Kind::StartBalance:
-            actions += " start-balance=" + action.text;
-            break;
-        }
-    }
-    std::fprintf(stderr, "tavolix: the end of the evening could not be written (%s); not on disk:%s\n",
-                 recorder.failure().c_str(), actions.c_str());
 }
 
 bool EveningClosing::savePermanence(QWidget* parent, EveningRecorder& recorder)

@@ -11,11 +11,13 @@ class QWidget;
 namespace tavolix {
 
 class EveningRecorder;
+class Table;
 
-// The end of the evening in the journal when the main window closes. What
-// waits in memory gets one more write; when the disk still refuses it, the
-// player is told how many coups are not on disk and chooses: try again,
-// save the evening as a permanence file elsewhere, or end anyway.
+// The end of the evening in the journal when the main window closes
+// (Table::end()). What waits in memory gets one more write; when the disk
+// still refuses it, the player is told how many coups are not on disk and
+// chooses: try again, save the evening as a permanence file elsewhere, or
+// end anyway.
 class EveningClosing {
 public:
     enum class Answer { TryAgain, SavePermanence, EndAnyway, None };
@@ -26,16 +28,7 @@ public:
     // ended from outside, at logout) gives up at once: the evening then
     // stays unfinished with what the file holds, and nothing waits for a
     // player who is no longer there.
-    static void end(QWidget* parent, EveningRecorder& recorder);
-
-    // Ends the evening without asking, when the program is ended from
-    // outside (the desktop session ends) or the window is gone. When actions
-    // waiting in memory still cannot be written, the evening stays
-    // unfinished with what is on disk, and the whole evening is kept as a
-    // permanence file in the data folder, which the next start names (on
-    // standard error too; the actions themselves when not even that file
-    // can be written).
-    static void endUnasked(EveningRecorder& recorder);
+    static void end(QWidget* parent, Table& table);
 
     // The question for `coups` coups (and maybe other actions) that are not
     // on disk, for `reason`.
@@ -43,7 +36,6 @@ public:
 
 private:
     static Answer ask(QWidget* parent, const EveningRecorder& recorder);
-    static void keep(EveningRecorder& recorder);
     // Lets the player choose a file and writes the evening there; true once
     // it is written.
     static bool savePermanence(QWidget* parent, EveningRecorder& recorder);

@@ -13,52 +13,33 @@ namespace tavolix {
 
 void EveningResumption::intoTables(TableWindows& windows, TForm1* first)
 {
-    first->openJournal();
+    Tables& tables = windows.model();
+    windows.openJournal(first);
     JournalFailure problem;
-    std::vector<EveningOffer> offers = first->table().findAllUnfinished(&problem);
+    std::vector<EveningOffer> offers = tables.unfinished(&problem);
     if (offers.empty()) {
         if (problem != JournalFailure{}) {
             JournalNotices::lastEveningUnchecked(first, problem);
         }
         return;
     }
-    std::vector<Table::Unfinished> summaries;
+    std::vector<Tables::Unfinished> summaries;
     for (const EveningOffer& offer : offers) {
-        summaries.push_back(Table::summary(offer));
+        summaries.push_back(Tables::summary(offer));
     }
     switch (TableMessages::resume(first, summaries)) {
     case TableMessages::Answer::Yes:
         break;
     case TableMessages::Answer::No:
-        for (const EveningOffer& offer : offers) {
-            first->table().decline(offer);
-        }
+        tables.decline(offers);
         return;
     case TableMessages::Answer::None:
         return;  // offered again at the next start
     }
-
-    bool firstTaken = false;
-    for (EveningOffer& offer : offers) {
-        const int number = offer.table();
-        if (!firstTaken && windows.isFree(number, first)) {
-            // The first table becomes the one the evening was played at.
-            first->setNumber(number);
-        }
-        TForm1* table = firstTaken ? windows.open(number) : first;
-        table->openJournal();
-        const Table::Resumed resumed = table->table().resume(std::move(offer));
-        if (resumed.resumed) {
-            table->showResumed(resumed);
-            firstTaken = true;
-        } else if (table != first) {
-            // Another program took it up first: no window for it here.
-            delete table;
-        }
+    for (const Tables::TakenUp& taken : tables.resume(std::move(offers), first->table())) {
+        windows.windowOf(*taken.table)->showResumed(taken.resumed);
     }
-    if (!firstTaken) {
-        first->setNumber(1);
-    }
+    windows.renamed();  // the first table's number is the evening's now
 }
 
 }  // namespace tavolix

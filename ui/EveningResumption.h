@@ -15,8 +15,8 @@ class EveningResumption {
 public:
     // The program's start, with `first` the one table open, its journal not
     // yet opened: every evening left unfinished in one question; "Ja" takes
-    // each up at a table of its own with its table number, the first in
-    // `first`. The tables stay hidden for the caller to show.
+    // each up at a table of its own (Tables::resume()). The tables stay
+    // hidden for the caller to show.
     static void intoTables(TableWindows& windows, TForm1* first);
 };
 

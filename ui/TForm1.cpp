@@ -42,16 +42,15 @@ const QSize ContentSize(193, 537);
 
 }  // namespace
 
-TForm1::TForm1(TableWindows& windows, int number)
+TForm1::TForm1(TableWindows& windows, Table& table)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowCloseButtonHint),
       windows_(windows),
-      number_(number),
-      table_(DataDirectory::defaultFolder(), EveningLimitsDialog::saved(), number),
+      table_(table),
       slot_(DataDirectory::defaultFolder())
 {
     setObjectName(QStringLiteral("Form1"));
-    setNumber(number);
+    retitle();
     setFont(Appearance::windowFont());
     setBackgroundRole(QPalette::Window);
 
@@ -86,34 +85,12 @@ TForm1::TForm1(TableWindows& windows, int number)
                                                                    : QRect(ScreenPosition, OuterSize)));
 }
 
-TForm1::~TForm1()
-{
-    endEvening();
-}
-
-void TForm1::endEvening()
-{
-    EveningClosing::endUnasked(table_.recorder());
-}
+TForm1::~TForm1() = default;
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    EveningClosing::end(this, table_.recorder());
+    EveningClosing::end(this, table_);
     QMainWindow::closeEvent(event);
-}
-
-void TForm1::openJournal()
-{
-    const EveningRecorder::Opening opening = table_.openJournal();
-    TableMessages::opening(this, opening);
-    tellRecording(opening.change);
-}
-
-void TForm1::setNumber(int number)
-{
-    number_ = number;
-    table_.setNumber(number);
-    retitle();
 }
 
 void TForm1::setSeveralTables(bool several)
@@ -124,12 +101,12 @@ void TForm1::setSeveralTables(bool several)
 
 QString TForm1::named(const QString& title) const
 {
-    return severalTables_ ? title + QStringLiteral(" \u2013 Tisch %1").arg(number_) : title;
+    return severalTables_ ? title + QStringLiteral(" \u2013 Tisch %1").arg(number()) : title;
 }
 
 void TForm1::retitle()
 {
-    setWindowTitle(number_ == 1 ? Caption : QStringLiteral("Tisch %1 \u2013 ").arg(number_) + Caption);
+    setWindowTitle(number() == 1 ? Caption : QStringLiteral("Tisch %1 \u2013 ").arg(number()) + Caption);
     if (form2_ != nullptr) {
         form2_->setWindowTitle(named(QStringLiteral("Anfangssaldo")));
     }
@@ -247,7 +224,7 @@ void TForm1::FormActivate()
         return;  // coming back from a dialog or another application
     }
     startedUp_ = true;
-    openJournal();
+    windows_.openJournal(this);
     // The start balance is read from the start-balance dialog's field; an
     // evening taken up again has already started.
     const std::optional<Table::Change> change = table_.start(form2_->balanceText().toStdString());

@@ -37,44 +37,35 @@ public:
     // "Tavolix Vers. 1.1 c": the version of the package, as the title names it.
     static inline const QString Caption = QStringLiteral("Tavolix Vers. " TAVOLIX_TITLE_VERSION);
 
-    // Table `number` of the program's tables (TableWindows::open() makes
-    // each): from 2 on titled "Tisch 2 – Tavolix Vers. 1.1 c", the table
-    // first, so that a narrow title bar still shows it; it shares the
-    // simulation and the list of the evenings with the other tables.
-    TForm1(TableWindows& windows, int number);
-    // A normal end: the evening is closed in the journal.
+    // The window of `table`, one of the program's tables (TableWindows
+    // makes each): from table 2 on titled "Tisch 2 – Tavolix Vers. 1.1 c",
+    // the table first, so that a narrow title bar still shows it; it shares
+    // the simulation and the list of the evenings with the other tables.
+    TForm1(TableWindows& windows, Table& table);
     ~TForm1() override;
-
-    // Opens the journal, once; tells the player about a damaged file.
-    void openJournal();
     // An evening the table took up (Table::resume(), Table::continueEvening()),
     // shown: board, columns, balance, and the texts of the entry field and
     // the start-balance dialog as the evening left them.
     void showResumed(const Table::Resumed& resumed);
     // The evening this window shows, for taking one up before it starts.
     Table& table() { return table_; }
-    // Before the window is shown: the table it is, for the title and the
-    // evening it starts.
-    void setNumber(int number);
     // Whether other tables are open: then every window and question of
     // this table names it ("Tavolix – Statistik – Tisch 1"); the first
-    // table's main window keeps its title.
+    // table's main window keeps its title. Also after the table's number
+    // changed.
     void setSeveralTables(bool several);
-    // Ends the evening in the journal: the next start is a fresh one. Asks
-    // nothing (EveningClosing::endUnasked).
-    void endEvening();
 
     const Game& game() const { return table_.session().game(); }
     const GameSession& session() const { return table_.session(); }
-    int number() const { return number_; }
-    // The journal this table records into, for the list of the evenings.
-    EveningJournal* journal() { return table_.journal(); }
+    int number() const { return table_.number(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     // "Beenden", the close box, a limit's "Ja": the evening ends, and the
-    // player is asked before coups that wait in memory are lost.
+    // player is asked before coups that wait in memory are lost. Destroyed
+    // without being closed, the window's table ends its evening unasked
+    // (TableWindows, Tables::close()).
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -132,10 +123,9 @@ private:
 
     // The program's tables, this one among them.
     TableWindows& windows_;
-    int number_ = 1;
     bool severalTables_ = false;
-    // This window's table: the evening it shows.
-    Table table_;
+    // This window's table: the evening it shows, owned by Tables.
+    Table& table_;
     bool startedUp_ = false;
     // Beside another running program's window, not on top of it.
     WindowSlot slot_;

@@ -86,9 +86,9 @@ void TableMessages::recording(QWidget* parent, const Table::Change& change)
     box.exec();
 }
 
-TableMessages::Answer TableMessages::resume(QWidget* parent, const std::vector<Table::Unfinished>& evenings)
+TableMessages::Answer TableMessages::resume(QWidget* parent, const std::vector<Tables::Unfinished>& evenings)
 {
-    const auto balanceText = [](const Table::Unfinished& evening) {
+    const auto balanceText = [](const Tables::Unfinished& evening) {
         return GermanText::counted(evening.balance, QStringLiteral("Stück"), QStringLiteral("Stücke"));
     };
     QString text;
@@ -97,7 +97,7 @@ TableMessages::Answer TableMessages::resume(QWidget* parent, const std::vector<T
                    .arg(coupsText(evenings.front().coups), balanceText(evenings.front()));
     } else {
         QStringList each;
-        for (const Table::Unfinished& evening : evenings) {
+        for (const Tables::Unfinished& evening : evenings) {
             each << QStringLiteral("Tisch %1: %2, Saldo %3")
                         .arg(QString::number(evening.table), coupsText(evening.coups), balanceText(evening));
         }

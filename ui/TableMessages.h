@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "table/Table.h"
+#include "table/Tables.h"
 
 class QWidget;
 
@@ -27,7 +27,7 @@ public:
     // in one question: one as "the last evening", several each by its
     // table. None when the question was ended without an answer (a quit
     // signal).
-    static Answer resume(QWidget* parent, const std::vector<Table::Unfinished>& evenings);
+    static Answer resume(QWidget* parent, const std::vector<Tables::Unfinished>& evenings);
     // Why an evening from the list could not be continued (not Continued).
     static void notContinued(QWidget* parent, EveningJournal::ContinueResult result, const JournalFailure& problem);
     // The question whether to stop at the limit the last coup reached

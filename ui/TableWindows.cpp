@@ -7,54 +7,57 @@
 #include <QApplication>
 
 #include "BesidePlacement.h"
+#include "EveningLimitsDialog.h"
 #include "EveningsWindow.h"
 #include "KeyboardAtTable.h"
 #include "SimulationWindow.h"
 #include "TForm1.h"
 #include "TableMessages.h"
+#include "journal/DataDirectory.h"
 
 namespace tavolix {
 
-TableWindows::TableWindows() = default;
+TableWindows::TableWindows() : model_(DataDirectory::defaultFolder()) {}
 
 TableWindows::~TableWindows()
 {
     ending_ = true;
-    // Taken out first: each window destroyed is forgotten, which would
-    // change the list while it is gone through.
-    const std::vector<Open> open = std::exchange(tables_, {});
+    // A copy: each window destroyed is forgotten, which changes the list.
+    const std::vector<Open> open = tables_;
     for (const Open& table : open) {
-        delete table.table.data();
+        delete table.window.data();  // its table goes with it (forget())
     }
 }
 
 void TableWindows::endEvenings()
 {
-    for (TForm1* table : tables()) {
-        table->endEvening();
-    }
+    model_.endAll();
 }
 
-bool TableWindows::isFree(int number, const TForm1* except) const
+void TableWindows::openJournal(TForm1* table)
 {
-    return std::none_of(tables_.begin(), tables_.end(), [number, except](const Open& open) {
-        return open.table && open.table.data() != except && open.table->number() == number;
-    });
+    TableMessages::opening(table, model_.openJournal());
 }
 
 TForm1* TableWindows::open(int wanted)
 {
-    int number = wanted >= 1 && wanted <= EveningInfo::MaxTable && isFree(wanted) ? wanted : 1;
-    while (!isFree(number)) {
-        ++number;
+    return windowOf(model_.open(EveningLimitsDialog::saved(), wanted));
+}
+
+TForm1* TableWindows::windowOf(Table& table)
+{
+    for (const Open& open : tables_) {
+        if (open.table == &table && open.window) {
+            return open.window;
+        }
     }
-    auto* table = new TForm1(*this, number);
+    auto* window = new TForm1(*this, table);
     // A table that closes is gone: its evening ended, its windows with it.
-    table->setAttribute(Qt::WA_DeleteOnClose);
-    connect(table, &QObject::destroyed, this, &TableWindows::forget);
-    tables_.push_back(Open{table, table});
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QObject::destroyed, this, &TableWindows::forget);
+    tables_.push_back(Open{window, window, &table});
     nameTables();
-    return table;
+    return window;
 }
 
 void TableWindows::nameTables()
@@ -69,17 +72,26 @@ std::vector<TForm1*> TableWindows::tables() const
 {
     std::vector<TForm1*> open;
     for (const Open& table : tables_) {
-        if (table.table) {
-            open.push_back(table.table);
+        if (table.window) {
+            open.push_back(table.window);
         }
     }
     return open;
 }
 
-void TableWindows::forget(QObject* table)
+void TableWindows::forget(QObject* window)
 {
     // Called while the window is being destroyed: only its address is used.
-    std::erase_if(tables_, [table](const Open& open) { return open.object == table || open.table.isNull(); });
+    const auto gone = std::find_if(tables_.begin(), tables_.end(),
+                                   [window](const Open& open) { return open.object == window; });
+    if (gone == tables_.end()) {
+        return;
+    }
+    Table* table = gone->table;
+    tables_.erase(gone);
+    // Its evening ends here, unasked when the window did not ask (it was
+    // destroyed without being closed).
+    model_.close(*table);
     if (ending_) {
         return;
     }
@@ -112,10 +124,7 @@ EveningsWindow* TableWindows::evenings(TForm1* from)
 {
     listedFrom_ = from;
     if (!evenings_) {
-        evenings_ = std::make_unique<EveningsWindow>([this]() -> EveningJournal* {
-            const std::vector<TForm1*> open = tables();
-            return open.empty() ? nullptr : open.front()->journal();
-        });
+        evenings_ = std::make_unique<EveningsWindow>([this] { return model_.journal(); });
         connect(evenings_.get(), &EveningsWindow::continueRequested, this, &TableWindows::continueEvening);
     }
     return evenings_.get();
@@ -130,23 +139,16 @@ void TableWindows::played(qint64 evening)
 
 TForm1* TableWindows::continueEvening(qint64 evening)
 {
-    TForm1* table = listedFrom_;
-    if (table == nullptr) {
-        table = qobject_cast<TForm1*>(QApplication::activeWindow());
+    TForm1* from = listedFrom_;
+    if (from == nullptr) {
+        from = qobject_cast<TForm1*>(QApplication::activeWindow());
     }
-    const bool fresh = table == nullptr || !table->session().coups().empty();
-    if (fresh) {
-        table = open();
-    }
-    JournalFailure problem;
-    const Table::Continued continued = table->table().continueEvening(evening, &problem);
-    if (continued.result != EveningJournal::ContinueResult::Continued) {
-        if (fresh) {
-            delete table;  // never shown: nothing of it remains
-        }
-        TableMessages::notContinued(evenings_.get(), continued.result, problem);
+    const Tables::Continued continued = model_.continueEvening(evening, from != nullptr ? &from->table() : nullptr);
+    if (continued.table == nullptr) {
+        TableMessages::notContinued(evenings_.get(), continued.result, continued.problem);
         return nullptr;
     }
+    TForm1* table = windowOf(*continued.table);
     table->showResumed(continued.resumed);
     table->show();
     table->raise();

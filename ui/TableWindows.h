@@ -7,17 +7,19 @@
 #include <QObject>
 #include <QPointer>
 
+#include "table/Tables.h"
+
 namespace tavolix {
 
 class EveningsWindow;
 class SimulationWindow;
 class TForm1;
 
-// The tables the program has open, each a main window with its own Table,
-// and the windows they share: one simulation and one list of the evenings
-// for the whole program. A table's window closes on its own ("Beenden", the
-// close box); allClosed() says when the last one is gone, for the program
-// to end.
+// The windows of the program's tables (Tables), each a main window showing
+// its Table, and the windows they share: one simulation and one list of the
+// evenings for the whole program. A table's window closes on its own
+// ("Beenden", the close box), and its table with it; allClosed() says when
+// the last one is gone, for the program to end.
 class TableWindows : public QObject {
     Q_OBJECT
 
@@ -27,14 +29,20 @@ public:
     // end of the program does.
     ~TableWindows() override;
 
-    // A new table, not yet shown: number `wanted` when no other open table
-    // has it, else the lowest number no open table has. Number 1 keeps the
-    // window's own title; the others are "… – Tisch n".
+    // A new table, not yet shown, numbered by Tables::open(). Number 1
+    // keeps the window's own title; the others are "… – Tisch n".
     TForm1* open(int wanted = 0);
-    // No open table but `except` has this number.
-    bool isFree(int number, const TForm1* except = nullptr) const;
-    // Every open table, in the order they were opened.
+    // The window of `table`, made (not yet shown) when it has none.
+    TForm1* windowOf(Table& table);
+    // Every open table's window, in the order they were opened.
     std::vector<TForm1*> tables() const;
+    // The program's tables and their journal.
+    Tables& model() { return model_; }
+    // Opens the journal, once, and tells the player at `table` what
+    // opening found (a damaged file kept aside, evenings kept as files).
+    void openJournal(TForm1* table);
+    // The tables' numbers may have changed: every window's title follows.
+    void renamed() { nameTables(); }
     // Ends the evening of every open table without asking, as the end of
     // the desktop session does; the windows stay until the program ends.
     void endEvenings();
@@ -66,14 +74,16 @@ private:
     // Tells every table whether others are open, for their titles.
     void nameTables();
 
-    // Each table with its address as a QObject, taken while it is alive: a
-    // window being destroyed announces it from QWidget's destructor, when
-    // it is no TForm1 any more and its QPointer not yet cleared, so it is
-    // found by that address alone.
+    // Each window with its address as a QObject, taken while it is alive: a
+    // window being destroyed announces it from QObject's destructor, when
+    // it is no TForm1 any more, so it is found by that address alone.
     struct Open {
         QObject* object;
-        QPointer<TForm1> table;
+        QPointer<TForm1> window;
+        Table* table;
     };
+    // First, so that it outlives every window that shows one of its tables.
+    Tables model_;
     std::vector<Open> tables_;
     std::unique_ptr<SimulationWindow> simulation_;
     std::unique_ptr<EveningsWindow> evenings_;

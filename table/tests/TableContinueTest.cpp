@@ -169,13 +169,13 @@ TEST_F(TableContinueTest, SeveralUnfinishedEveningsResumeEachAtATableOfItsOwn)
     }
     dying.clear();  // all three die without ending
 
-    Table finder(folder(), {});
+    Tables finder(folder());
     EXPECT_FALSE(finder.openJournal().change);
-    std::vector<EveningOffer> offers = finder.findAllUnfinished();
+    std::vector<EveningOffer> offers = finder.unfinished();
     ASSERT_EQ(offers.size(), 3u);
     std::vector<std::unique_ptr<Table>> tables;
     for (std::size_t i = 0; i < offers.size(); ++i) {
-        const Table::Unfinished summary = Table::summary(offers[i]);
+        const Tables::Unfinished summary = Tables::summary(offers[i]);
         EXPECT_EQ(summary.table, static_cast<int>(i) + 1);
         EXPECT_EQ(summary.coups, sessions[i].coups().size());
         EXPECT_EQ(summary.balance, listedBalance(ids[i]));
@@ -186,10 +186,10 @@ TEST_F(TableContinueTest, SeveralUnfinishedEveningsResumeEachAtATableOfItsOwn)
         EXPECT_TRUE(tables.back()->session().game() == sessions[i].game());
         EXPECT_TRUE(sameCoups(tables.back()->session().coups(), sessions[i].coups()));
     }
-    EXPECT_TRUE(finder.findAllUnfinished().empty());
-    Table other(folder(), {});
+    EXPECT_TRUE(finder.unfinished().empty());
+    Tables other(folder());
     other.openJournal();
-    EXPECT_TRUE(other.findAllUnfinished().empty());
+    EXPECT_TRUE(other.unfinished().empty());
 
     // Each goes on recording into its own evening.
     for (std::size_t i = 0; i < tables.size(); ++i) {
@@ -210,17 +210,15 @@ TEST_F(TableContinueTest, DeclinedEveningsAreNotOfferedAgain)
         one->enter("4");
         two->enter("7");
     }
-    Table finder(folder(), {});
+    Tables finder(folder());
     finder.openJournal();
-    const std::vector<EveningOffer> offers = finder.findAllUnfinished();
+    const std::vector<EveningOffer> offers = finder.unfinished();
     ASSERT_EQ(offers.size(), 2u);
-    for (const EveningOffer& offer : offers) {
-        finder.decline(offer);
-    }
-    EXPECT_TRUE(finder.findAllUnfinished().empty());
-    Table again(folder(), {});
+    finder.decline(offers);
+    EXPECT_TRUE(finder.unfinished().empty());
+    Tables again(folder());
     again.openJournal();
-    EXPECT_TRUE(again.findAllUnfinished().empty());
+    EXPECT_TRUE(again.unfinished().empty());
 }
 
 // An evening of table 1 continued at table 2 is recorded at table 2: after
@@ -243,9 +241,9 @@ TEST_F(TableContinueTest, AContinuedEveningIsRecordedAtTheTableItIsPlayedAtNow)
     one.reset();
     two.reset();  // both die
 
-    Table finder(folder(), {});
+    Tables finder(folder());
     finder.openJournal();
-    std::vector<EveningOffer> offers = finder.findAllUnfinished();
+    std::vector<EveningOffer> offers = finder.unfinished();
     ASSERT_EQ(offers.size(), 2u);
     std::map<std::int64_t, int> tableOf;
     for (const EveningOffer& offer : offers) {
@@ -272,21 +270,23 @@ TEST_F(TableContinueTest, AnEveningPlayedOnElsewhereWhileOfferedIsReplayedAgain)
             dying->enter(n);
         }
     }
-    Table asking(folder(), {});
-    asking.openJournal();
-    std::vector<EveningOffer> offers = asking.findAllUnfinished();
+    Tables program(folder());
+    program.openJournal();
+    std::vector<EveningOffer> offers = program.unfinished();
     ASSERT_EQ(offers.size(), 1u);
     EXPECT_EQ(offers.front().coups(), 5u);
     {
-        Table other(folder(), {});
+        Tables other(folder());
         other.openJournal();
-        std::vector<EveningOffer> same = other.findAllUnfinished();
+        std::vector<EveningOffer> same = other.unfinished();
         ASSERT_EQ(same.size(), 1u);
-        ASSERT_TRUE(other.resume(std::move(same.front())).resumed);
-        other.enter("7");
-        other.enter("3");
-    }  // dies too
+        Table dying(folder(), {});
+        ASSERT_TRUE(dying.resume(std::move(same.front())).resumed);
+        dying.enter("7");
+        dying.enter("3");
+    }  // dies too: a table's end leaves its evening unfinished
 
+    Table& asking = program.open({});
     ASSERT_TRUE(asking.resume(std::move(offers.front())).resumed);
     EXPECT_EQ(asking.session().coups().size(), 7u);
     EXPECT_EQ(asking.session().coups().back().number, 3);

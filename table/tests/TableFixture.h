@@ -10,6 +10,7 @@
 
 #include "journal/tests/JournalTestSupport.h"
 #include "table/Table.h"
+#include "table/Tables.h"
 
 namespace tavolix {
 
@@ -62,8 +63,6 @@ protected:
                                    int number = 1)
     {
         auto table = std::make_unique<Table>(folder(), limits, number);
-        EXPECT_FALSE(table->openJournal().change);
-        EXPECT_TRUE(table->findAllUnfinished().empty());
         EXPECT_FALSE(table->start(startBalance));
         return table;
     }

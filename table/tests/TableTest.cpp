@@ -191,11 +191,12 @@ TEST_F(TableTest, ResumedEveningEqualsTheEveningPlayedStraightThrough)
     EXPECT_TRUE(coupsAt);
     straight.reset();  // dies without ending the evening
 
-    Table resumed(folder(), {});
-    EXPECT_FALSE(resumed.openJournal().change);
-    std::vector<EveningOffer> offers = resumed.findAllUnfinished();
+    Tables program(folder());
+    EXPECT_FALSE(program.openJournal().change);
+    std::vector<EveningOffer> offers = program.unfinished();
     ASSERT_EQ(offers.size(), 1u);
-    const Table::Unfinished offer = Table::summary(offers.front());
+    const Tables::Unfinished offer = Tables::summary(offers.front());
+    Table& resumed = program.open({});
     EXPECT_EQ(offer.coups, played.coups().size());
     // The start balance of 1800 came after the last coup: the panel still
     // shows the old level, the evening's balance is the new one.
@@ -237,19 +238,20 @@ TEST_F(TableTest, DeclinedEveningIsNotOfferedAgain)
         std::unique_ptr<Table> first = started();
         first->enter("3");
     }
-    Table second(folder(), {});
-    second.openJournal();
-    const std::vector<EveningOffer> offers = second.findAllUnfinished();
+    Tables program(folder());
+    program.openJournal();
+    const std::vector<EveningOffer> offers = program.unfinished();
     ASSERT_EQ(offers.size(), 1u);
-    second.decline(offers.front());
+    program.decline(offers);
+    Table& second = program.open({});
     EXPECT_FALSE(second.start("500"));
     EXPECT_TRUE(second.session().coups().empty());
     EXPECT_EQ(second.session().game().bank().Anfangssaldo(), 500);
     EXPECT_TRUE(second.recorder().close());
 
-    Table third(folder(), {});
+    Tables third(folder());
     third.openJournal();
-    EXPECT_TRUE(third.findAllUnfinished().empty());
+    EXPECT_TRUE(third.unfinished().empty());
 }
 
 // Another program holds the journal's write lock: the number that cannot
@@ -286,22 +288,22 @@ TEST_F(TableTest, RecordingFailureAndRecoveryAreReportedOnceEach)
 }
 
 // A journal that cannot be opened at all: the table plays on, and the
-// failure is told once, when the journal is opened.
+// failure is told once, by the table as it starts.
 TEST_F(TableTest, PlaysOnWhenTheJournalCannotBeOpened)
 {
     std::filesystem::create_directories(root_ / "data");
     std::ofstream(root_ / "data" / "tavolix") << "a file, not a folder";
-    Table table(folder(), {});
-    const EveningRecorder::Opening opening = table.openJournal();
-    ASSERT_TRUE(opening.change);
-    EXPECT_EQ(opening.change->state, State::Failing);
-    EXPECT_FALSE(table.openJournal().change);  // once
-    EXPECT_TRUE(table.findAllUnfinished().empty());
-    EXPECT_FALSE(table.start("1000"));
+    Tables program(folder());
+    EXPECT_FALSE(program.openJournal().change);  // the table says so
+    EXPECT_TRUE(program.unfinished().empty());
+    Table& table = program.open({});
+    const std::optional<Change> failing = table.start("1000");
+    ASSERT_TRUE(failing);
+    EXPECT_EQ(failing->state, State::Failing);
     EXPECT_TRUE(table.enter("5").result.accepted());
     EXPECT_FALSE(table.enter("6").change);
     EXPECT_EQ(table.session().coups().size(), 2u);
-    EXPECT_EQ(table.journal(), nullptr);
+    EXPECT_EQ(program.journal(), nullptr);
     EXPECT_EQ(table.recorder().pendingActions(), 2u);
 }
 

@@ -142,9 +142,9 @@ void quit(TForm1* table)
 // Nothing is left to be offered after a crash.
 bool nothingOffered()
 {
-    Table finder(DataDirectory::defaultFolder(), {});
+    Tables finder(DataDirectory::defaultFolder());
     finder.openJournal();
-    return finder.findAllUnfinished().empty();
+    return finder.unfinished().empty();
 }
 
 // The list of the evenings opened from `from`, with `evening` chosen; its row.

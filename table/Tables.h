@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "EveningOffer.h"
+#include "Table.h"
+#include "journal/EveningRecorder.h"
+#include "journal/SharedJournal.h"
+#include "stats/EveningLimits.h"
+
+namespace tavolix {
+
+// The tables the program has open and the one journal they record into.
+// Which evening goes to which table is decided here: the table numbers,
+// the evenings a crash left (one question for all of them, each taken up
+// at a table of its own), an evening continued from the list of the
+// evenings, and the end of every evening. A window shows one Table and
+// asks the player; it decides none of this.
+//
+// At program start: open() the first table, openJournal(), then
+// unfinished() and, as the player answers, resume() or decline() them (or
+// neither, when nobody answered).
+class Tables {
+public:
+    // An evening a dead program left, as the player is asked about it.
+    struct Unfinished {
+        std::size_t coups = 0;
+        std::int64_t balance = 0;  // EveningOffer::balance()
+        int table = 1;             // the table it was played at
+    };
+
+    // An evening taken up at a table, to be shown there.
+    struct TakenUp {
+        Table* table = nullptr;
+        Table::Resumed resumed;
+    };
+
+    // An evening continued from the list of the evenings.
+    struct Continued {
+        // The table it goes on at; null when it could not be continued
+        // (`result` and `problem` say why), and then nothing changed.
+        Table* table = nullptr;
+        // A table opened for it, to be given a window.
+        bool opened = false;
+        EveningJournal::ContinueResult result = EveningJournal::ContinueResult::Failed;
+        JournalFailure problem;
+        Table::Resumed resumed;
+    };
+
+    // The journal in `folder` (DataDirectory::defaultFolder() for the
+    // player's), opened once, by openJournal() or the first write.
+    explicit Tables(std::filesystem::path folder);
+    // The evenings of the tables still open end without asking, as at the
+    // end of the program.
+    ~Tables();
+    Tables(const Tables&) = delete;
+    Tables& operator=(const Tables&) = delete;
+
+    // Opens the journal, once; later calls report nothing. A journal that
+    // cannot be opened is reported by each table as it starts (its
+    // recording fails), not here.
+    EveningRecorder::Opening openJournal();
+    // The open journal, for the list of the evenings; opened again when it
+    // could not be opened before; null when it still cannot.
+    EveningJournal* journal();
+
+    // A new table: number `wanted` when no open table has it, else the
+    // lowest number no open table has. `limits` are in force until the
+    // player changes them or an evening taken up brings its own.
+    Table& open(const EveningLimits& limits, int wanted = 0);
+    // The table is gone (its window closed): its evening ends, unasked
+    // unless the window's end() asked already.
+    void close(Table& table);
+    // Every open table, in the order they were opened.
+    std::vector<Table*> tables() const;
+    // Ends the evening of every open table without asking, as the end of
+    // the desktop session does; the tables stay open.
+    void endAll();
+
+    // Every evening dead programs left that no running program holds,
+    // oldest first, replayed, for one question about all of them; why none
+    // could be read in `problem`.
+    std::vector<EveningOffer> unfinished(JournalFailure* problem = nullptr);
+    static Unfinished summary(const EveningOffer& offer);
+    // "Ja": each evening goes on at a table of its own, numbered as the
+    // evening was played, the first of them at `first` (not yet started),
+    // the others at tables opened for them. An evening another program
+    // took up meanwhile is left out. The tables that took one up, in the
+    // order offered.
+    std::vector<TakenUp> resume(std::vector<EveningOffer> offers, Table& first);
+    // "Nein": none of them is offered again.
+    void decline(const std::vector<EveningOffer>& offers);
+
+    // Plays on in an evening from the list: at `from` while it has no coup,
+    // else at a new table.
+    Continued continueEvening(std::int64_t evening, Table* from);
+
+private:
+    bool isFree(int number, const Table* except = nullptr) const;
+
+    std::shared_ptr<SharedJournal> journal_;
+    bool journalOpened_ = false;
+    std::vector<std::unique_ptr<Table>> tables_;
+};
+
+}  // namespace tavolix
