@@ -6,10 +6,12 @@
 //
 // Writes a journal of EVENINGS ended evenings (default 10,000) of COUPS
 // numbers each (default 300), opens a table on it and then, one after the
-// other: opens the list ("Abende"), closes and opens it again, continues an evening from it
-// ("Fortsetzen"), deletes another ("Löschen…", the question answered
-// "Löschen") and plays a coup at the table while the list is open. For each
-// it prints the longest time the window's event loop did not come round
+// other: opens the list ("Abende"), closes and opens it again, continues an
+// evening from it ("Fortsetzen"), deletes another ("Löschen…", the question
+// answered "Löschen"), plays a coup at the table while the list is open,
+// continues one more evening (at a new table, as this one has a coup now)
+// and opens a new table ("Neuer Tisch"). For each it prints the longest
+// time the window's event loop did not come round
 // (the longest gap between two runs of a 0 ms timer, which also runs in
 // the question's own loop), and the whole time until it was done. The goal
 // is under 50 ms for each gap. Each figure is printed as soon as it is
@@ -22,6 +24,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -313,6 +316,24 @@ int main(int argc, char* argv[])
                 form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
             },
             [&] { return form.session().coups().size() == static_cast<std::size_t>(coups) + 1; });
+
+        // The table has coups now: the next evening continued goes on at a
+        // table of its own, and a new table is one more. Neither opens the
+        // journal again.
+        const auto shownTables = [&](std::size_t count) {
+            const std::vector<TForm1*> open = tables.tables();
+            return open.size() == count && open.back()->windowHandle() != nullptr
+                   && open.back()->windowHandle()->isExposed();
+        };
+        choose(view, endedRowNear(view, static_cast<int>(evenings * 2 / 3)));
+        measure(
+            gaps, "continue another (a new table)",
+            [&] { view->window()->findChild<QPushButton*>(QStringLiteral("ContinueEvening"))->click(); },
+            [&] { return shownTables(2); });
+        measure(
+            gaps, "a new table (\"Neuer Tisch\")",
+            [&] { form.findChild<QAction*>(QStringLiteral("NeuerTisch1"))->trigger(); },
+            [&] { return shownTables(3); });
         std::printf("goal: each under %.0f ms\n", GoalMs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
