@@ -1,6 +1,7 @@
 #include "EveningStatistics.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavolix {
 
@@ -19,6 +20,7 @@ void EveningStatistics::follow(const GameSession& session)
         firstStartBalance_ = session.firstStartBalance();
         points_.assign(1, {firstStartBalance_, firstStartBalance_});
         figures_.assign(1, SessionStatistics(firstStartBalance_));
+        variance_.assign(1, 0.0);
         coups_.clear();
     }
     // Coups taken back, and a last coup that is not the one followed.
@@ -29,6 +31,7 @@ void EveningStatistics::follow(const GameSession& session)
     coups_.resize(kept);
     points_.resize(kept + 1);
     figures_.resize(kept + 1);
+    variance_.resize(kept + 1);
 
     for (std::size_t i = kept; i < coups.size(); ++i) {
         const GameSession::Coup& coup = coups[i];
@@ -36,6 +39,10 @@ void EveningStatistics::follow(const GameSession& session)
         EveningAccount::addCoup(next, {coup.number, coup.stake, coup.win});
         figures_.push_back(next);
         points_.push_back({coup.balance, coup.balance - next.net()});
+        // A hit pays 36 for the piece on the number that came: the result
+        // of the coup is 36 with the chance k/37, less the k pieces.
+        const double share = static_cast<double>(coup.stake) / WheelNumbers;
+        variance_.push_back(variance_.back() + 36.0 * 36.0 * share * (1.0 - share));
         coups_.push_back(coup);
     }
     startBalance_ = session.game().bank().Anfangssaldo();
@@ -46,6 +53,11 @@ void EveningStatistics::follow(const GameSession& session)
         last.push_back(coups[i].number);
     }
     lastCoups_ = TwoThirdsFigure::of(last);
+}
+
+double EveningStatistics::resultDeviation(std::size_t coups) const
+{
+    return std::sqrt(variance_[coups]);
 }
 
 }  // namespace tavolix

@@ -55,6 +55,16 @@ public:
     // `coups` coups, for 1 <= coups <= coups(): what the limits are checked
     // against, coup by coup.
     Pieces result(std::size_t coups) const { return figures_[coups].net(); }
+    // What a fair wheel gives the evening's result after its first `coups`
+    // coups (0 <= coups <= coups()), for the chart's expected line and the
+    // band around it: the mean, -(pieces staked) / 37, and the standard
+    // deviation, the root of the sum over those coups of
+    // 36^2 (k/37)(1 - k/37) for k numbers bet at one piece each.
+    double expectedResult(std::size_t coups) const
+    {
+        return -static_cast<double>(figures_[coups].piecesStaked()) / WheelNumbers;
+    }
+    double resultDeviation(std::size_t coups) const;
     // How many different numbers came in the last 37 coups, and which did not.
     const TwoThirdsFigure& lastCoups() const { return lastCoups_; }
     // The start balance now in force (it may have changed after the last coup).
@@ -68,6 +78,7 @@ private:
     std::vector<Point> points_;
     std::vector<SessionStatistics> figures_;  // after the start, then after every coup
     std::vector<GameSession::Coup> coups_;    // the coups followed so far
+    std::vector<double> variance_;            // of the result: at the start, then after every coup
     TwoThirdsFigure lastCoups_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -129,6 +130,13 @@ TEST(EveningStatistics, WorkedExample)
         results.push_back(evening.result(k));
     }
     EXPECT_EQ(results, (std::vector<Pieces>{0, 0, 0, 0, 0, -5, 25, 25}));
+    // A fair wheel's mean and spread of that result: 5 numbers at coup 6,
+    // 6 at coup 7.
+    const auto variance = [](double k) { return 36.0 * 36.0 * (k / 37) * (1 - k / 37); };
+    EXPECT_DOUBLE_EQ(evening.expectedResult(5), 0.0);
+    EXPECT_DOUBLE_EQ(evening.resultDeviation(5), 0.0);
+    EXPECT_DOUBLE_EQ(evening.expectedResult(8), -11.0 / 37);
+    EXPECT_NEAR(evening.resultDeviation(8), std::sqrt(variance(5) + variance(6)), 1e-12);
     EXPECT_EQ(evening.startBalance(), 1000);
     const SessionStatistics& f = evening.figures();
     EXPECT_EQ(f.coups(), 8U);
@@ -155,6 +163,7 @@ TEST(EveningStatistics, WorkedExample)
     EXPECT_EQ(evening.coups(), 6U);
     EXPECT_EQ(evening.result(6), -5);
     EXPECT_EQ(evening.figures().maxDrawdown(), 5);
+    EXPECT_NEAR(evening.resultDeviation(6), std::sqrt(variance(5)), 1e-12);  // the 6 taken back
 }
 
 // A new start balance moves the balance, not the money: drawdown, lowest

@@ -10,11 +10,12 @@
 set -euo pipefail
 
 # The charts are drawn with QCustomPlot (its Qt 6 build, which needs Qt's
-# PrintSupport from qt6-base-dev).
+# PrintSupport from qt6-base-dev). Boost.Math's headers give the chi-square
+# distribution.
 build_packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqcustomplot-dev
-  libcli11-dev libsqlite3-dev
+  libcli11-dev libsqlite3-dev libboost-math-dev
   fonts-liberation qt6-translations-l10n
 )
 test_packages=(
