@@ -121,7 +121,26 @@ std::optional<int> CommandLine::parse(int argc, char** argv, SimOptions& options
                                        "Also write one row per evening or session to FILE ('-' for standard "
                                        "output instead of the summary)")
                             ->option_text("FILE");
-    app.add_flag("--json", options.json, "The summary (or the list of evenings) as JSON");
+    auto* figures = app.add_flag("--figures", options.figures,
+                                 "Instead of playing: the figures of the last numbers of the files or of "
+                                 "--evening (counts, gaps, different numbers, hottest, chi-square, simple chances, "
+                                 "sectors), each beside what a fair wheel gives");
+    app.add_option("--span", options.span, "With --figures: the last 37, 74 or 111 numbers, or all (default 37)")
+        ->option_text("37|74|111|all")
+        ->transform(CLI::Validator(
+            [](std::string& text) -> std::string {
+                if (text == "all") {
+                    text = "0";
+                    return {};
+                }
+                if (text == "37" || text == "74" || text == "111") {
+                    return {};
+                }
+                return "'" + text + "' is none of 37, 74, 111 and all";
+            },
+            "", "Span"))
+        ->needs(figures);
+    app.add_flag("--json", options.json, "The summary (or the list of evenings, or the figures) as JSON");
     app.add_flag("--quiet", options.quiet, "No progress bar");
     app.set_version_flag("--version", "tavolix-sim " TAVOLIX_VERSION, "Print the version and exit");
     auto* files = app.add_option("files", options.files,
@@ -136,6 +155,9 @@ std::optional<int> CommandLine::parse(int argc, char** argv, SimOptions& options
         evenings->excludes(limit);
     }
     eveningLength->excludes(random);
+    for (CLI::Option* other : {random, csv, evenings, startBalance, stopLoss, target, eveningLength, eveningsCsv}) {
+        figures->excludes(other);
+    }
     evenings->excludes(files)->excludes(random)->excludes(startBalance)->excludes(csv)->excludes(evening);
     app.footer("Examples:\n"
                "  tavolix-sim ../shared/permanences/wiesbaden_t1.txt\n"
@@ -152,6 +174,8 @@ std::optional<int> CommandLine::parse(int argc, char** argv, SimOptions& options
                "      the evenings played at the window\n"
                "  tavolix-sim --evening last --csv -\n"
                "      the newest of them coup by coup, as the window showed it\n"
+               "  tavolix-sim --figures --span 111 ../shared/permanences/wiesbaden_t1.txt\n"
+               "      the figures of its last 111 numbers beside those of a fair wheel\n"
                "\n"
                "Exit status: 0 done, 1 output could not be written, 2 bad option or input.");
     try {

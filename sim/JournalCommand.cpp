@@ -14,11 +14,13 @@
 #include "CsvWriter.h"
 #include "EveningList.h"
 #include "EveningRun.h"
+#include "FiguresCommand.h"
 #include "ExitStatus.h"
 #include "ReportOutput.h"
 #include "RowsTarget.h"
 #include "journal/DataDirectory.h"
 #include "journal/EveningJournal.h"
+#include "journal/EveningReplay.h"
 #include "platform/Utf8Path.h"
 
 namespace tavolix {
@@ -66,10 +68,12 @@ int listEvenings(const SimOptions& options, EveningJournal& journal)
     return ReportOutput::written("the list") ? ExitStatus::Done : ExitStatus::OutputFailed;
 }
 
-int runEvening(const SimOptions& options, EveningJournal& journal)
+// The evening of --evening (the newest for "last"); nothing after a line on
+// standard error.
+std::optional<EveningInfo> chosenEvening(const SimOptions& options, EveningJournal& journal)
 {
     const std::optional<std::int64_t> id = options.evening ? options.evening : journal.lastEvening();
-    const std::optional<EveningInfo> info = id ? journal.info(*id) : std::nullopt;
+    std::optional<EveningInfo> info = id ? journal.info(*id) : std::nullopt;
     if (!info) {
         if (options.evening) {
             std::fprintf(stderr, "tavolix-sim: no evening %lld in '%s'\n", static_cast<long long>(*options.evening),
@@ -77,6 +81,31 @@ int runEvening(const SimOptions& options, EveningJournal& journal)
         } else {
             std::fprintf(stderr, "tavolix-sim: no evening recorded in '%s'\n", Utf8Path::text(journal.file()).c_str());
         }
+    }
+    return info;
+}
+
+// --figures: those of the numbers that stand in the evening, as the
+// statistics window shows them.
+int eveningFigures(const SimOptions& options, EveningJournal& journal)
+{
+    const std::optional<EveningInfo> info = chosenEvening(options, journal);
+    if (!info) {
+        return ExitStatus::BadInput;
+    }
+    const ReplayResult replay = replayEvening(journal.actions(info->id), info->startBalance);
+    std::vector<Number> numbers;
+    numbers.reserve(replay.session.coups().size());
+    for (const GameSession::Coup& coup : replay.session.coups()) {
+        numbers.push_back(coup.number);
+    }
+    return FiguresCommand::print(numbers, options);
+}
+
+int runEvening(const SimOptions& options, EveningJournal& journal)
+{
+    const std::optional<EveningInfo> info = chosenEvening(options, journal);
+    if (!info) {
         return ExitStatus::BadInput;
     }
     const std::vector<JournalAction> recorded = journal.actions(info->id);
@@ -117,7 +146,10 @@ int JournalCommand::run(const SimOptions& options)
         if (!journal) {
             return ExitStatus::BadInput;
         }
-        return options.listEvenings ? listEvenings(options, *journal) : runEvening(options, *journal);
+        if (options.listEvenings) {
+            return listEvenings(options, *journal);
+        }
+        return options.figures ? eveningFigures(options, *journal) : runEvening(options, *journal);
     } catch (const JournalError& e) {
         std::fprintf(stderr, "tavolix-sim: cannot read the evening journal: %s\n", e.what());
         return ExitStatus::BadInput;

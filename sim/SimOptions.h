@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ struct SimOptions {
     std::uint64_t target = 0;         // 0: none
     std::uint64_t eveningLength = 0;  // 0: the files are one evening
     std::string eveningsCsvPath;
+    bool figures = false;       // the figures of the numbers beside a fair wheel
+    std::size_t span = 37;      // --span: the last 37, 74 or 111 numbers; 0 all of them
 
     EveningLimits limits() const
     {

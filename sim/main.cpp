@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "CommandLine.h"
+#include "FiguresCommand.h"
 #include "JournalCommand.h"
 #include "PlayCommand.h"
 #include "SimOptions.h"
@@ -29,6 +30,9 @@ int main(int argc, char** argv)
     }
     if (options.fromJournal()) {
         return JournalCommand::run(options);
+    }
+    if (options.figures) {
+        return FiguresCommand::files(options);
     }
     return options.randomCoups > 0 ? PlayCommand::random(options) : PlayCommand::files(options);
 }

@@ -47,6 +47,30 @@ done
 run --start-balance 500 "$data/worked_example.txt"
 check "start balance" grep -Eq "Final balance: *525 \(start 500\)" <<<"$out"
 
+# The figures beside a fair wheel, over ten numbers counted by hand: the
+# counts, the gap of each number, the hottest, the "Favoriten", the longest
+# gap of the numbers that did not come, and the chances of a fair wheel.
+printf '32 15 0 32 7 12 36 32 15 5\n' >"$work/ten.txt"
+run --figures --span all --json "$work/ten.txt"
+check "figures: status" [ "$status" -eq 0 ]
+check "figures: counts" grep -q '"coups":10,"counts":\[1,0,0,0,0,1,0,1,0,0,0,0,1,0,0,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,3,0,0,0,1\]' <<<"$out"
+check "figures: gaps" grep -q '"gaps":\[7,null,null,null,null,0,null,5,' <<<"$out"
+check "figures: hottest" grep -q '"hottest":{"numbers":\[32\],"count":3,' <<<"$out"
+check "figures: favoriten" grep -q '"favoriten":{"value":2,"expected":[0-9.]*,"numbers":\[15,32\]' <<<"$out"
+check "figures: longest gap" grep -q '"longest_gap":{"numbers":\[1,2,3,4,6,.*\],"gap":10,"not_in_span":true,' <<<"$out"
+check "figures: chi-square of the counts" grep -q '"chi_square":{"value":56.6,"df":36,' <<<"$out"
+run --figures "$work/ten.txt"
+check "figures: text" grep -Eq '^hottest +32: 3 times +fair wheel [0-9.]+, as many or more: [0-9.]+ %$' <<<"$out"
+check "figures: the next coup's chance" grep -q "every number has the chance 1/37" <<<"$out"
+run --figures --span 111 --json "$data/worked_example.txt" "$work/ten.txt"
+check "figures: files one after the other" grep -q '^{"span":111,"coups":18,' <<<"$out"
+run --figures --span 50 "$work/ten.txt"
+check "figures: a span of its own refused" [ "$status" -eq 2 ]
+run --figures --random 10
+check "figures: no random coups" [ "$status" -eq 2 ]
+run --span 37 "$work/ten.txt"
+check "figures: --span alone refused" [ "$status" -eq 2 ]
+
 # Bad input: one line, status 2, no CSV file created, an old one untouched.
 printf '1,2\n3,40,5\n' >"$work/bad.txt"
 run --csv "$work/new.csv" "$work/bad.txt"

@@ -144,6 +144,15 @@ check "continued: all its coups" [ "$(wc -l <"$work/continued.csv")" -eq 9 ]
 run --evening 1 --data-dir "$work/continued" --json
 check "continued: figures of the whole evening" grep -Eq '^\{"coups":8,.*"start_balance":600,' <<<"$out"
 
+# The figures beside a fair wheel count the numbers that stand, after the
+# undos: the same as those numbers read from a permanence file.
+run --figures --span all --evening 1 --data-dir "$work/continued" --json
+check "figures of an evening: status" [ "$status" -eq 0 ]
+check "figures of an evening: its 8 numbers" grep -q '^{"span":"all","coups":8,"counts":\[0,1,1,2,0,1,0,1,1,' <<<"$out"
+printf '1 2 3 5 7 3 8 20\n' >"$work/standing.txt"
+"$sim" --figures --span all --json "$work/standing.txt" >"$work/standing.json"
+check "figures of an evening: as of its numbers in a file" [ "$out" = "$(text "$work/standing.json")" ]
+
 # A start balance set after the last coup counts in the final balance: the
 # start balance in force plus the net result, in the list and the replay.
 "$make_evening" "$work/late" 1000 1700000000000 1700000100000 1 2 3 4 5 7 8 9 S=500 >/dev/null

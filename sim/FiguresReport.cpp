@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FiguresReport.h"
+
+#include <array>
+#include <vector>
+
+
+namespace tavolix {
+
+namespace {
+
+using Chance = SpanFigures::Chance;
+
+constexpr std::array<const char*, SpanFigures::Chances.size()> ChanceKeys = {"red",    "black", "even",
+                                                                           "odd",    "manque", "passe"};
+constexpr std::array<const char*, RouletteWheel::Sectors.size()> SectorKeys = {"voisins", "tiers", "orphelins",
+                                                                             "jeu_zero"};
+
+// A figure as JSON and text give it: six significant digits.
+std::string number(double value)
+{
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.6g", value);
+    return text.data();
+}
+
+std::string list(const std::vector<Number>& numbers)
+{
+    std::string out = "[";
+    for (const Number n : numbers) {
+        if (out.size() > 1) {
+            out += ',';
+        }
+        out += std::to_string(n);
+    }
+    return out + ']';
+}
+
+std::string count(const SpanFigures::Count& c)
+{
+    return "{\"value\":" + std::to_string(c.value) + ",\"expected\":" + number(c.expected) + '}';
+}
+
+std::string numbersText(const std::vector<Number>& numbers)
+{
+    std::string out;
+    for (const Number n : numbers) {
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += std::to_string(n);
+    }
+    return out;
+}
+
+// A figure for the reader: two decimals.
+std::string fixed(double value)
+{
+    std::array<char, 64> text{};
+    std::snprintf(text.data(), text.size(), "%.2f", value);
+    return text.data();
+}
+
+// A chance for the reader: in per cent with two decimals, and never "0.00"
+// for a chance that is not nil.
+std::string percent(double p)
+{
+    if (p > 0 && p < 0.00005) {
+        return "< 0.01 %";
+    }
+    return fixed(100 * p) + " %";
+}
+
+}  // namespace
+
+std::string FiguresReport::json(const SpanFigures& f)
+{
+    std::string out = "{\"span\":";
+    out += f.span == SpanFigures::WholeEvening ? "\"all\"" : std::to_string(f.span);
+    out += ",\"coups\":" + std::to_string(f.coups);
+    out += ",\"counts\":[";
+    for (std::size_t n = 0; n < f.counts.size(); ++n) {
+        if (n > 0) {
+            out += ',';
+        }
+        out += std::to_string(f.counts[n]);
+    }
+    out += "],\"gaps\":[";
+    for (std::size_t n = 0; n < f.gaps.size(); ++n) {
+        if (n > 0) {
+            out += ',';
+        }
+        out += f.gaps[n] ? std::to_string(*f.gaps[n]) : std::string("null");
+    }
+    out += "],\"distinct\":{\"value\":" + std::to_string(f.distinct.value) +
+           ",\"expected\":" + number(f.distinct.expected) + ",\"deviation\":" + number(f.distinct.deviation) +
+           ",\"p\":" + number(f.distinct.p) + '}';
+    out += ",\"hottest\":{\"numbers\":" + list(f.hottest.numbers) + ",\"count\":" + std::to_string(f.hottest.count) +
+           ",\"expected\":" + number(f.hottest.expected) + ",\"p\":" + number(f.hottest.p) +
+           ",\"simulated\":" + std::to_string(f.hottest.simulated) + '}';
+    out += ",\"chi_square\":{\"value\":" + number(f.chiSquare.value) + ",\"df\":" +
+           std::to_string(f.chiSquare.freedom) + ",\"p\":" + number(f.chiSquare.p) +
+           ",\"rough\":" + (f.chiSquare.rough ? "true" : "false") + '}';
+    out += ",\"favoriten\":{\"value\":" + std::to_string(f.favourites.numbers.size()) +
+           ",\"expected\":" + number(f.favourites.expected) + ",\"numbers\":" + list(f.favourites.numbers) +
+           ",\"coups\":" + std::to_string(f.favourites.coups) + '}';
+    out += ",\"longest_gap\":{\"numbers\":" + list(f.longestGap.numbers) + ",\"gap\":" +
+           std::to_string(f.longestGap.gap) + ",\"not_in_span\":" + (f.longestGap.notInSpan ? "true" : "false") +
+           ",\"expected_count\":" + number(f.longestGap.expectedCount) + ",\"p_any\":" + number(f.longestGap.pAny) +
+           '}';
+    out += ",\"zero\":" + count(f.zero);
+    out += ",\"chances\":{";
+    for (std::size_t c = 0; c < ChanceKeys.size(); ++c) {
+        const SpanFigures::Run& run = f.runs[c];
+        out += std::string(c > 0 ? "," : "") + '"' + ChanceKeys[c] + "\":{\"value\":" +
+               std::to_string(f.chances[c].value) + ",\"expected\":" + number(f.chances[c].expected) +
+               ",\"longest_run\":" + std::to_string(run.longest) + ",\"expected_run\":" + number(run.expected) +
+               ",\"p_run\":" + number(run.p) + '}';
+    }
+    out += "},\"dozens\":[" + count(f.dozens[0]) + ',' + count(f.dozens[1]) + ',' + count(f.dozens[2]) + ']';
+    out += ",\"columns\":[" + count(f.columns[0]) + ',' + count(f.columns[1]) + ',' + count(f.columns[2]) + ']';
+    out += ",\"sectors\":{";
+    for (std::size_t s = 0; s < SectorKeys.size(); ++s) {
+        out += std::string(s > 0 ? "," : "") + '"' + SectorKeys[s] + "\":" + count(f.sectors[s]);
+    }
+    return out + "}}";
+}
+
+void FiguresReport::printText(std::FILE* out, const SpanFigures& f)
+{
+    const std::string span = f.span == SpanFigures::WholeEvening ? "the whole evening"
+                                                                 : "the last " + std::to_string(f.span);
+    std::fprintf(out, "Figures of %s: %zu coups, each beside a fair wheel.\n", span.c_str(), f.coups);
+    std::fprintf(out, "None of them changes the next coup: every number has the chance 1/37.\n\n");
+    std::fprintf(out, "different numbers  %zu    fair wheel %s (sd %s), as few or fewer: %s\n", f.distinct.value,
+                 fixed(f.distinct.expected).c_str(), fixed(f.distinct.deviation).c_str(),
+                 percent(f.distinct.p).c_str());
+    const std::string simulated =
+        f.hottest.simulated > 0 ? " (from " + std::to_string(f.hottest.simulated) + " simulated spans)" : "";
+    std::fprintf(out, "hottest            %s: %zu times    fair wheel %s, as many or more: %s%s\n",
+                 numbersText(f.hottest.numbers).c_str(), f.hottest.count, fixed(f.hottest.expected).c_str(),
+                 percent(f.hottest.p).c_str(), simulated.c_str());
+    std::fprintf(out, "chi-square         %s (%d df)    as high or higher: %s%s\n", fixed(f.chiSquare.value).c_str(),
+                 f.chiSquare.freedom, percent(f.chiSquare.p).c_str(),
+                 f.chiSquare.rough ? " (rough: fewer than 185 coups)" : "");
+    std::fprintf(out, "favoriten          %zu in the last %zu: %s    fair wheel %s\n", f.favourites.numbers.size(),
+                 f.favourites.coups, numbersText(f.favourites.numbers).c_str(),
+                 fixed(f.favourites.expected).c_str());
+    std::fprintf(out, "longest gap        %s: %s%zu coups    fair wheel %s numbers, some number: %s\n",
+                 numbersText(f.longestGap.numbers).c_str(), f.longestGap.notInSpan ? "at least " : "",
+                 f.longestGap.gap, fixed(f.longestGap.expectedCount).c_str(), percent(f.longestGap.pAny).c_str());
+    std::fprintf(out, "zero               %zu    fair wheel %s\n", f.zero.value, fixed(f.zero.expected).c_str());
+    for (std::size_t c = 0; c < ChanceKeys.size(); ++c) {
+        std::fprintf(out, "%-18s %zu    fair wheel %s; longest run %zu, fair wheel %s, as long or longer: %s\n",
+                     ChanceKeys[c], f.chances[c].value, fixed(f.chances[c].expected).c_str(), f.runs[c].longest,
+                     fixed(f.runs[c].expected).c_str(), percent(f.runs[c].p).c_str());
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        std::fprintf(out, "dozen %zu            %zu    column %zu  %zu    fair wheel %s each\n", i + 1,
+                     f.dozens[i].value, i + 1, f.columns[i].value, fixed(f.dozens[i].expected).c_str());
+    }
+    for (std::size_t s = 0; s < SectorKeys.size(); ++s) {
+        std::fprintf(out, "%-18s %zu    fair wheel %s\n", SectorKeys[s], f.sectors[s].value,
+                     fixed(f.sectors[s].expected).c_str());
+    }
+    std::fprintf(out, "\nnumber  count  gap\n");
+    for (std::size_t n = 0; n < f.counts.size(); ++n) {
+        std::fprintf(out, "%6zu  %5zu  %s\n", n, f.counts[n],
+                     f.gaps[n] ? std::to_string(*f.gaps[n]).c_str() : "not in the span");
+    }
+}
+
+}  // namespace tavolix
