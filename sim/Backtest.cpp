@@ -197,21 +197,7 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
     if (!standardInput) {
         std::fclose(file);
     }
-    if (reader.readError() != 0) {
-        std::fprintf(errors, "tavolix-sim: cannot read '%s': %s\n", shownName.c_str(),
-                     std::strerror(reader.readError()));
-        return false;
-    }
-    if (reader.utf16()) {
-        std::fprintf(errors, "tavolix-sim: '%s' is UTF-16 text; save it as UTF-8 and try again\n", shownName.c_str());
-        return false;
-    }
-    if (const auto& bad = reader.badToken()) {
-        std::fprintf(errors, "%s:%llu: '%s' is not a roulette number (0-36)\n", shownName.c_str(),
-                     static_cast<unsigned long long>(bad->line), bad->text.c_str());
-        return false;
-    }
-    return true;
+    return !reader.reportFailure(errors, shownName);
 }
 
 }  // namespace tavolix

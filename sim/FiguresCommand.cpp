@@ -37,20 +37,7 @@ bool readNumbers(const std::string& path, std::vector<Number>& numbers)
     if (!standardInput) {
         std::fclose(file);
     }
-    if (reader.readError() != 0) {
-        std::fprintf(stderr, "tavolix-sim: cannot read '%s': %s\n", path.c_str(), std::strerror(reader.readError()));
-        return false;
-    }
-    if (reader.utf16()) {
-        std::fprintf(stderr, "tavolix-sim: '%s' is UTF-16 text; save it as UTF-8 and try again\n", path.c_str());
-        return false;
-    }
-    if (const auto& bad = reader.badToken()) {
-        std::fprintf(stderr, "%s:%llu: '%s' is not a roulette number (0-36)\n", path.c_str(),
-                     static_cast<unsigned long long>(bad->line), bad->text.c_str());
-        return false;
-    }
-    return true;
+    return !reader.reportFailure(stderr, path);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -261,6 +262,24 @@ std::size_t PermanenceReader::read(std::span<Number> out)
     }
     save();
     return count;
+}
+
+bool PermanenceReader::reportFailure(std::FILE* errors, const std::string& shownName) const
+{
+    if (readError_ != 0) {
+        std::fprintf(errors, "tavolix-sim: cannot read '%s': %s\n", shownName.c_str(), std::strerror(readError_));
+        return true;
+    }
+    if (utf16_) {
+        std::fprintf(errors, "tavolix-sim: '%s' is UTF-16 text; save it as UTF-8 and try again\n", shownName.c_str());
+        return true;
+    }
+    if (badToken_) {
+        std::fprintf(errors, "%s:%llu: '%s' is not a roulette number (0-36)\n", shownName.c_str(),
+                     static_cast<unsigned long long>(badToken_->line), badToken_->text.c_str());
+        return true;
+    }
+    return false;
 }
 
 }  // namespace tavolix

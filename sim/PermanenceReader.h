@@ -48,6 +48,10 @@ public:
     std::uint64_t bytesRead() const { return bytesRead_; }
     // errno of a failed read, 0 when none.
     int readError() const { return readError_; }
+    // After the last read(): says on `errors` why the file `shownName` was
+    // not read to its end, in the command line's words (the file, and the
+    // line of a bad token); false when it was.
+    bool reportFailure(std::FILE* errors, const std::string& shownName) const;
 
     // How a token is shown in an error message: bytes that are not printable
     // ASCII as \xNN, at most MaxShown characters followed by "...".
