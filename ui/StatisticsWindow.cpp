@@ -40,11 +40,39 @@ StatisticsWindow::StatisticsWindow(QWidget* parent)
     plot_->setObjectName(QStringLiteral("BalanceChart"));
     plot_->setMinimumSize(420, 260);
     balance_ = PlotStyle::addLine(plot_, QStringLiteral("Saldo nach jedem Coup"), QPen(Appearance::Green, 2));
-    plot_->setToolTip(QStringLiteral("Das Ergebnis des Abends nach jedem Coup, gezeichnet ab dem Anfangssaldo, "
-                                     "der jetzt gilt: ein neuer Anfangssaldo ist kein Gewinn und kein Verlust."));
+    plot_->setToolTip(QStringLiteral(
+        "Das Ergebnis des Abends nach jedem Coup, gezeichnet ab dem Anfangssaldo, der jetzt gilt: ein neuer "
+        "Anfangssaldo ist kein Gewinn und kein Verlust.\n"
+        "Erwartung beim fairen Rad: Anfangssaldo minus gesetzte Stücke geteilt durch 37.\n"
+        "Zufallsband: eine und zwei Standardabweichungen um die Erwartung, aus der Summe über die Coups von "
+        "36² · (k/37) · (1 − k/37) bei k gesetzten Zahlen zu je einem Stück. Etwa 68 % und 95 % der Abende "
+        "bleiben darin, allein durch den Zufall."));
     reference_ = PlotStyle::addLine(plot_, QStringLiteral("Anfangssaldo"), QPen(Appearance::Red, 1, Qt::DashLine));
     lossLine_ = PlotStyle::addLine(plot_, QStringLiteral("Verlustgrenze"), QPen(Appearance::Black, 1, Qt::DotLine));
     targetLine_ = PlotStyle::addLine(plot_, QStringLiteral("Gewinnziel"), QPen(Appearance::Green, 1, Qt::DotLine));
+    // What chance alone draws: the fair wheel's expected line and its band
+    // of one and two standard deviations, under the balance line.
+    expected_ = PlotStyle::addLine(plot_, QStringLiteral("Erwartung beim fairen Rad"),
+                                   QPen(Appearance::Black, 1, Qt::DashDotLine));
+    const QColor band(70, 110, 180, 45);
+    const auto edge = [this, band](QCPGraph* other) {
+        QCPGraph* graph = plot_->addGraph();
+        graph->setPen(Qt::NoPen);
+        graph->setLayer(QStringLiteral("grid"));
+        if (other != nullptr) {
+            graph->setBrush(band);
+            graph->setChannelFillGraph(other);
+        }
+        graph->removeFromLegend();
+        return graph;
+    };
+    lower2_ = edge(nullptr);
+    upper2_ = edge(lower2_);
+    lower1_ = edge(nullptr);
+    upper1_ = edge(lower1_);
+    upper1_->setName(QStringLiteral("Zufallsband ±1 und ±2 σ"));
+    upper1_->addToLegend();
+    expected_->setLayer(QStringLiteral("grid"));
     plot_->xAxis->setLabel(QStringLiteral("Coup"));
     plot_->yAxis->setLabel(QStringLiteral("Stücke"));
 
@@ -163,10 +191,45 @@ void StatisticsWindow::followChart(const EveningStatistics& evening)
     }
     line.add(added, true);
 
+    const auto [bandLow, bandHigh] = drawExpectation(evening, count);
     WholeTicker::fit(plot_->xAxis, 0, lastCoup);
-    const auto [low, high] = ranges_.back();
-    const double margin = std::max<double>(10.0, 0.05 * static_cast<double>(high - low));
-    WholeTicker::fit(plot_->yAxis, static_cast<double>(low) - margin, static_cast<double>(high) + margin);
+    const double low = std::min(static_cast<double>(ranges_.back().first), bandLow);
+    const double high = std::max(static_cast<double>(ranges_.back().second), bandHigh);
+    const double margin = std::max(10.0, 0.05 * (high - low));
+    WholeTicker::fit(plot_->yAxis, low - margin, high + margin);
+}
+
+std::pair<double, double> StatisticsWindow::drawExpectation(const EveningStatistics& evening, std::size_t count)
+{
+    // At the first coup of every bucket and at the last coup: a smooth
+    // curve, and as many points however long the evening.
+    QVector<double> keys, middle, up1, down1, up2, down2;
+    const auto start = static_cast<double>(evening.startBalance());
+    const auto add = [&](std::size_t i) {
+        const double mean = start + evening.expectedResult(i);
+        const double deviation = evening.resultDeviation(i);
+        keys << static_cast<double>(i);
+        middle << mean;
+        up1 << mean + deviation;
+        down1 << mean - deviation;
+        up2 << mean + 2 * deviation;
+        down2 << mean - 2 * deviation;
+    };
+    for (std::size_t i = 0; i < count; i += stride_) {
+        add(i);
+    }
+    if (count > 0 && (count - 1) % stride_ != 0) {
+        add(count - 1);
+    }
+    expected_->setData(keys, middle, true);
+    upper1_->setData(keys, up1, true);
+    lower1_->setData(keys, down1, true);
+    upper2_->setData(keys, up2, true);
+    lower2_->setData(keys, down2, true);
+    if (keys.isEmpty()) {
+        return {start, start};
+    }
+    return {*std::min_element(down2.begin(), down2.end()), *std::max_element(up2.begin(), up2.end())};
 }
 
 void StatisticsWindow::showLimits(const EveningStatistics& evening)

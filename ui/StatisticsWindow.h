@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QWidget>
 
 #include "CustomPlot.h"
@@ -36,6 +38,9 @@ protected:
 private:
     QLabel* addFigure(const QString& name, const QString& caption);
     void followChart(const EveningStatistics& evening);
+    // The line a fair wheel expects and the band of one and two standard
+    // deviations around it; the lowest and highest value of the band.
+    std::pair<double, double> drawExpectation(const EveningStatistics& evening, std::size_t count);
     void showFigures(const EveningStatistics& evening);
     void showLimits(const EveningStatistics& evening);
 
@@ -59,6 +64,12 @@ private:
     QCPGraph* reference_;
     QCPGraph* lossLine_;
     QCPGraph* targetLine_;
+    QCPGraph* expected_;
+    // The band: its edges, each pair filled between them.
+    QCPGraph* upper1_;
+    QCPGraph* lower1_;
+    QCPGraph* upper2_;
+    QCPGraph* lower2_;
     QWidget* figures_;
 
     QLabel* coups_;

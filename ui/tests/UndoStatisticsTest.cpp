@@ -274,6 +274,16 @@ private Q_SLOTS:
         QCOMPARE(WindowProbe::points(balanceSeries(statistics)).size(), 401);
         QCOMPARE(WindowProbe::points(balanceSeries(statistics)).last().y(),
                  static_cast<double>(form_->game().bank().SaldoNeu()));
+        // Beside it what a fair wheel gives: the expected line and the band
+        // of one standard deviation around it, up to the last coup.
+        const EveningStatistics& evening = form_->table().statistics();
+        const double mean = 1000 + evening.expectedResult(400);
+        QVERIFY(mean < 1000 - 1402 / 37.0 + 1e-9 && mean > 1000 - 1402 / 37.0 - 1e-9);
+        const QPointF expected = WindowProbe::points(graphNamed(statistics, "Erwartung beim fairen Rad")).last();
+        QCOMPARE(expected, QPointF(400, mean));
+        const QPointF band = WindowProbe::points(graphNamed(statistics, "Zufallsband ±1 und ±2 σ")).last();
+        QCOMPARE(band, QPointF(400, mean + evening.resultDeviation(400)));
+        QVERIFY(evening.resultDeviation(400) > 100);  // 239 bets of 5 to 7 numbers
         const QImage picture = statistics->grab().toImage();
         QVERIFY(picture.save(QStringLiteral(TAVOLIX_SCREENSHOT_DIR "/statistics.png")));
     }
@@ -301,6 +311,17 @@ private:
     static QCPGraph* balanceSeries(QWidget* statistics)
     {
         return WindowProbe::child<QCustomPlot>(statistics, "BalanceChart")->graph(0);
+    }
+
+    static QCPGraph* graphNamed(QWidget* statistics, const QString& name)
+    {
+        auto* chart = WindowProbe::child<QCustomPlot>(statistics, "BalanceChart");
+        for (int i = 0; i < chart->graphCount(); ++i) {
+            if (chart->graph(i)->name() == name) {
+                return chart->graph(i);
+            }
+        }
+        qFatal("no line named %s", qPrintable(name));
     }
 
     static QCPGraph* referenceSeries(QWidget* statistics)
