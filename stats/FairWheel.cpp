@@ -23,6 +23,16 @@ double clamped(double p)
     return std::clamp(p, 0.0, 1.0);
 }
 
+// The mean of a count whose chances are p[0], p[1], ...
+double meanOf(const std::vector<double>& p)
+{
+    double mean = 0;
+    for (std::size_t d = 0; d < p.size(); ++d) {
+        mean += static_cast<double>(d) * p[d];
+    }
+    return mean;
+}
+
 }  // namespace
 
 std::vector<double> FairWheel::distinct(std::size_t coups)
@@ -41,18 +51,14 @@ std::vector<double> FairWheel::distinct(std::size_t coups)
 
 double FairWheel::distinctMean(std::size_t coups)
 {
-    const std::vector<double> p = distinct(coups);
-    double mean = 0;
-    for (std::size_t d = 0; d < p.size(); ++d) {
-        mean += static_cast<double>(d) * p[d];
-    }
-    return mean;
+    return meanOf(distinct(coups));
 }
 
 double FairWheel::distinctDeviation(std::size_t coups)
 {
+    // From the one distribution: the mean too, not a second recursion.
     const std::vector<double> p = distinct(coups);
-    const double mean = distinctMean(coups);
+    const double mean = meanOf(p);
     double variance = 0;
     for (std::size_t d = 0; d < p.size(); ++d) {
         variance += (static_cast<double>(d) - mean) * (static_cast<double>(d) - mean) * p[d];
