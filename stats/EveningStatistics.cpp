@@ -22,6 +22,7 @@ void EveningStatistics::follow(const GameSession& session)
         figures_.assign(1, SessionStatistics(firstStartBalance_));
         variance_.assign(1, 0.0);
         coups_.clear();
+        numbers_.clear();
     }
     // Coups taken back, and a last coup that is not the one followed.
     std::size_t kept = std::min(coups_.size(), coups.size());
@@ -29,6 +30,7 @@ void EveningStatistics::follow(const GameSession& session)
         --kept;
     }
     coups_.resize(kept);
+    numbers_.resize(kept);
     points_.resize(kept + 1);
     figures_.resize(kept + 1);
     variance_.resize(kept + 1);
@@ -44,6 +46,7 @@ void EveningStatistics::follow(const GameSession& session)
         const double share = static_cast<double>(coup.stake) / WheelNumbers;
         variance_.push_back(variance_.back() + 36.0 * 36.0 * share * (1.0 - share));
         coups_.push_back(coup);
+        numbers_.push_back(coup.number);
     }
     startBalance_ = session.game().bank().Anfangssaldo();
 

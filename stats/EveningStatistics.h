@@ -51,6 +51,9 @@ public:
     }
     // The coups followed so far.
     std::size_t coups() const { return coups_.size(); }
+    // Their numbers, oldest first: every number typed, whether the system
+    // bet on it or not.
+    const std::vector<Number>& numbers() const { return numbers_; }
     // The evening's result (pieces won - pieces staked) after its first
     // `coups` coups, for 1 <= coups <= coups(): what the limits are checked
     // against, coup by coup.
@@ -78,6 +81,7 @@ private:
     std::vector<Point> points_;
     std::vector<SessionStatistics> figures_;  // after the start, then after every coup
     std::vector<GameSession::Coup> coups_;    // the coups followed so far
+    std::vector<Number> numbers_;             // their numbers
     std::vector<double> variance_;            // of the result: at the start, then after every coup
     TwoThirdsFigure lastCoups_;
 };

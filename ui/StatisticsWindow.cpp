@@ -1,33 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "StatisticsWindow.h"
 
 #include <algorithm>
 
-#include <QFormLayout>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QPen>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "Appearance.h"
-#include "PlotStyle.h"
+#include "ChancesTab.h"
+#include "FigureText.h"
+#include "FiguresWorker.h"
 #include "GermanText.h"
-#include "WholeTicker.h"
-#include "stats/EveningStatistics.h"
+#include "HistoryTab.h"
+#include "NumbersTab.h"
+#include "SleepersTab.h"
+#include "WheelTab.h"
 
 namespace tavolix {
-
-namespace {
-
-QString percent(double share)
-{
-    return GermanText::locale().toString(100.0 * share, 'f', 2) + QStringLiteral(" %");
-}
-
-QString share(std::uint64_t part, std::uint64_t of)
-{
-    return of == 0 ? QStringLiteral("–") : percent(static_cast<double>(part) / static_cast<double>(of));
-}
-
-}  // namespace
 
 StatisticsWindow::StatisticsWindow(QWidget* parent)
     : QWidget(parent, Qt::Window)
@@ -36,273 +28,114 @@ StatisticsWindow::StatisticsWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Tavolix – Statistik"));
     setFont(Appearance::windowFont());
 
-    plot_ = PlotStyle::make(this);
-    plot_->setObjectName(QStringLiteral("BalanceChart"));
-    plot_->setMinimumSize(420, 260);
-    balance_ = PlotStyle::addLine(plot_, QStringLiteral("Saldo nach jedem Coup"), QPen(Appearance::Green, 2));
-    plot_->setToolTip(QStringLiteral(
-        "Das Ergebnis des Abends nach jedem Coup, gezeichnet ab dem Anfangssaldo, der jetzt gilt: ein neuer "
-        "Anfangssaldo ist kein Gewinn und kein Verlust.\n"
-        "Erwartung beim fairen Rad: Anfangssaldo minus gesetzte Stücke geteilt durch 37.\n"
-        "Zufallsband: eine und zwei Standardabweichungen um die Erwartung, aus der Summe über die Coups von "
-        "36² · (k/37) · (1 − k/37) bei k gesetzten Zahlen zu je einem Stück. Etwa 68 % und 95 % der Abende "
-        "bleiben darin, allein durch den Zufall."));
-    reference_ = PlotStyle::addLine(plot_, QStringLiteral("Anfangssaldo"), QPen(Appearance::Red, 1, Qt::DashLine));
-    lossLine_ = PlotStyle::addLine(plot_, QStringLiteral("Verlustgrenze"), QPen(Appearance::Black, 1, Qt::DotLine));
-    targetLine_ = PlotStyle::addLine(plot_, QStringLiteral("Gewinnziel"), QPen(Appearance::Green, 1, Qt::DotLine));
-    // What chance alone draws: the fair wheel's expected line and its band
-    // of one and two standard deviations, under the balance line.
-    expected_ = PlotStyle::addLine(plot_, QStringLiteral("Erwartung beim fairen Rad"),
-                                   QPen(Appearance::Black, 1, Qt::DashDotLine));
-    const QColor band(70, 110, 180, 45);
-    const auto edge = [this, band](QCPGraph* other) {
-        QCPGraph* graph = plot_->addGraph();
-        graph->setPen(Qt::NoPen);
-        graph->setLayer(QStringLiteral("grid"));
-        if (other != nullptr) {
-            graph->setBrush(band);
-            graph->setChannelFillGraph(other);
-        }
-        graph->removeFromLegend();
-        return graph;
+    span_ = new QComboBox(this);
+    span_->setObjectName(QStringLiteral("Span"));
+    span_->addItems({QStringLiteral("letzte 37"), QStringLiteral("letzte 74"), QStringLiteral("letzte 111"),
+                     QStringLiteral("ganzer Abend")});
+    span_->setToolTip(QStringLiteral("Über welche Coups die Seiten Zahlen, Restanten, Chancen und Kessel zählen: "
+                                     "die zuletzt eingegebenen, auch die, bei denen das System nicht setzte."));
+    auto* caption = new QLabel(QStringLiteral("&Spanne:"), this);
+    caption->setBuddy(span_);
+    spanLine_ = new QLabel(this);
+    spanLine_->setObjectName(QStringLiteral("SpanCoups"));
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("StatisticsTabs"));
+    history_ = new HistoryTab(tabs_);
+    tabs_->addTab(history_, QStringLiteral("&Verlauf"));
+    const auto page = [this](FiguresTab* tab, const QString& title) {
+        pages_.push_back(tab);
+        tabs_->addTab(tab, title);
     };
-    lower2_ = edge(nullptr);
-    upper2_ = edge(lower2_);
-    lower1_ = edge(nullptr);
-    upper1_ = edge(lower1_);
-    upper1_->setName(QStringLiteral("Zufallsband ±1 und ±2 σ"));
-    upper1_->addToLegend();
-    expected_->setLayer(QStringLiteral("grid"));
-    plot_->xAxis->setLabel(QStringLiteral("Coup"));
-    plot_->yAxis->setLabel(QStringLiteral("Stücke"));
+    page(new NumbersTab(tabs_), QStringLiteral("&Zahlen"));
+    page(new SleepersTab(tabs_), QStringLiteral("&Restanten"));
+    page(new ChancesTab(tabs_), QStringLiteral("&Chancen"));
+    page(new WheelTab(tabs_), QStringLiteral("&Kessel"));
 
-    figures_ = new QWidget(this);
-    auto* form = new QFormLayout(figures_);
-    form->setContentsMargins(8, 4, 8, 8);
-    form->setVerticalSpacing(2);
-    coups_ = addFigure(QStringLiteral("Coups"), QStringLiteral("Coups:"));
-    bets_ = addFigure(QStringLiteral("Bets"), QStringLiteral("Gesetzte Coups:"));
-    hits_ = addFigure(QStringLiteral("Hits"), QStringLiteral("Treffer:"));
-    for (int k = 5; k <= 7; ++k) {
-        hitRate_[k - 5] = addFigure(QStringLiteral("HitRate%1").arg(k), QStringLiteral("Trefferquote %1 Zahlen:").arg(k));
-    }
-    staked_ = addFigure(QStringLiteral("PiecesStaked"), QStringLiteral("Gesetzte Stücke:"));
-    won_ = addFigure(QStringLiteral("PiecesWon"), QStringLiteral("Gewonnene Stücke:"));
-    net_ = addFigure(QStringLiteral("Net"), QStringLiteral("Ergebnis:"));
-    edge_ = addFigure(QStringLiteral("HouseEdge"), QStringLiteral("Hausvorteil:"));
-    drawdown_ = addFigure(QStringLiteral("Drawdown"), QStringLiteral("Größter Rückgang:"));
-    different_ = addFigure(QStringLiteral("DifferentNumbers"), QStringLiteral("2/3-Gesetz:"));
-    missing_ = addFigure(QStringLiteral("MissingNumbers"), QStringLiteral("Nicht gekommen:"));
-    missing_->setWordWrap(true);
-    toLossLimit_ = addFigure(QStringLiteral("LossLimit"), QStringLiteral("Bis zur Verlustgrenze:"));
-    toWinTarget_ = addFigure(QStringLiteral("WinTarget"), QStringLiteral("Bis zum Gewinnziel:"));
-    toCoupLimit_ = addFigure(QStringLiteral("CoupLimit"), QStringLiteral("Bis zum Coup-Limit:"));
-
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(8, 8, 8, 0);
+    top->addWidget(caption);
+    top->addWidget(span_);
+    top->addWidget(spanLine_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(plot_, 1);
-    layout->addWidget(figures_);
-    resize(480, 560);
+    layout->addLayout(top);
+    layout->addWidget(tabs_, 1);
+    resize(520, 640);
+
+    connect(span_, &QComboBox::currentIndexChanged, this, [this] { computeFigures(); });
+    showFigures(SpanFigures::of({}, span()));
 }
 
-QLabel* StatisticsWindow::addFigure(const QString& name, const QString& caption)
+StatisticsWindow::~StatisticsWindow() = default;
+
+std::size_t StatisticsWindow::span() const
 {
-    auto* value = new QLabel(figures_);
-    value->setObjectName(name);
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    static_cast<QFormLayout*>(figures_->layout())->addRow(caption, value);
-    return value;
+    return Spans[static_cast<std::size_t>(std::max(0, span_->currentIndex()))];
+}
+
+void StatisticsWindow::setLimits(const EveningLimits& limits)
+{
+    history_->setLimits(limits);
 }
 
 void StatisticsWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    drawn_.clear();
-    bucketEnds_.clear();
-    ranges_.clear();
+    history_->forget();
 }
 
 void StatisticsWindow::refresh(const EveningStatistics& evening)
 {
-    followChart(evening);
-    showFigures(evening);
-    showLimits(evening);
-    plot_->replot();
+    history_->refresh(evening);
+    if (numbers_ != evening.numbers()) {
+        numbers_ = evening.numbers();
+        computeFigures();
+    }
 }
 
-void StatisticsWindow::followChart(const EveningStatistics& evening)
+void StatisticsWindow::computeFigures()
 {
-    const std::size_t count = evening.points().size();
-    // The points drawn that still stand: up to the last one that is the same.
-    std::size_t kept = std::min(drawn_.size(), count);
-    while (kept > 0 && drawn_[kept - 1] != evening.chartBalance(kept - 1)) {
-        --kept;
+    const std::size_t chosen = span();
+    if (chosen != SpanFigures::WholeEvening || numbers_.size() <= ShownAtOnce) {
+        pending_ = 0;
+        showFigures(SpanFigures::of(numbers_, chosen));
+        return;
     }
-    drawn_.resize(kept);
-    ranges_.resize(kept);
-    const Pieces start = evening.startBalance();
-    for (std::size_t i = kept; i < count; ++i) {
-        const Pieces balance = evening.chartBalance(i);
-        const std::pair<Pieces, Pieces> before = i == 0 ? std::pair(start, start) : ranges_.back();
-        ranges_.emplace_back(std::min(before.first, balance), std::max(before.second, balance));
-        drawn_.push_back(balance);
+    if (worker_ == nullptr) {
+        worker_ = new FiguresWorker(this);
+        connect(worker_, &FiguresWorker::ready, this, [this](std::uint64_t request, const SpanFigures& figures) {
+            if (request == pending_) {
+                pending_ = 0;
+                showFigures(figures);
+            }
+        });
     }
-    const double lastCoup = std::max<double>(1.0, static_cast<double>(count - 1));
-    reference_->setData({0.0, lastCoup}, {static_cast<double>(start), static_cast<double>(start)}, true);
-
-    // The balance line, bucket by bucket from the first that changed.
-    std::size_t stride = 1;
-    while ((count + stride - 1) / stride > MaxBuckets) {
-        stride *= 2;
-    }
-    std::size_t firstBucket = kept / stride_;
-    if (stride != stride_) {
-        stride_ = stride;
-        firstBucket = 0;
-    }
-    firstBucket = std::min(firstBucket, bucketEnds_.size());
-    const qsizetype from = firstBucket == 0 ? 0 : bucketEnds_[firstBucket - 1];
-    bucketEnds_.resize(firstBucket);
-    QVector<QCPGraphData> added;
-    for (std::size_t first = firstBucket * stride_; first < count; first += stride_) {
-        const std::size_t end = std::min(first + stride_, count);
-        std::size_t low = first;
-        std::size_t high = first;
-        for (std::size_t i = first + 1; i < end; ++i) {
-            low = drawn_[i] < drawn_[low] ? i : low;
-            high = drawn_[i] > drawn_[high] ? i : high;
-        }
-        const auto add = [&](std::size_t i) {
-            added.append(QCPGraphData(static_cast<double>(i), static_cast<double>(drawn_[i])));
-        };
-        add(std::min(low, high));
-        if (low != high) {
-            add(std::max(low, high));
-        }
-        bucketEnds_.push_back(from + added.size());
-    }
-    // The balance line's points have one coup each, in order: those from
-    // `from` on are the ones after the key of the point before.
-    QCPGraphDataContainer& line = *balance_->data();
-    if (from == 0) {
-        line.clear();
-    } else {
-        line.removeAfter(line.at(static_cast<int>(from) - 1)->key);
-    }
-    line.add(added, true);
-
-    const auto [bandLow, bandHigh] = drawExpectation(evening, count);
-    WholeTicker::fit(plot_->xAxis, 0, lastCoup);
-    const double low = std::min(static_cast<double>(ranges_.back().first), bandLow);
-    const double high = std::max(static_cast<double>(ranges_.back().second), bandHigh);
-    const double margin = std::max(10.0, 0.05 * (high - low));
-    WholeTicker::fit(plot_->yAxis, low - margin, high + margin);
+    pending_ = worker_->request(numbers_, chosen);
+    showSpanLine();
 }
 
-std::pair<double, double> StatisticsWindow::drawExpectation(const EveningStatistics& evening, std::size_t count)
+void StatisticsWindow::showFigures(const SpanFigures& figures)
 {
-    // At the first coup of every bucket and at the last coup: a smooth
-    // curve, and as many points however long the evening.
-    QVector<double> keys, middle, up1, down1, up2, down2;
-    const auto start = static_cast<double>(evening.startBalance());
-    const auto add = [&](std::size_t i) {
-        const double mean = start + evening.expectedResult(i);
-        const double deviation = evening.resultDeviation(i);
-        keys << static_cast<double>(i);
-        middle << mean;
-        up1 << mean + deviation;
-        down1 << mean - deviation;
-        up2 << mean + 2 * deviation;
-        down2 << mean - 2 * deviation;
-    };
-    for (std::size_t i = 0; i < count; i += stride_) {
-        add(i);
+    shownCoups_ = figures.coups;
+    for (FiguresTab* page : pages_) {
+        page->showFigures(figures);
     }
-    if (count > 0 && (count - 1) % stride_ != 0) {
-        add(count - 1);
-    }
-    expected_->setData(keys, middle, true);
-    upper1_->setData(keys, up1, true);
-    lower1_->setData(keys, down1, true);
-    upper2_->setData(keys, up2, true);
-    lower2_->setData(keys, down2, true);
-    if (keys.isEmpty()) {
-        return {start, start};
-    }
-    return {*std::min_element(down2.begin(), down2.end()), *std::max_element(up2.begin(), up2.end())};
+    showSpanLine();
+    Q_EMIT figuresShown();
 }
 
-void StatisticsWindow::showLimits(const EveningStatistics& evening)
+void StatisticsWindow::showSpanLine()
 {
-    const SessionStatistics& f = evening.figures();
-    const Pieces result = f.net();
-    const std::uint64_t coups = f.coups();
-    // The lines stand where the balance line reaches the limit: the start
-    // balance now in force plus or minus the limit, as the line is drawn.
-    const double lastCoup = plot_->xAxis->range().upper;
-    const auto line = [&](QCPGraph* graph, const std::optional<std::int64_t>& limit, std::int64_t sign) {
-        if (!limit) {
-            PlotStyle::hide(graph);
-            return;
-        }
-        const auto y = static_cast<double>(evening.startBalance() + sign * *limit);
-        graph->setData({0.0, lastCoup}, {y, y}, true);
-        PlotStyle::show(graph);
-        const QCPRange pieces = plot_->yAxis->range();
-        WholeTicker::fit(plot_->yAxis, std::min(pieces.lower, y - 10.0), std::max(pieces.upper, y + 10.0));
-    };
-    line(lossLine_, limits_.lossLimit, -1);
-    line(targetLine_, limits_.winTarget, 1);
-
-    const auto distance = [](const std::optional<std::int64_t>& left, const QString& one, const QString& many) {
-        if (!left) {
-            return QStringLiteral("–");
-        }
-        return *left <= 0 ? QStringLiteral("erreicht") : QStringLiteral("noch ") + GermanText::counted(*left, one, many);
-    };
-    const QString piece = QStringLiteral("Stück");
-    const QString pieces = QStringLiteral("Stücke");
-    toLossLimit_->setText(distance(limits_.left(LimitReason::Loss, result, coups), piece, pieces));
-    toWinTarget_->setText(distance(limits_.left(LimitReason::Target, result, coups), piece, pieces));
-    toCoupLimit_->setText(
-        distance(limits_.left(LimitReason::Coups, result, coups), QStringLiteral("Coup"), QStringLiteral("Coups")));
-}
-
-void StatisticsWindow::showFigures(const EveningStatistics& evening)
-{
-    const SessionStatistics& f = evening.figures();
-    coups_->setText(GermanText::whole(static_cast<std::int64_t>(f.coups())));
-    bets_->setText(GermanText::whole(static_cast<std::int64_t>(f.bets())));
-    hits_->setText(GermanText::whole(static_cast<std::int64_t>(f.hits())));
-    for (int k = 5; k <= 7; ++k) {
-        const SessionStatistics::BetSize& size = f.bySize(k);
-        hitRate_[k - 5]->setText(QStringLiteral("%1 bei %2 (Theorie %3)")
-                                     .arg(share(size.hits, size.bets),
-                                          GermanText::counted(static_cast<std::int64_t>(size.bets),
-                                                              QStringLiteral("Satz"), QStringLiteral("Sätzen")),
-                                          percent(k / 37.0)));
+    // What the pages show: while the newest figures are computed, those
+    // before them.
+    QString line = QStringLiteral("%1 von %2").arg(GermanText::whole(static_cast<std::int64_t>(shownCoups_)),
+                                                   GermanText::counted(static_cast<std::int64_t>(numbers_.size()),
+                                                                       QStringLiteral("Coup"), QStringLiteral("Coups")));
+    if (pending_ != 0) {
+        line += QStringLiteral(" – wird berechnet …");
     }
-    staked_->setText(GermanText::whole(f.piecesStaked()));
-    won_->setText(GermanText::whole(f.piecesWon()));
-    net_->setText(GermanText::signedWhole(f.net()) + (f.net() == 1 || f.net() == -1 ? QStringLiteral(" Stück")
-                                                                          : QStringLiteral(" Stücke")));
-    edge_->setText((f.piecesStaked() == 0 ? QStringLiteral("–") : percent(f.edge())) +
-                   QStringLiteral(" (Theorie %1)").arg(percent(SessionStatistics::TheoreticalEdge)));
-    drawdown_->setText(GermanText::counted(f.maxDrawdown(), QStringLiteral("Stück"), QStringLiteral("Stücke")));
-
-    const TwoThirdsFigure& last = evening.lastCoups();
-    different_->setText(QStringLiteral("%1 %2 (erwartet %3 in 37)")
-                            .arg(GermanText::counted(static_cast<std::int64_t>(last.different),
-                                                     QStringLiteral("verschiedene Zahl"),
-                                                     QStringLiteral("verschiedene Zahlen")),
-                                 last.coups == 1 ? QStringLiteral("im letzten Coup")
-                                                 : QStringLiteral("in den letzten %1 Coups").arg(last.coups),
-                                 GermanText::locale().toString(TwoThirdsFigure::expectedDifferent(), 'f', 1)));
-    QStringList missing;
-    for (const Number n : last.missing) {
-        missing << QString::number(n);
-    }
-    missing_->setText(missing.isEmpty() ? QStringLiteral("–") : missing.join(QStringLiteral(", ")));
+    spanLine_->setText(line);
 }
 
 }  // namespace tavolix

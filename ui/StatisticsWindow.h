@@ -1,93 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <utility>
+#include <array>
+#include <cstdint>
+#include <vector>
 
 #include <QWidget>
 
-#include "CustomPlot.h"
 #include "stats/EveningLimits.h"
 #include "stats/EveningStatistics.h"
+#include "stats/SpanFigures.h"
 
+class QComboBox;
 class QLabel;
+class QTabWidget;
 
 namespace tavolix {
 
+class FiguresTab;
+class FiguresWorker;
+class HistoryTab;
+
 // The statistics of the evening, in a window of its own beside the main
-// window: the evening's result after every coup as a balance chart drawn at
-// the start balance now in force (EveningStatistics::chartBalance(), so that
-// a new start balance is no jump), with that start balance and the limits
-// as lines, and the figures of the evening. It draws the table's figures of
-// the evening; refresh() follows every coup, undo and "Reset", and changes
-// the chart only by the coups added or taken back, so a coup costs the same
-// at the end of a long evening as at its start (a new start balance draws
-// it anew).
+// window, on five pages: "Verlauf" (HistoryTab), then the figures of the
+// last numbers, each beside what a fair wheel gives: "Zahlen", "Restanten",
+// "Chancen" and "Kessel". The span of those four is chosen once for all of
+// them. refresh() follows every coup, undo and "Reset".
+//
+// The figures of the last 37, 74 or 111 numbers cost little and are shown
+// at once. Those of a long whole evening are computed on a thread of their
+// own (FiguresWorker), so that typing never waits for them; until they
+// come, the pages show the figures before, and the span line says so.
 class StatisticsWindow : public QWidget {
     Q_OBJECT
 
 public:
+    // The spans the player can choose, in the order offered.
+    static constexpr std::array<std::size_t, 4> Spans = {37, 74, 111, SpanFigures::WholeEvening};
+    // Whole evenings up to this many coups are computed at once.
+    static constexpr std::size_t ShownAtOnce = 111;
+
     explicit StatisticsWindow(QWidget* parent = nullptr);
+    ~StatisticsWindow() override;
 
     void refresh(const EveningStatistics& evening);
     // The limits of the evening: lines on the chart, and how far the evening
     // is from each. Takes effect with the next refresh().
-    void setLimits(const EveningLimits& limits) { limits_ = limits; }
+    void setLimits(const EveningLimits& limits);
+
+    // The span chosen: one of Spans.
+    std::size_t span() const;
+    // The figures shown are those of the numbers of the last refresh().
+    bool figuresCurrent() const { return pending_ == 0; }
+
+Q_SIGNALS:
+    // The figures shown have changed (for tests and benchmarks).
+    void figuresShown();
 
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QLabel* addFigure(const QString& name, const QString& caption);
-    void followChart(const EveningStatistics& evening);
-    // The line a fair wheel expects and the band of one and two standard
-    // deviations around it; the lowest and highest value of the band.
-    std::pair<double, double> drawExpectation(const EveningStatistics& evening, std::size_t count);
-    void showFigures(const EveningStatistics& evening);
-    void showLimits(const EveningStatistics& evening);
+    void computeFigures();
+    void showFigures(const SpanFigures& figures);
+    void showSpanLine();
 
-    // Refreshes stop while the window is hidden, so the chart starts afresh
-    // when it is shown again.
-    // A chart is a few hundred pixels wide: past MaxBuckets coups the balance
-    // line shows buckets of `stride_` coups, each by its lowest and highest
-    // balance, so that its points (and the cost of drawing them) stay
-    // bounded however long the evening.
-    static constexpr std::size_t MaxBuckets = 512;
-    std::size_t stride_ = 1;
-    std::vector<qsizetype> bucketEnds_;  // points of the balance line up to each bucket
+    QComboBox* span_;
+    QLabel* spanLine_;
+    QTabWidget* tabs_;
+    HistoryTab* history_;
+    std::vector<FiguresTab*> pages_;
+    FiguresWorker* worker_ = nullptr;  // made when first needed
 
-    // What the chart shows, point by point: the balance drawn, and the
-    // lowest and highest value up to each.
-    std::vector<Pieces> drawn_;
-    std::vector<std::pair<Pieces, Pieces>> ranges_;
-
-    QCustomPlot* plot_;
-    QCPGraph* balance_;
-    QCPGraph* reference_;
-    QCPGraph* lossLine_;
-    QCPGraph* targetLine_;
-    QCPGraph* expected_;
-    // The band: its edges, each pair filled between them.
-    QCPGraph* upper1_;
-    QCPGraph* lower1_;
-    QCPGraph* upper2_;
-    QCPGraph* lower2_;
-    QWidget* figures_;
-
-    QLabel* coups_;
-    QLabel* bets_;
-    QLabel* hits_;
-    QLabel* hitRate_[3];  // 5, 6 and 7 numbers
-    QLabel* staked_;
-    QLabel* won_;
-    QLabel* net_;
-    QLabel* edge_;
-    QLabel* drawdown_;
-    QLabel* different_;
-    QLabel* missing_;
-    QLabel* toLossLimit_;
-    QLabel* toWinTarget_;
-    QLabel* toCoupLimit_;
-
-    EveningLimits limits_;
+    std::vector<Number> numbers_;  // those of the last refresh()
+    std::size_t shownCoups_ = 0;   // the coups of the figures shown
+    std::uint64_t pending_ = 0;    // the worker's request awaited, or 0
 };
 
 }  // namespace tavolix

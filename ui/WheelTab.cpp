@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WheelTab.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "FigureText.h"
+#include "WheelPicture.h"
+
+namespace tavolix {
+
+namespace {
+
+enum Column { Name, Pockets, Hits, Expected };
+
+QString sectorName(RouletteWheel::Sector sector)
+{
+    switch (sector) {
+    case RouletteWheel::Sector::Voisins:
+        return QStringLiteral("Voisins du zéro");
+    case RouletteWheel::Sector::Tiers:
+        return QStringLiteral("Tiers du cylindre");
+    case RouletteWheel::Sector::Orphelins:
+        return QStringLiteral("Orphelins");
+    case RouletteWheel::Sector::JeuZero:
+        return QStringLiteral("Jeu zéro");
+    }
+    return {};
+}
+
+}  // namespace
+
+WheelTab::WheelTab(QWidget* parent)
+    : FiguresTab(QStringLiteral("WheelTab"),
+                 QStringLiteral("Jeder Sektor trifft nach der Zahl seiner Fächer: 17, 12, 8 und 7 von 37. Was er "
+                                "zuletzt traf, ändert daran nichts."),
+                 parent)
+{
+    wheel_ = new WheelPicture(this);
+    wheel_->setToolTip(QStringLiteral("Der Kessel in der Reihenfolge seiner Fächer; innen die Treffer jeder Zahl, "
+                                      "gefärbt gegen die Erwartung Coups / 37: weiß wie erwartet, blau seltener, "
+                                      "orange öfter (bis drei Standardabweichungen)."));
+    layout()->addWidget(wheel_, 2);
+
+    const auto count = static_cast<int>(RouletteWheel::Sectors.size());
+    sectors_ = addTable(QStringLiteral("SectorCounts"),
+                        {QStringLiteral("Sektor"), QStringLiteral("Fächer"), QStringLiteral("Treffer"),
+                         QStringLiteral("Erwartet")},
+                        count);
+    sectors_->horizontalHeaderItem(Expected)->setToolTip(
+        QStringLiteral("Beim fairen Rad: Coups · Fächer / 37."));
+    for (int row = 0; row < count; ++row) {
+        const RouletteWheel::Sector sector = RouletteWheel::Sectors[static_cast<std::size_t>(row)];
+        const std::span<const Number> numbers = RouletteWheel::numbers(sector);
+        setText(sectors_, row, Name, sectorName(sector));
+        sectors_->item(row, Name)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        sectors_->item(row, Name)->setToolTip(
+            QStringLiteral("Im Kessel: %1").arg(FigureText::numbers({numbers.begin(), numbers.end()})));
+        setNumber(sectors_, row, Pockets, static_cast<qint64>(numbers.size()));
+    }
+    fitColumns(sectors_);
+    // Only as high as its rows.
+    sectors_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    sectors_->setFixedHeight(sectors_->horizontalHeader()->sizeHint().height() +
+                             count * sectors_->verticalHeader()->defaultSectionSize() + 2 * sectors_->frameWidth());
+}
+
+void WheelTab::showFigures(const SpanFigures& f)
+{
+    wheel_->showFigures(f);
+    for (std::size_t s = 0; s < f.sectors.size(); ++s) {
+        const int row = static_cast<int>(s);
+        setNumber(sectors_, row, Hits, static_cast<qint64>(f.sectors[s].value));
+        setText(sectors_, row, Expected, FigureText::decimal(f.sectors[s].expected));
+    }
+}
+
+}  // namespace tavolix

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The pages of the statistics window beside the chart: the figures of the
+// last numbers, each beside what a fair wheel gives. What they show is what
+// the figures library computes and what `tavolix-sim --figures --json`
+// prints for the same evening.
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "FigureText.h"
+#include "MainWindowFixture.h"
+#include "StatisticsWindow.h"
+#include "TForm1.h"
+#include "WindowProbe.h"
+#include "stats/SpanFigures.h"
+
+using namespace tavolix;
+
+namespace {
+
+// The numbers of a made-up evening: the same every run.
+std::vector<Number> evening(std::size_t coups, unsigned seed)
+{
+    std::mt19937 wheel(seed);
+    std::uniform_int_distribution<Number> number(0, HighestNumber);
+    std::vector<Number> numbers(coups);
+    for (Number& n : numbers) {
+        n = number(wheel);
+    }
+    return numbers;
+}
+
+bool near(double a, double b)
+{
+    // The JSON gives six significant digits.
+    return std::abs(a - b) <= 1e-5 * std::max(1.0, std::abs(b));
+}
+
+}  // namespace
+
+class StatisticsPagesTest : public MainWindowFixture {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pagesShowTheLibrarysFiguresAndTheJsonTheSame_data()
+    {
+        QTest::addColumn<int>("spanIndex");
+        QTest::addColumn<QString>("spanOption");
+        QTest::newRow("letzte 37") << 0 << QStringLiteral("37");
+        QTest::newRow("letzte 111") << 2 << QStringLiteral("111");
+        // More coups than are computed at once: on the worker's thread.
+        QTest::newRow("ganzer Abend") << 3 << QStringLiteral("all");
+    }
+
+    void pagesShowTheLibrarysFiguresAndTheJsonTheSame()
+    {
+        QFETCH(int, spanIndex);
+        QFETCH(QString, spanOption);
+        StatisticsWindow* statistics = openStatistics();
+        const std::vector<Number> numbers = evening(140, 20261218);
+        for (const Number n : numbers) {
+            WindowProbe::typeAndEnter(QString::number(n));
+        }
+        span(statistics)->setCurrentIndex(spanIndex);
+        if (spanIndex == 3) {
+            // Not yet there: the pages say that they show the figures before.
+            QVERIFY(!statistics->figuresCurrent());
+            QVERIFY(WindowProbe::text(statistics, "SpanCoups").endsWith(QStringLiteral("wird berechnet …")));
+        }
+        QTRY_VERIFY(statistics->figuresCurrent());
+        const SpanFigures f = SpanFigures::of(numbers, statistics->span());
+        QCOMPARE(WindowProbe::text(statistics, "SpanCoups"),
+                 QStringLiteral("%1 von 140 Coups").arg(f.coups));
+
+        // The tables, row by row, whatever order they are sorted in.
+        const auto* counts = WindowProbe::child<QTableWidget>(statistics, "NumberCounts");
+        const auto* gaps = WindowProbe::child<QTableWidget>(statistics, "Gaps");
+        for (int row = 0; row < WheelNumbers; ++row) {
+            const auto n = static_cast<std::size_t>(counts->item(row, 0)->text().toInt());
+            QCOMPARE(counts->item(row, 1)->text().toULongLong(), f.counts[n]);
+            const auto m = static_cast<std::size_t>(gaps->item(row, 0)->text().toInt());
+            QCOMPARE(gaps->item(row, 1)->text(),
+                     f.gaps[m] ? QString::number(*f.gaps[m]) : QStringLiteral("nicht gekommen"));
+        }
+        const auto* chances = WindowProbe::child<QTableWidget>(statistics, "ChanceCounts");
+        for (std::size_t c = 0; c < SpanFigures::Chances.size(); ++c) {
+            const int row = static_cast<int>(c);
+            QCOMPARE(chances->item(row, 1)->text().toULongLong(), f.chances[c].value);
+            QCOMPARE(chances->item(row, 3)->text().toULongLong(), f.runs[c].longest);
+            QCOMPARE(chances->item(row, 5)->text(), FigureText::chance(f.runs[c].p));
+        }
+        QCOMPARE(chances->item(12, 1)->text().toULongLong(), f.zero.value);
+        const auto* sectors = WindowProbe::child<QTableWidget>(statistics, "SectorCounts");
+        for (std::size_t s = 0; s < f.sectors.size(); ++s) {
+            QCOMPARE(sectors->item(static_cast<int>(s), 2)->text().toULongLong(), f.sectors[s].value);
+        }
+
+        // The JSON of the same evening, read from its record.
+        QProcess sim;
+        sim.start(QStringLiteral(TAVOLIX_SIM), {QStringLiteral("--figures"), QStringLiteral("--evening"),
+                                                QStringLiteral("last"), QStringLiteral("--span"), spanOption,
+                                                QStringLiteral("--json")});
+        QVERIFY(sim.waitForFinished(60000));
+        QCOMPARE(sim.exitCode(), 0);
+        const QJsonObject json = QJsonDocument::fromJson(sim.readAllStandardOutput()).object();
+        QCOMPARE(json.value(QStringLiteral("coups")).toInteger(), static_cast<qint64>(f.coups));
+        const QJsonArray jsonCounts = json.value(QStringLiteral("counts")).toArray();
+        for (std::size_t n = 0; n < f.counts.size(); ++n) {
+            QCOMPARE(jsonCounts.at(static_cast<qsizetype>(n)).toInteger(), static_cast<qint64>(f.counts[n]));
+        }
+        const auto field = [&json](const char* figure, const char* name) {
+            return json.value(QLatin1String(figure)).toObject().value(QLatin1String(name)).toDouble();
+        };
+        // Each figure: the library's, the JSON's, and the window's text.
+        const auto shows = [statistics](const char* label, const QString& part) {
+            const QString text = WindowProbe::text(statistics, label);
+            if (!text.contains(part)) {
+                qWarning("%s: \"%s\" has no \"%s\"", label, qPrintable(text), qPrintable(part));
+                return false;
+            }
+            return true;
+        };
+        QVERIFY(near(field("hottest", "p"), f.hottest.p));
+        QVERIFY(near(field("hottest", "expected"), f.hottest.expected));
+        QVERIFY(shows("Hottest", FigureText::numbers(f.hottest.numbers) + QStringLiteral(" mit %1 Treffer").arg(f.hottest.count)));
+        QVERIFY(shows("Hottest", FigureText::decimal(field("hottest", "expected"))));
+        QVERIFY(shows("Hottest", FigureText::chance(field("hottest", "p"))));
+        QVERIFY(near(field("chi_square", "value"), f.chiSquare.value));
+        QVERIFY(near(field("chi_square", "p"), f.chiSquare.p));
+        QVERIFY(shows("ChiSquare", FigureText::decimal(field("chi_square", "value"))));
+        QVERIFY(shows("ChiSquare", FigureText::chance(field("chi_square", "p"))));
+        QCOMPARE(shows("ChiSquare", QStringLiteral("nur grob")), f.coups < SpanFigures::ChiSquareCoups);
+        QVERIFY(near(field("distinct", "p"), f.distinct.p));
+        QCOMPARE(field("distinct", "value"), static_cast<double>(f.distinct.value));
+        QVERIFY(shows("Distinct", QStringLiteral("%1 in %2 Coups").arg(f.distinct.value).arg(f.coups)));
+        QVERIFY(shows("Distinct", FigureText::decimal(field("distinct", "expected"))));
+        QVERIFY(shows("Distinct", FigureText::chance(field("distinct", "p"))));
+        QVERIFY(near(field("longest_gap", "p_any"), f.longestGap.pAny));
+        QCOMPARE(field("longest_gap", "gap"), static_cast<double>(f.longestGap.gap));
+        QVERIFY(shows("LongestGap", FigureText::numbers(f.longestGap.numbers)));
+        QVERIFY(shows("LongestGap", FigureText::decimal(field("longest_gap", "expected_count"))));
+        QVERIFY(shows("LongestGap", FigureText::chance(field("longest_gap", "p_any"))));
+        QCOMPARE(field("favoriten", "value"), static_cast<double>(f.favourites.numbers.size()));
+        QVERIFY(shows("Favourites", QStringLiteral("%1 in den letzten 37 Coups").arg(f.favourites.numbers.size())));
+        QVERIFY(shows("Favourites", FigureText::numbers(f.favourites.numbers)));
+        QCOMPARE(field("zero", "value"), static_cast<double>(f.zero.value));
+
+        if (spanIndex == 0) {
+            const auto* tabs = WindowProbe::child<QTabWidget>(statistics, "StatisticsTabs");
+            const QStringList names{"verlauf", "zahlen", "restanten", "chancen", "kessel"};
+            for (int page = 0; page < tabs->count(); ++page) {
+                const_cast<QTabWidget*>(tabs)->setCurrentIndex(page);
+                QVERIFY(statistics->grab().save(
+                    QStringLiteral(TAVOLIX_SCREENSHOT_DIR "/statistics-%1.png").arg(names[page])));
+            }
+        }
+    }
+
+    // Rows sorted by the player stay sorted, and right, as the coups come;
+    // an undo takes the figures back with the coup.
+    void sortedPagesFollowCoupsAndUndo()
+    {
+        StatisticsWindow* statistics = openStatistics();
+        auto* counts = WindowProbe::child<QTableWidget>(statistics, "NumberCounts");
+        counts->sortByColumn(1, Qt::DescendingOrder);
+        std::vector<Number> numbers = evening(60, 7);
+        for (const Number n : numbers) {
+            WindowProbe::typeAndEnter(QString::number(n));
+        }
+        const auto check = [&] {
+            const SpanFigures f = SpanFigures::of(numbers, 37);
+            for (int row = 0; row < WheelNumbers; ++row) {
+                const auto n = static_cast<std::size_t>(counts->item(row, 0)->text().toInt());
+                QCOMPARE(counts->item(row, 1)->text().toULongLong(), f.counts[n]);
+                if (row > 0) {
+                    QVERIFY(counts->item(row - 1, 1)->text().toInt() >= counts->item(row, 1)->text().toInt());
+                }
+            }
+            QCOMPARE(WindowProbe::text(statistics, "SpanCoups"),
+                     QStringLiteral("37 von %1 Coups").arg(numbers.size()));
+        };
+        check();
+        WindowProbe::child<QAction>(form_.get(), "LetzteEingabezuruecknehmen1")->trigger();
+        numbers.pop_back();
+        check();
+    }
+
+    // The program may end while the figures of a long evening are
+    // computed: the window waits for them and goes.
+    void endingWhileComputing()
+    {
+        StatisticsWindow* statistics = openStatistics();
+        for (const Number n : evening(400, 3)) {
+            WindowProbe::typeAndEnter(QString::number(n));
+        }
+        span(statistics)->setCurrentIndex(3);
+        QVERIFY(!statistics->figuresCurrent());
+        const QPointer<StatisticsWindow> watched(statistics);
+        form_.reset();
+        QVERIFY(watched.isNull());
+    }
+
+private:
+    StatisticsWindow* openStatistics()
+    {
+        WindowProbe::child<QAction>(form_.get(), "Statistik1")->trigger();
+        auto* statistics = form_->findChild<StatisticsWindow*>();
+        form_->activateWindow();
+        WindowProbe::child<QLineEdit>(form_.get(), "Edit1")->setFocus();
+        return statistics;
+    }
+
+    static QComboBox* span(StatisticsWindow* statistics)
+    {
+        return WindowProbe::child<QComboBox>(statistics, "Span");
+    }
+};
+
+QTEST_MAIN(StatisticsPagesTest)
+#include "StatisticsPagesTest.moc"
