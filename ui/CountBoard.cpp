@@ -3,12 +3,8 @@
 
 #include <algorithm>
 
-#include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
-#include "FigureText.h"
-#include "GermanText.h"
 
 namespace tavolix {
 
@@ -20,7 +16,7 @@ constexpr int Rows = 3;
 }  // namespace
 
 CountBoard::CountBoard(QWidget* parent)
-    : QWidget(parent)
+    : CountPicture(parent)
 {
     setObjectName(QStringLiteral("CountBoard"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -36,13 +32,6 @@ QSize CountBoard::minimumSizeHint() const
 {
     const int cell = fontMetrics().height() * 2;
     return {(Columns + 1) * cell, Rows * cell};
-}
-
-void CountBoard::showFigures(const SpanFigures& figures)
-{
-    counts_ = figures.counts;
-    coups_ = figures.coups;
-    update();
 }
 
 QRectF CountBoard::field(Number n) const
@@ -68,36 +57,10 @@ Number CountBoard::numberAt(const QPointF& point) const
     return -1;
 }
 
-bool CountBoard::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const Number n = numberAt(help->pos());
-        if (n < 0) {
-            QToolTip::hideText();
-            event->ignore();
-            return true;
-        }
-        const double expected = static_cast<double>(coups_) / WheelNumbers;
-        QToolTip::showText(help->globalPos(),
-                           QStringLiteral("%1: %2 in %3, beim fairen Rad im Mittel %4 (Coups / 37)")
-                               .arg(n)
-                               .arg(GermanText::counted(static_cast<std::int64_t>(counts_[static_cast<std::size_t>(n)]),
-                                                        QStringLiteral("Treffer"), QStringLiteral("Treffer")),
-                                    GermanText::counted(static_cast<std::int64_t>(coups_), QStringLiteral("Coup"),
-                                                        QStringLiteral("Coups")),
-                                    FigureText::decimal(expected)),
-                           this, field(n).toAlignedRect());
-        return true;
-    }
-    return QWidget::event(event);
-}
-
 void CountBoard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double expected = static_cast<double>(coups_) / WheelNumbers;
     // The count a little smaller than the number, whether the font is set
     // in points or in pixels.
     QFont small = font();
@@ -108,9 +71,8 @@ void CountBoard::paintEvent(QPaintEvent*)
     }
     for (Number n = 0; n <= HighestNumber; ++n) {
         const QRectF cell = field(n);
-        const std::size_t count = counts_[static_cast<std::size_t>(n)];
         painter.setPen(QPen(QColor(120, 120, 120), 1));
-        painter.setBrush(FigureText::countColour(count, expected, coups_));
+        painter.setBrush(colour(n));
         painter.drawRect(cell);
         painter.setPen(Qt::black);
         QFont bold = font();
@@ -118,7 +80,7 @@ void CountBoard::paintEvent(QPaintEvent*)
         painter.setFont(bold);
         painter.drawText(cell.adjusted(0, 2, 0, -cell.height() / 2), Qt::AlignCenter, QString::number(n));
         painter.setFont(small);
-        painter.drawText(cell.adjusted(0, cell.height() / 2, 0, -2), Qt::AlignCenter, QString::number(count));
+        painter.drawText(cell.adjusted(0, cell.height() / 2, 0, -2), Qt::AlignCenter, QString::number(count(n)));
     }
 }
 

@@ -5,14 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include "Appearance.h"
-#include "FigureText.h"
-#include "GermanText.h"
 #include "permanence/RouletteTable.h"
 
 namespace tavolix {
@@ -48,19 +44,12 @@ QPainterPath ring(const QRectF& circle, double outerShare, double inner, double 
 }  // namespace
 
 WheelPicture::WheelPicture(QWidget* parent)
-    : QWidget(parent)
+    : CountPicture(parent)
 {
     setObjectName(QStringLiteral("WheelPicture"));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-}
-
-void WheelPicture::showFigures(const SpanFigures& figures)
-{
-    counts_ = figures.counts;
-    coups_ = figures.coups;
-    update();
 }
 
 QRectF WheelPicture::circle() const
@@ -84,37 +73,12 @@ Number WheelPicture::numberAt(const QPointF& point) const
     return RouletteWheel::order()[index];
 }
 
-bool WheelPicture::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const Number n = numberAt(help->pos());
-        if (n < 0) {
-            QToolTip::hideText();
-            event->ignore();
-            return true;
-        }
-        QToolTip::showText(help->globalPos(),
-                           QStringLiteral("%1: %2 in %3, beim fairen Rad im Mittel %4 (Coups / 37)")
-                               .arg(n)
-                               .arg(GermanText::counted(static_cast<std::int64_t>(counts_[static_cast<std::size_t>(n)]),
-                                                        QStringLiteral("Treffer"), QStringLiteral("Treffer")),
-                                    GermanText::counted(static_cast<std::int64_t>(coups_), QStringLiteral("Coup"),
-                                                        QStringLiteral("Coups")),
-                                    FigureText::decimal(static_cast<double>(coups_) / WheelNumbers)),
-                           this);
-        return true;
-    }
-    return QWidget::event(event);
-}
-
 void WheelPicture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF c = circle();
     const double radius = c.width() / 2;
-    const double expected = static_cast<double>(coups_) / WheelNumbers;
     QFont small = font();
     small.setPointSizeF(std::max(6.0, radius / 14));
     painter.setFont(small);
@@ -128,18 +92,17 @@ void WheelPicture::paintEvent(QPaintEvent*)
     for (std::size_t i = 0; i < order.size(); ++i) {
         const Number n = order[i];
         const double start = startAngle(i);
-        const std::size_t count = counts_[static_cast<std::size_t>(n)];
         const QColor pocket = n == 0 ? Appearance::Green : RouletteTable::isRed(n) ? Appearance::Red
                                                                                      : Appearance::Black;
         painter.setPen(QPen(QColor(200, 200, 200), 1));
         painter.setBrush(pocket);
         painter.drawPath(ring(c, 1.0, Middle, start, -Pocket));
         painter.setPen(QPen(QColor(120, 120, 120), 1));
-        painter.setBrush(FigureText::countColour(count, expected, coups_));
+        painter.setBrush(colour(n));
         painter.drawPath(ring(c, Middle, Inner, start, -Pocket));
         const double centre = start - Pocket / 2;
         label(radius * (1 + Middle) / 2, centre, QString::number(n), Qt::white);
-        label(radius * (Middle + Inner) / 2, centre, QString::number(count), Qt::black);
+        label(radius * (Middle + Inner) / 2, centre, QString::number(count(n)), Qt::black);
     }
 }
 

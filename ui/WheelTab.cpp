@@ -33,8 +33,8 @@ QString sectorName(RouletteWheel::Sector sector)
 
 WheelTab::WheelTab(QWidget* parent)
     : FiguresTab(QStringLiteral("WheelTab"),
-                 QStringLiteral("Jeder Sektor trifft nach der Zahl seiner Fächer: 17, 12, 8 und 7 von 37. Was er "
-                                "zuletzt traf, ändert daran nichts."),
+                 QStringLiteral("Ein Sektor trifft nach der Zahl seiner Fächer mit 17/37, 12/37, 8/37 oder 7/37, "
+                                "jede Zahl darin mit 1/37, gleich was er zuletzt traf."),
                  parent)
 {
     wheel_ = new WheelPicture(this);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include "FigureText.h"
 #include "MainWindowFixture.h"
@@ -198,6 +201,38 @@ private Q_SLOTS:
         WindowProbe::child<QAction>(form_.get(), "LetzteEingabezuruecknehmen1")->trigger();
         numbers.pop_back();
         check();
+    }
+
+    // The pictures name the number under the pointer with its count; every
+    // figure says how it is computed.
+    void picturesAndFiguresExplainThemselves()
+    {
+        StatisticsWindow* statistics = openStatistics();
+        play({"36", "36", "0", "5"});
+        auto* tabs = WindowProbe::child<QTabWidget>(statistics, "StatisticsTabs");
+        const auto tipAt = [&](const char* name, int page, QPointF share) {
+            tabs->setCurrentIndex(page);
+            auto* picture = WindowProbe::child<QWidget>(statistics, name);
+            const QPoint at(static_cast<int>(share.x() * picture->width()), static_cast<int>(share.y() * picture->height()));
+            QHelpEvent help(QEvent::ToolTip, at, picture->mapToGlobal(at));
+            QApplication::sendEvent(picture, &help);
+            return QToolTip::text();
+        };
+        // The board: the zero at the head, 36 at the top right.
+        QCOMPARE(tipAt("CountBoard", 1, {0.03, 0.5}),
+                 QStringLiteral("0: 1 Treffer in 4 Coups, beim fairen Rad im Mittel 0,11 (Coups / 37)"));
+        QVERIFY(tipAt("CountBoard", 1, {0.97, 0.1}).startsWith(QStringLiteral("36: 2 Treffer")));
+        QVERIFY(tipAt("CountBoard", 1, {0.5, 0.9}).startsWith(QStringLiteral("16: 0 Treffer")));
+        // The wheel: the zero at the top, 32 to its right, 26 to its left.
+        QVERIFY(tipAt("WheelPicture", 4, {0.5, 0.05}).startsWith(QStringLiteral("0: 1 Treffer")));
+        QVERIFY(tipAt("WheelPicture", 4, {0.58, 0.05}).startsWith(QStringLiteral("32: 0 Treffer")));
+        QVERIFY(tipAt("WheelPicture", 4, {0.42, 0.05}).startsWith(QStringLiteral("26: 0 Treffer")));
+        for (const char* figure : {"Hottest", "ChiSquare", "Favourites", "LongestGap", "Distinct"}) {
+            QVERIFY2(WindowProbe::child<QLabel>(statistics, figure)->toolTip().size() > 40, figure);
+        }
+        for (const char* page : {"NumbersTabMeaning", "SleepersTabMeaning", "ChancesTabMeaning", "WheelTabMeaning"}) {
+            QVERIFY2(WindowProbe::text(statistics, page).contains(QStringLiteral("/37")), page);
+        }
     }
 
     // The program may end while the figures of a long evening are
