@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "PermanenceText.h"
+
+namespace tavolix {
+
+// A permanence as a table with a header line: the column of the numbers
+// named by the header ("Number", "Winning Number", "Zahl", "Coup", in any
+// case), or the one column that holds numbers; fields separated by ",",
+// ";" or tab, quoted or not. Colour, even/odd, manque/passe and dozen
+// columns are checked against their numbers; other columns are passed over.
+class CsvPermanence {
+public:
+    struct Line {
+        std::string_view text;
+        std::uint64_t number;
+    };
+    // The header is lines[header]; the separator is the one it uses.
+    static std::optional<PermanenceFailure> read(const std::vector<Line>& lines, std::size_t header,
+                                                 std::vector<PermanenceSession>& sessions);
+    // The field separator of a header line, or 0 when it has none.
+    static char separatorOf(std::string_view header);
+};
+
+}  // namespace tavolix

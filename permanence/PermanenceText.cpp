@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PermanenceText.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "CsvPermanence.h"
+#include "JsonNumbers.h"
+#include "PermanenceTokens.h"
+#include "TextDecoding.h"
+
+namespace tavolix {
+
+namespace {
+
+using Fault = PermanenceFailure::Fault;
+using Line = CsvPermanence::Line;
+
+std::vector<Line> linesOf(std::string_view text)
+{
+    std::vector<Line> lines;
+    std::uint64_t number = 1;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back({text.substr(start, end - start), number++});
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The line without its comment.
+std::string_view content(std::string_view line)
+{
+    return line.substr(0, line.find('#'));
+}
+
+bool blank(std::string_view line)
+{
+    return PermanenceTokens::trimmed(content(line)).empty();
+}
+
+bool hasLetter(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80;
+    });
+}
+
+bool separator(char c)
+{
+    return c == ',' || c == ' ' || c == ';' || c == '\t';
+}
+
+// The tokens of a line of numbers, each with where it begins; a "#" ends
+// the line's numbers.
+template <typename Visit>
+bool eachToken(std::string_view text, Visit visit)
+{
+    std::size_t pos = 0;
+    const std::size_t size = text.size();
+    while (pos < size) {
+        while (pos < size && separator(text[pos])) {
+            ++pos;
+        }
+        if (pos == size || text[pos] == '#') {
+            break;
+        }
+        std::size_t end = pos + 1;
+        while (end < size && !separator(text[end]) && text[end] != '#') {
+            ++end;
+        }
+        if (!visit(text.substr(pos, end - pos), pos)) {
+            return false;
+        }
+        pos = end;
+    }
+    return true;
+}
+
+// Every token of the line is a number or a reset.
+bool numbersOnly(std::string_view line)
+{
+    return eachToken(line, [](std::string_view token, std::size_t) {
+        Number ignored = 0;
+        return !PermanenceTokens::number(token, ignored, true);
+    });
+}
+
+bool anyNumber(std::string_view line)
+{
+    return !eachToken(line, [](std::string_view token, std::size_t) {
+        Number ignored = 0;
+        return PermanenceTokens::number(token, ignored, false).has_value();
+    });
+}
+
+// A block's header: casino, table and date, such as "Spielbank Wiesbaden,
+// Tisch 5, 19.04.2024".
+struct BlockHeader {
+    std::string casino;
+    std::string table;
+    std::string date;
+};
+
+std::optional<BlockHeader> blockHeader(std::string_view line)
+{
+    if (!hasLetter(line)) {
+        return std::nullopt;
+    }
+    static const std::regex date(R"((\d{1,2}\.\d{1,2}\.\d{2,4})|(\d{4}-\d{2}-\d{2}))");
+    static const std::regex table(R"((tisch|table|tavolo)\s*[:#]?\s*\w+)", std::regex::icase);
+    const std::string text(PermanenceTokens::trimmed(line));
+    std::smatch found;
+    if (!std::regex_search(text, found, date)) {
+        return std::nullopt;
+    }
+    BlockHeader header;
+    header.date = found.str();
+    if (std::smatch t; std::regex_search(text, t, table)) {
+        header.table = t.str();
+    }
+    // The casino: the first part of the line that is neither.
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find_first_of(",;|", start), text.size());
+        const std::string part(PermanenceTokens::trimmed(std::string_view(text).substr(start, end - start)));
+        if (!part.empty() && part.find(header.date) == std::string::npos &&
+            (header.table.empty() || part.find(header.table) == std::string::npos) && hasLetter(part)) {
+            header.casino = part;
+            break;
+        }
+        start = end + 1;
+    }
+    return header;
+}
+
+class ListReader {
+public:
+    // `expected`: about how many numbers the first session will hold.
+    ListReader(std::vector<PermanenceSession>& sessions, bool blocks, std::size_t expected)
+        : sessions_(sessions)
+        , blocks_(blocks)
+    {
+        session_.numbers.reserve(expected);
+    }
+
+    std::optional<PermanenceFailure> line(const Line& line)
+    {
+        if (blank(line.text)) {
+            if (!blocks_) {
+                close();  // a blank line: a new session
+            }
+            return std::nullopt;
+        }
+        if (blocks_) {
+            if (std::optional<BlockHeader> header = blockHeader(content(line.text))) {
+                close();
+                session_.casino = std::move(header->casino);
+                session_.table = std::move(header->table);
+                session_.date = std::move(header->date);
+                session_.line = line.number;
+                return std::nullopt;
+            }
+        }
+        if (!session_.numbers.empty()) {
+            session_.lineStarts.push_back(session_.numbers.size());
+        } else if (session_.line == 0) {
+            session_.line = line.number;
+        }
+        std::optional<PermanenceFailure> failure;
+        const std::size_t before = session_.numbers.size();
+        eachToken(line.text, [&](std::string_view token, std::size_t offset) {
+            // Most tokens are one or two digits: at once.
+            const auto d0 = static_cast<unsigned>(token[0] - '0');
+            if (token.size() == 1 && d0 < 10) {
+                session_.numbers.push_back(static_cast<Number>(d0));
+                return true;
+            }
+            const auto d1 = static_cast<unsigned>(token.size() == 2 ? token[1] - '0' : 10);
+            if (d0 >= 1 && d0 < 10 && d1 < 10 && d0 * 10 + d1 <= HighestNumber) {
+                session_.numbers.push_back(static_cast<Number>(d0 * 10 + d1));
+                return true;
+            }
+            Number n = 0;
+            if (const auto fault = PermanenceTokens::number(token, n, true)) {
+                failure = PermanenceTokens::at(*fault, line.text, line.number, offset, token);
+                return false;
+            }
+            session_.numbers.push_back(n);
+            return true;
+        });
+        several_ = several_ || session_.numbers.size() > before + 1;
+        return failure;
+    }
+
+    // Some line held more than one number.
+    bool severalOnALine() const { return several_; }
+
+    void close()
+    {
+        if (!session_.numbers.empty()) {
+            sessions_.push_back(std::move(session_));
+        }
+        session_ = {};
+    }
+
+private:
+    std::vector<PermanenceSession>& sessions_;
+    bool blocks_;
+    bool several_ = false;
+    PermanenceSession session_;
+};
+
+}  // namespace
+
+std::size_t PermanenceText::Result::numbers() const
+{
+    std::size_t count = 0;
+    for (const PermanenceSession& session : sessions) {
+        count += session.numbers.size();
+    }
+    return count;
+}
+
+bool PermanenceText::load(std::FILE* file, std::string& bytes)
+{
+    bytes.clear();
+    constexpr std::size_t Chunk = 1U << 20U;
+    while (bytes.size() <= MaxBytes) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + Chunk);
+        const std::size_t got = std::fread(bytes.data() + had, 1, Chunk, file);
+        bytes.resize(had + got);
+        if (got < Chunk) {
+            return std::ferror(file) == 0;
+        }
+    }
+    return true;
+}
+
+PermanenceText::Result PermanenceText::read(std::string_view bytes)
+{
+    Result result;
+    if (bytes.size() > MaxBytes) {
+        result.failure = PermanenceFailure{Fault::TooLarge, 0, 0, {}, {}};
+        return result;
+    }
+    const std::string text = TextDecoding::toUtf8(bytes);
+    const std::size_t first = text.find_first_not_of(" \t\n");
+    if (first != std::string::npos && text[first] == '[') {
+        result.layout = Layout::Json;
+        PermanenceSession session;
+        result.failure = JsonNumbers::read(text, session);
+        if (!result.failure && !session.numbers.empty()) {
+            result.sessions.push_back(std::move(session));
+        }
+    } else {
+        const std::vector<Line> lines = linesOf(text);
+        const auto head = std::find_if(lines.begin(), lines.end(), [](const Line& l) { return !blank(l.text); });
+        std::size_t from = static_cast<std::size_t>(head - lines.begin());
+        if (head != lines.end() && !numbersOnly(head->text)) {
+            if (blockHeader(content(head->text))) {
+                result.layout = Layout::Blocks;
+            } else if (CsvPermanence::separatorOf(PermanenceTokens::trimmed(head->text)) != 0) {
+                result.layout = Layout::Table;
+                result.failure = CsvPermanence::read(lines, from, result.sessions);
+            } else if (!anyNumber(head->text)) {
+                result.layout = Layout::Column;  // a header ("Zahl", "Winning Number") over a column of numbers
+                ++from;
+            }
+        }
+        if (result.layout != Layout::Table) {
+            // A number and its separator take at least two bytes.
+            ListReader reader(result.sessions, result.layout == Layout::Blocks, text.size() / 2);
+            for (std::size_t i = from; i < lines.size() && !result.failure; ++i) {
+                result.failure = reader.line(lines[i]);
+            }
+            reader.close();
+            if (result.layout == Layout::Lists && !reader.severalOnALine()) {
+                result.layout = Layout::Column;
+            }
+        }
+    }
+    if (!result.failure && result.sessions.empty()) {
+        result.failure = PermanenceFailure{Fault::Empty, 0, 0, {}, {}};
+    }
+    if (result.failure) {
+        result.sessions.clear();  // nothing of a refused file
+    }
+    if (result.layout == Layout::Column || result.layout == Layout::Table || result.layout == Layout::Json) {
+        for (PermanenceSession& session : result.sessions) {
+            session.lineStarts.clear();  // one number a line: no line holds several
+        }
+    }
+    return result;
+}
+
+}  // namespace tavolix

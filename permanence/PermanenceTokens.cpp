@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PermanenceTokens.h"
+
+#include <algorithm>
+
+#include "TextDecoding.h"
+
+namespace tavolix {
+
+namespace {
+
+bool digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+std::optional<PermanenceFailure::Fault> PermanenceTokens::number(std::string_view token, Number& value, bool resets)
+{
+    using Fault = PermanenceFailure::Fault;
+    // Most tokens: one or two digits.
+    if (token.size() == 1 && digit(token[0])) {
+        value = token[0] - '0';
+        return std::nullopt;
+    }
+    if (token.size() == 2 && digit(token[0]) && digit(token[1]) && token != "00") {
+        const int n = (token[0] - '0') * 10 + (token[1] - '0');
+        if (n > HighestNumber) {
+            return Fault::OutOfRange;
+        }
+        value = n;
+        return std::nullopt;
+    }
+    if (!token.empty() && std::all_of(token.begin(), token.end(), digit)) {
+        if (token.size() >= 2 && std::all_of(token.begin(), token.end(), [](char c) { return c == '0'; })) {
+            return Fault::AmericanZero;
+        }
+        const std::size_t first = std::min(token.find_first_not_of('0'), token.size() - 1);
+        const std::string_view significant = token.substr(first);
+        if (significant.size() > 2) {
+            return Fault::OutOfRange;
+        }
+        int n = 0;
+        for (const char c : significant) {
+            n = n * 10 + (c - '0');
+        }
+        if (n > HighestNumber) {
+            return Fault::OutOfRange;
+        }
+        value = n;
+        return std::nullopt;
+    }
+    if (resets) {
+        const std::string word = lower(token);
+        if (word == "r" || word == "reset") {
+            value = PermanenceText::ResetMark;
+            return std::nullopt;
+        }
+    }
+    // A sign or a fraction: a number, but not one of the wheel.
+    std::string_view rest = token;
+    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+        rest.remove_prefix(1);
+        if (!rest.empty() && std::all_of(rest.begin(), rest.end(), digit)) {
+            return Fault::OutOfRange;
+        }
+    }
+    const std::size_t point = rest.find_first_of(".,");
+    if (point != std::string_view::npos && point > 0 && point + 1 < rest.size() &&
+        std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(point), digit) &&
+        std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(point) + 1, rest.end(), digit)) {
+        return Fault::Decimal;
+    }
+    return Fault::NotANumber;
+}
+
+std::string PermanenceTokens::shown(std::string_view token)
+{
+    if (TextDecoding::characters(token) <= PermanenceText::MaxShown) {
+        return std::string(token);
+    }
+    // Cut at a character's start.
+    std::size_t end = 0;
+    std::size_t count = 0;
+    while (end < token.size() && count < PermanenceText::MaxShown) {
+        ++end;
+        while (end < token.size() && (static_cast<unsigned char>(token[end]) & 0xC0) == 0x80) {
+            ++end;
+        }
+        ++count;
+    }
+    return std::string(token.substr(0, end)) + "...";
+}
+
+PermanenceFailure PermanenceTokens::at(PermanenceFailure::Fault fault, std::string_view line,
+                                       std::uint64_t lineNumber, std::size_t offset, std::string_view token)
+{
+    PermanenceFailure failure;
+    failure.fault = fault;
+    failure.line = lineNumber;
+    failure.column = TextDecoding::characters(line.substr(0, std::min(offset, line.size()))) + 1;
+    failure.text = shown(token);
+    return failure;
+}
+
+PermanenceFailure PermanenceTokens::at(PermanenceFailure::Fault fault, std::string_view text, std::size_t offset,
+                                       std::string_view token)
+{
+    offset = std::min(offset, text.size());
+    const std::size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+    const std::size_t begin = lineStart == std::string_view::npos || offset == 0 ? 0 : lineStart + 1;
+    const auto line = static_cast<std::uint64_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(begin), '\n')) + 1;
+    return at(fault, text.substr(begin), line, offset - begin, token);
+}
+
+std::string PermanenceTokens::lower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+std::string_view PermanenceTokens::trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace tavolix

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading permanences in the layouts casinos and trackers publish them.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "permanence/PermanenceText.h"
+#include "permanence/TextDecoding.h"
+
+using namespace tavolix;
+using Fault = PermanenceFailure::Fault;
+using Layout = PermanenceText::Layout;
+
+namespace {
+
+std::vector<std::vector<Number>> sessionsOf(const PermanenceText::Result& result)
+{
+    std::vector<std::vector<Number>> out;
+    for (const PermanenceSession& session : result.sessions) {
+        out.push_back(session.numbers);
+    }
+    return out;
+}
+
+struct LayoutCase {
+    const char* name;
+    std::string bytes;
+    Layout layout;
+    std::vector<std::vector<Number>> sessions;
+};
+
+class Layouts : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(Layouts, ReadsEverySessionInOrder)
+{
+    const LayoutCase& c = GetParam();
+    const PermanenceText::Result result = PermanenceText::read(c.bytes);
+    ASSERT_FALSE(result.failure) << "refused at line " << result.failure->line << ", column "
+                                 << result.failure->column << ": " << result.failure->text;
+    EXPECT_EQ(result.layout, c.layout);
+    EXPECT_EQ(sessionsOf(result), c.sessions);
+}
+
+const std::string Utf16Le("\xFF\xFE" "1\0,\0" "3\0" "6\0\r\0\n\0" "0\0", 16);
+
+INSTANTIATE_TEST_SUITE_P(
+    PermanenceText, Layouts,
+    testing::Values(
+        LayoutCase{"lines_of_numbers", "12,32,11\n36,6\n", Layout::Lists, {{12, 32, 11, 36, 6}}},
+        LayoutCase{"one_long_line_without_end", "26, 12; 4\t11 1", Layout::Lists, {{26, 12, 4, 11, 1}}},
+        LayoutCase{"a_blank_line_begins_a_session", "1,2\n\n3\n", Layout::Lists, {{1, 2}, {3}}},
+        LayoutCase{"comments_and_resets", "# Tisch 3\n1 R 2 reset 3 # am Ende\n", Layout::Lists,
+                   {{1, PermanenceText::ResetMark, 2, PermanenceText::ResetMark, 3}}},
+        LayoutCase{"one_a_line_with_header", "timeseries\n5\n17\n\n0\n", Layout::Column, {{5, 17}, {0}}},
+        LayoutCase{"one_a_line_without_header", "5\n17\n", Layout::Column, {{5, 17}}},
+        LayoutCase{"csv_semicolon_excel", "\xEF\xBB\xBFRunde;Zahl;Farbe\r\n1;5;rot\r\n2;0;grün\r\n3;10;schwarz\r\n",
+                   Layout::Table, {{5, 0, 10}}},
+        LayoutCase{"csv_quoted_with_other_columns",
+                   "\"Round\",\"Winning Number\",\"Odd/Even\",\"High/Low\",\"Dozen\"\n\"1\",\"36\",\"even\",\"high\",\"3rd\"\n"
+                   "\"2\",\"7\",\"odd\",\"low\",\"1st\"\n",
+                   Layout::Table, {{36, 7}}},
+        LayoutCase{"csv_tab_and_case", "COUP\tzeit\n12\t20:01\n3\t20:02\n", Layout::Table, {{12, 3}}},
+        LayoutCase{"csv_one_numeric_column_unnamed", "Zeit;Ergebnis\n20:01;14\n20:02;9\n", Layout::Table,
+                   {{14, 9}}},
+        LayoutCase{"json_numbers", " [1, 2,\n 36, 0] ", Layout::Json, {{1, 2, 36, 0}}},
+        LayoutCase{"json_objects", R"([{"round":1,"number":17,"color":"black","extra":{"a":[1,2]}},{"Number":"0"}])",
+                   Layout::Json, {{17, 0}}},
+        LayoutCase{"blocks_with_headers",
+                   "Spielbank Wiesbaden, Tisch 5, 19.04.2024\n1,2,3\n4\nSpielbank Wiesbaden, Tisch 6, 19.04.2024\n5 6\n",
+                   Layout::Blocks, {{1, 2, 3, 4}, {5, 6}}},
+        LayoutCase{"utf16_with_crlf", Utf16Le, Layout::Lists, {{1, 36, 0}}},
+        LayoutCase{"old_mac_line_ends", "1\r2\r\r3", Layout::Column, {{1, 2}, {3}}}),
+    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+TEST(PermanenceText, BlocksKeepCasinoTableAndDate)
+{
+    const PermanenceText::Result result = PermanenceText::read(
+        "Spielbank Wiesbaden, Tisch 5, 19.04.2024\n1,2\nCasino Baden-Baden; Table 2; 2024-04-20\n3\n");
+    ASSERT_EQ(result.sessions.size(), 2U);
+    EXPECT_EQ(result.sessions[0].casino, "Spielbank Wiesbaden");
+    EXPECT_EQ(result.sessions[0].table, "Tisch 5");
+    EXPECT_EQ(result.sessions[0].date, "19.04.2024");
+    EXPECT_EQ(result.sessions[0].line, 1U);
+    EXPECT_EQ(result.sessions[1].casino, "Casino Baden-Baden");
+    EXPECT_EQ(result.sessions[1].table, "Table 2");
+    EXPECT_EQ(result.sessions[1].date, "2024-04-20");
+    EXPECT_EQ(result.sessions[1].line, 3U);
+}
+
+TEST(PermanenceText, LatinOneHeaderText)
+{
+    // "Grün" as an older Excel writes it in a German Windows.
+    const PermanenceText::Result result = PermanenceText::read("Zahl;Farbe\n0;Gr\xFCn\n32;rot\n");
+    ASSERT_FALSE(result.failure);
+    EXPECT_EQ(sessionsOf(result), (std::vector<std::vector<Number>>{{0, 32}}));
+    EXPECT_EQ(TextDecoding::toUtf8("Gr\xFCn"), "Grün");
+}
+
+TEST(PermanenceText, LineStartsOfListsOnly)
+{
+    EXPECT_EQ(PermanenceText::read("1,2\n3\n4,5\n").sessions.at(0).lineStarts, (std::vector<std::size_t>{2, 3}));
+    EXPECT_TRUE(PermanenceText::read("1\n2\n").sessions.at(0).lineStarts.empty());
+}
+
+struct Refusal {
+    const char* name;
+    std::string bytes;
+    Fault fault;
+    std::uint64_t line;
+    std::uint64_t column;
+    std::string text;
+};
+
+class Refusals : public testing::TestWithParam<Refusal> {};
+
+TEST_P(Refusals, NameTheLineAndColumnAndReadNothing)
+{
+    const Refusal& c = GetParam();
+    const PermanenceText::Result result = PermanenceText::read(c.bytes);
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->fault, c.fault);
+    EXPECT_EQ(result.failure->line, c.line);
+    EXPECT_EQ(result.failure->column, c.column);
+    EXPECT_EQ(result.failure->text, c.text);
+    EXPECT_TRUE(result.sessions.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PermanenceText, Refusals,
+    testing::Values(
+        Refusal{"past_36", "1,2\n3, 37\n", Fault::OutOfRange, 2, 4, "37"},
+        Refusal{"negative", "5 -1", Fault::OutOfRange, 1, 3, "-1"},
+        Refusal{"american_zero", "1\n00\n", Fault::AmericanZero, 2, 1, "00"},
+        Refusal{"text_in_a_list", "1,2\nab,3\n", Fault::NotANumber, 2, 1, "ab"},
+        Refusal{"decimal_in_a_list", "1 2.5", Fault::Decimal, 1, 3, "2.5"},
+        Refusal{"decimal_in_a_table", "Zahl;Zeit\n3,5;20:01\n", Fault::Decimal, 2, 1, "3,5"},
+        Refusal{"text_in_the_number_column", "Nr;Zahl\n1;7\n2;x\n", Fault::NotANumber, 3, 3, "x"},
+        Refusal{"several_numeric_columns_unnamed", "Runde;Ergebnis\n1;14\n", Fault::NoNumberColumn, 1, 1,
+                "Runde;Ergebnis"},
+        Refusal{"colour_contradicts", "Zahl;Farbe\n5;rot\n5;schwarz\n", Fault::Contradiction, 3, 3, "schwarz"},
+        Refusal{"zero_is_no_colour", "Number,Color\n0,red\n", Fault::Contradiction, 2, 3, "red"},
+        Refusal{"parity_contradicts", "Zahl;Gerade/Ungerade\n4;ungerade\n", Fault::Contradiction, 2, 3, "ungerade"},
+        Refusal{"umlauts_count_as_one_column", "Zahl;Größe;Farbe\n5;ä;schwarz\n", Fault::Contradiction, 2, 5,
+                "schwarz"},
+        Refusal{"empty", " \n\n# nur ein Kommentar\n", Fault::Empty, 0, 0, ""},
+        Refusal{"json_not_an_array", "[1, 2", Fault::BadJson, 1, 6, ""},
+        Refusal{"json_object_without_number", "[{\"n\":1}]", Fault::BadJson, 1, 8, "}"},
+        Refusal{"json_past_36", "[1,\n 40]", Fault::OutOfRange, 2, 2, "40"},
+        Refusal{"long_token_shortened", "1 " + std::string(50, 'x'), Fault::NotANumber, 1, 3,
+                std::string(40, 'x') + "..."}),
+    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST(PermanenceText, RefusesAFileLargerThanItsLimit)
+{
+    const std::string huge(PermanenceText::MaxBytes + 1, '1');
+    EXPECT_EQ(PermanenceText::read(huge).failure->fault, Fault::TooLarge);
+}
+
+TEST(PermanenceText, ReadsTheRealArchivesWhole)
+{
+    for (const auto& [file, count] : {std::pair{"wiesbaden_t1.txt", 187630U}, std::pair{"online_live_1.txt", 512U},
+                                      std::pair{"online_casino_1.txt", 1461U}}) {
+        std::ifstream in(std::string(TAVOLIX_PERMANENCE_DIR) + "/" + file, std::ios::binary);
+        if (!in) {
+            GTEST_SKIP() << "no real permanences beside the project";
+        }
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        const PermanenceText::Result result = PermanenceText::read(bytes.str());
+        ASSERT_FALSE(result.failure) << file;
+        EXPECT_EQ(result.layout, Layout::Lists) << file;
+        EXPECT_EQ(result.numbers(), count) << file;
+    }
+}
+
+}  // namespace
