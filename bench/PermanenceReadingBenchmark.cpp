@@ -17,6 +17,7 @@
 
 #include "permanence/PermanenceText.h"
 #include "sim/PermanenceReader.h"
+#include "stats/PermanenceWarnings.h"
 
 namespace {
 
@@ -86,5 +87,16 @@ int main(int argc, char* argv[])
     std::printf("  streaming list reader:          %7.1f ms  %6.1f million numbers/s\n", stream * 1e3,
                 static_cast<double>(streamed) / stream / 1e6);
     std::printf("  ratio tolerant / streaming: %.2f\n", whole / stream);
+
+    // The checks a file read whole gets before its numbers are used.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string bytes;
+    tavolix::PermanenceText::load(file, bytes);
+    std::fclose(file);
+    const tavolix::PermanenceText::Result result = tavolix::PermanenceText::read(bytes);
+    std::size_t warnings = 0;
+    const double checks = best([&] { return tavolix::PermanenceWarnings::of(result.sessions).size(); }, warnings);
+    std::printf("  warnings (overlaps, line breaks, zero share, chi-square): %7.1f ms, %zu found\n", checks * 1e3,
+                warnings);
     return 0;
 }

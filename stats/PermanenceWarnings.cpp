@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PermanenceWarnings.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include <boost/math/distributions/binomial.hpp>
+
+#include "FairWheel.h"
+
+namespace tavolix {
+
+namespace {
+
+using Kind = PermanenceWarning::Kind;
+
+constexpr double One = 1.0 / WheelNumbers;
+
+// P(X >= k) for X binomial with n trials and chance p.
+double atLeast(std::size_t k, std::size_t n, double p)
+{
+    if (k == 0) {
+        return 1.0;
+    }
+    if (k > n) {
+        return 0.0;
+    }
+    const boost::math::binomial_distribution<double> binomial(static_cast<double>(n), p);
+    return boost::math::cdf(boost::math::complement(binomial, static_cast<double>(k - 1)));
+}
+
+double atMost(std::size_t k, std::size_t n, double p)
+{
+    const boost::math::binomial_distribution<double> binomial(static_cast<double>(n), p);
+    return boost::math::cdf(binomial, static_cast<double>(std::min(k, n)));
+}
+
+// Stretches that repeat right after themselves, up to `limit` of them.
+void overlapsWithin(const std::vector<Number>& numbers, std::size_t session, std::vector<PermanenceWarning>& out,
+                    std::size_t limit)
+{
+    constexpr std::size_t Min = PermanenceWarnings::MinOverlap;
+    const std::size_t n = numbers.size();
+    if (n < 2 * Min) {
+        return;
+    }
+    // The first Min numbers from each place, 6 bits each: a repeat of Min
+    // or more numbers at lag k has equal signatures k apart, which one
+    // comparison finds; only those places are then followed number by
+    // number.
+    std::vector<std::uint64_t> signature(n - Min + 1, 0);
+    for (std::size_t j = 0; j < signature.size(); ++j) {
+        std::uint64_t sig = 0;
+        for (std::size_t i = 0; i < Min; ++i) {
+            sig = (sig << 6U) | (static_cast<std::uint64_t>(numbers[j + i]) & 63U);
+        }
+        signature[j] = sig;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> found;  // second copy's start, length
+    for (std::size_t lag = Min; lag <= PermanenceWarnings::MaxOverlap && 2 * lag <= n; ++lag) {
+        const std::size_t end = n - 2 * lag + 1;  // the first copy starts before here
+        const std::uint64_t* sig = signature.data();
+        for (std::size_t j = 0; j < end; ++j) {
+            // Eight places at a time while none matches (a loop the
+            // compiler turns into vector instructions).
+            while (j + 8 <= end) {
+                unsigned any = 0;
+                for (std::size_t i = 0; i < 8; ++i) {
+                    any |= sig[j + i] == sig[j + i + lag] ? 1U : 0U;
+                }
+                if (any != 0) {
+                    break;
+                }
+                j += 8;
+            }
+            if (j >= end || sig[j] != sig[j + lag]) {
+                continue;
+            }
+            if (std::equal(numbers.begin() + static_cast<std::ptrdiff_t>(j + Min),
+                           numbers.begin() + static_cast<std::ptrdiff_t>(j + lag),
+                           numbers.begin() + static_cast<std::ptrdiff_t>(j + lag + Min))) {
+                found.emplace_back(j + lag, lag);
+                if (found.size() >= limit) {
+                    break;
+                }
+                j += lag - 1;  // past this copy
+            }
+        }
+    }
+    // A longer period found again at a multiple of its length is the same
+    // overlap: keep the shortest at each place.
+    std::sort(found.begin(), found.end());
+    for (std::size_t i = 0; i < found.size() && out.size() < limit; ++i) {
+        if (i > 0 && found[i].first < found[i - 1].first + found[i - 1].second) {
+            continue;
+        }
+        PermanenceWarning w;
+        w.kind = Kind::Overlap;
+        w.session = session;
+        w.position = found[i].first;
+        w.length = found[i].second;
+        out.push_back(w);
+    }
+}
+
+}  // namespace
+
+std::vector<PermanenceWarning> PermanenceWarnings::of(const std::vector<PermanenceSession>& sessions)
+{
+    std::vector<PermanenceWarning> warnings;
+    std::vector<PermanenceWarning> overlaps;
+    std::array<std::size_t, WheelNumbers> counts{};
+    std::size_t total = 0;
+    std::size_t breaks = 0;
+    std::size_t repeats = 0;
+    for (std::size_t s = 0; s < sessions.size(); ++s) {
+        const std::vector<Number>& numbers = sessions[s].numbers;
+        for (const Number n : numbers) {
+            if (isWheelNumber(n)) {
+                ++counts[static_cast<std::size_t>(n)];
+                ++total;
+            }
+        }
+        for (const std::size_t start : sessions[s].lineStarts) {
+            if (start > 0 && start < numbers.size() && isWheelNumber(numbers[start]) &&
+                isWheelNumber(numbers[start - 1])) {
+                ++breaks;
+                repeats += numbers[start] == numbers[start - 1] ? 1 : 0;
+            }
+        }
+        if (overlaps.size() < MaxOverlaps) {
+            overlapsWithin(numbers, s, overlaps, MaxOverlaps);
+        }
+        // The next session begins with the end of this one.
+        if (s + 1 < sessions.size() && overlaps.size() < MaxOverlaps) {
+            const std::vector<Number>& next = sessions[s + 1].numbers;
+            std::size_t longest = 0;
+            for (std::size_t k = MinOverlap; k <= std::min(numbers.size(), next.size()); ++k) {
+                if (std::equal(numbers.end() - static_cast<std::ptrdiff_t>(k), numbers.end(), next.begin())) {
+                    longest = k;
+                }
+            }
+            if (longest > 0) {
+                PermanenceWarning w;
+                w.kind = Kind::Overlap;
+                w.session = s + 1;
+                w.position = 0;
+                w.length = longest;
+                overlaps.push_back(w);
+            }
+        }
+    }
+    warnings.insert(warnings.end(), overlaps.begin(), overlaps.end());
+
+    if (breaks > 0) {
+        const double p = atLeast(repeats, breaks, One);
+        if (p < Rare) {
+            PermanenceWarning w;
+            w.kind = Kind::LineBreakRepeats;
+            w.count = repeats;
+            w.of = breaks;
+            w.expected = static_cast<double>(breaks) * One;
+            w.p = p;
+            warnings.push_back(w);
+        }
+    }
+    if (total > 0) {
+        // Two-sided: too few zeros are as telling as too many.
+        const double p = std::min(1.0, 2 * std::min(atLeast(counts[0], total, One), atMost(counts[0], total, One)));
+        if (p < Rare) {
+            PermanenceWarning w;
+            w.kind = Kind::ZeroShare;
+            w.count = counts[0];
+            w.of = total;
+            w.expected = static_cast<double>(total) * One;
+            w.p = p;
+            warnings.push_back(w);
+        }
+    }
+    // Only where the chi-square distribution holds: 5 expected per number.
+    if (total >= 5 * WheelNumbers) {
+        const double expected = static_cast<double>(total) * One;
+        double chi = 0;
+        for (const std::size_t c : counts) {
+            chi += (static_cast<double>(c) - expected) * (static_cast<double>(c) - expected) / expected;
+        }
+        const double p = FairWheel::chiSquareAtLeast(chi, WheelNumbers - 1);
+        if (p < Rare) {
+            PermanenceWarning w;
+            w.kind = Kind::ChiSquare;
+            w.value = chi;
+            w.of = total;
+            w.p = p;
+            warnings.push_back(w);
+        }
+    }
+    return warnings;
+}
+
+}  // namespace tavolix

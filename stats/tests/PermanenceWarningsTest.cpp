@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "permanence/PermanenceText.h"
+#include "stats/PermanenceWarnings.h"
+
+using namespace tavolix;
+using Kind = PermanenceWarning::Kind;
+
+namespace {
+
+std::vector<Number> fairNumbers(std::size_t count, unsigned seed)
+{
+    std::mt19937 wheel(seed);
+    std::uniform_int_distribution<Number> number(0, HighestNumber);
+    std::vector<Number> numbers(count);
+    for (Number& n : numbers) {
+        n = number(wheel);
+    }
+    return numbers;
+}
+
+std::vector<PermanenceWarning> warningsOf(const std::string& file)
+{
+    std::ifstream in(std::string(TAVOLIX_PERMANENCE_DIR) + "/" + file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return PermanenceWarnings::of(PermanenceText::read(bytes.str()).sessions);
+}
+
+TEST(PermanenceWarnings, NoneForAFairPermanenceOnManyLines)
+{
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        PermanenceSession session;
+        session.numbers = fairNumbers(20000, seed);
+        for (std::size_t i = 25; i < session.numbers.size(); i += 25) {
+            session.lineStarts.push_back(i);
+        }
+        EXPECT_TRUE(PermanenceWarnings::of({session}).empty()) << "seed " << seed;
+    }
+}
+
+TEST(PermanenceWarnings, OverlapWithinASessionAndAcrossSessions)
+{
+    PermanenceSession first;
+    first.numbers = fairNumbers(300, 7);
+    // A scraped page of 20 numbers read twice.
+    first.numbers.insert(first.numbers.begin() + 120, first.numbers.begin() + 100, first.numbers.begin() + 120);
+    PermanenceSession second;
+    second.numbers.assign(first.numbers.end() - 9, first.numbers.end());
+    const std::vector<Number> more = fairNumbers(100, 8);
+    second.numbers.insert(second.numbers.end(), more.begin(), more.end());
+
+    const std::vector<PermanenceWarning> warnings = PermanenceWarnings::of({first, second});
+    ASSERT_EQ(warnings.size(), 2U);
+    EXPECT_EQ(warnings[0].kind, Kind::Overlap);
+    EXPECT_EQ(warnings[0].session, 0U);
+    EXPECT_EQ(warnings[0].position, 120U);
+    EXPECT_EQ(warnings[0].length, 20U);
+    EXPECT_EQ(warnings[1].kind, Kind::Overlap);
+    EXPECT_EQ(warnings[1].session, 1U);
+    EXPECT_EQ(warnings[1].position, 0U);
+    EXPECT_EQ(warnings[1].length, 9U);
+}
+
+TEST(PermanenceWarnings, ZeroShareAndChiSquare)
+{
+    PermanenceSession zeros;
+    zeros.numbers = fairNumbers(3700, 3);
+    for (std::size_t i = 0; i < 3700; i += 20) {
+        zeros.numbers[i] = 0;  // about 285 zeros against 100
+    }
+    const std::vector<PermanenceWarning> warnings = PermanenceWarnings::of({zeros});
+    ASSERT_EQ(warnings.size(), 2U);
+    EXPECT_EQ(warnings[0].kind, Kind::ZeroShare);
+    EXPECT_EQ(warnings[0].of, 3700U);
+    EXPECT_DOUBLE_EQ(warnings[0].expected, 100.0);
+    EXPECT_LT(warnings[0].p, 1e-12);
+    EXPECT_EQ(warnings[1].kind, Kind::ChiSquare);
+    EXPECT_GT(warnings[1].value, 300.0);
+
+    PermanenceSession none;  // no zero at all in 1,000 coups: as telling
+    none.numbers = fairNumbers(1000, 4);
+    std::replace(none.numbers.begin(), none.numbers.end(), 0, 1);
+    const std::vector<PermanenceWarning> noZero = PermanenceWarnings::of({none});
+    ASSERT_FALSE(noZero.empty());
+    EXPECT_EQ(noZero[0].kind, Kind::ZeroShare);
+    EXPECT_EQ(noZero[0].count, 0U);
+}
+
+TEST(PermanenceWarnings, FindWhatTheRealArchivesHold)
+{
+    std::ifstream probe(std::string(TAVOLIX_PERMANENCE_DIR) + "/wiesbaden_t6.txt");
+    if (!probe) {
+        GTEST_SKIP() << "no real permanences beside the project";
+    }
+    // The scraped online table: its last 12 numbers repeat the 12 before.
+    const std::vector<PermanenceWarning> live = warningsOf("online_live_1.txt");
+    ASSERT_EQ(live.size(), 1U);
+    EXPECT_EQ(live[0].kind, Kind::Overlap);
+    EXPECT_EQ(live[0].position, 500U);
+    EXPECT_EQ(live[0].length, 12U);
+    // Table 6: the same number across a line break in 3.45 % of them.
+    const std::vector<PermanenceWarning> t6 = warningsOf("wiesbaden_t6.txt");
+    const auto repeats = std::find_if(t6.begin(), t6.end(), [](const PermanenceWarning& w) {
+        return w.kind == Kind::LineBreakRepeats;
+    });
+    ASSERT_NE(repeats, t6.end());
+    EXPECT_NEAR(static_cast<double>(repeats->count) / static_cast<double>(repeats->of), 0.0345, 0.0005);
+    EXPECT_LT(repeats->p, PermanenceWarnings::Rare);
+}
+
+}  // namespace
