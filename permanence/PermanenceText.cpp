@@ -163,11 +163,6 @@ public:
                 return std::nullopt;
             }
         }
-        if (!session_.numbers.empty()) {
-            session_.lineStarts.push_back(session_.numbers.size());
-        } else if (session_.line == 0) {
-            session_.line = line.number;
-        }
         std::optional<PermanenceFailure> failure;
         const std::size_t before = session_.numbers.size();
         eachToken(line.text, [&](std::string_view token, std::size_t offset) {
@@ -191,6 +186,13 @@ public:
             return true;
         });
         several_ = several_ || session_.numbers.size() > before + 1;
+        if (session_.numbers.size() > before) {
+            if (before > 0) {
+                session_.lineStarts.push_back(before);
+            } else if (session_.line == 0) {
+                session_.line = line.number;
+            }
+        }
         return failure;
     }
 

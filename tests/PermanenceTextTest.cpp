@@ -104,6 +104,8 @@ TEST(PermanenceText, LineStartsOfListsOnly)
 {
     EXPECT_EQ(PermanenceText::read("1,2\n3\n4,5\n").sessions.at(0).lineStarts, (std::vector<std::size_t>{2, 3}));
     EXPECT_TRUE(PermanenceText::read("1\n2\n").sessions.at(0).lineStarts.empty());
+    // A line of separators only holds no number, and begins nothing.
+    EXPECT_EQ(PermanenceText::read("1,2\n,\n3,4\n;").sessions.at(0).lineStarts, (std::vector<std::size_t>{2}));
 }
 
 struct Refusal {
