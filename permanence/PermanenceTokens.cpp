@@ -77,6 +77,22 @@ std::optional<PermanenceFailure::Fault> PermanenceTokens::number(std::string_vie
 
 std::string PermanenceTokens::shown(std::string_view token)
 {
+    // Control characters as \xNN, so that a message stays one printable line.
+    if (std::any_of(token.begin(), token.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+        std::string escaped;
+        for (const char c : token) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7F) {
+                constexpr char Hex[] = "0123456789abcdef";
+                escaped += "\\x";
+                escaped += Hex[byte >> 4U];
+                escaped += Hex[byte & 15U];
+            } else {
+                escaped += c;
+            }
+        }
+        return shown(escaped);
+    }
     if (TextDecoding::characters(token) <= PermanenceText::MaxShown) {
         return std::string(token);
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "PermanenceInput.h"
 #include "PermanenceReader.h"
 #include "platform/Utf8Path.h"
 
@@ -169,35 +170,39 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
         }
         return false;
     }
+    PermanenceInput input;
+    const bool read = input.read(file, options_.newestFirst);
+    if (!standardInput) {
+        std::fclose(file);
+    }
+    input.report(errors, shownName);
+    if (!read) {
+        return false;
+    }
     beginSeries(path);
-
-    PermanenceReader reader(file);
-    std::array<Number, 4096> batch;
-    std::size_t count = 0;
+    // In batches, so that a stop is seen soon and the progress moves.
+    constexpr std::size_t Batch = 4096;
+    const std::span<const Number> all(input.numbers);
     std::uint64_t bytesCounted = 0;
-    while ((count = reader.read(batch)) > 0) {
+    for (std::size_t from = 0; from < all.size(); from += Batch) {
         if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
-            if (!standardInput) {
-                std::fclose(file);
-            }
             return false;
         }
+        const std::size_t count = std::min(Batch, all.size() - from);
         const std::uint64_t resultsBefore = resultsInFile_;
-        playResults(std::span(batch.data(), count), path, csv, nullptr);
+        playResults(all.subspan(from, count), path, csv, nullptr);
         if (coupsDone != nullptr) {
             // The results left out after a limit count as done for the
             // progress, as the coups a random session leaves out.
             coupsDone->fetch_add(resultsInFile_ - resultsBefore, std::memory_order_relaxed);
         }
         if (bytesDone != nullptr) {
-            bytesDone->fetch_add(reader.bytesRead() - bytesCounted, std::memory_order_relaxed);
-            bytesCounted = reader.bytesRead();
+            const std::uint64_t bytes = input.bytes * (from + count) / all.size();
+            bytesDone->fetch_add(bytes - bytesCounted, std::memory_order_relaxed);
+            bytesCounted = bytes;
         }
     }
-    if (!standardInput) {
-        std::fclose(file);
-    }
-    return !reader.reportFailure(errors, shownName);
+    return true;
 }
 
 }  // namespace tavolix

@@ -42,14 +42,17 @@ public:
         std::optional<std::uint64_t> eveningLength;
         EveningCsvWriter* rows = nullptr;  // one row per evening, when given
         std::vector<Pieces>* nets = nullptr;  // each evening's net result, in order, when given
+        bool newestFirst = false;             // the files list their newest number first
     };
 
     explicit Backtest(std::int32_t startBalance) : Backtest(Options{startBalance, {}, {}, nullptr, nullptr}) {}
     explicit Backtest(const Options& options);
 
-    // Plays one file ("-" for standard input). On an unreadable file or a
-    // token that is not a number from 0 to 36, writes one line to `errors`
-    // and returns false; the coups before it stay played.
+    // Plays one file ("-" for standard input), in any layout PermanenceText
+    // reads, its sessions one after the other. A file that cannot be read
+    // whole is not played: one line to `errors`, and false. What the file
+    // may still be wrong about (PermanenceWarnings) goes to `errors` too,
+    // and it is played.
     // `bytesDone` and `coupsDone`, when given, are advanced as it goes;
     // `coupsDone` by every result read, also those left out after a limit.
     bool playFile(const std::string& path, CsvWriter* csv, std::FILE* errors,

@@ -145,9 +145,14 @@ std::optional<int> CommandLine::parse(int argc, char** argv, SimOptions& options
     app.set_version_flag("--version", "tavolix-sim " TAVOLIX_VERSION, "Print the version and exit");
     auto* files = app.add_option("files", options.files,
                                  "Permanence files: numbers 0-36 separated by commas, semicolons, blanks or line "
-                                 "breaks, '#' starts a comment; '-' reads standard input. Each file is a series "
-                                 "of its own.")
+                                 "breaks ('#' starts a comment), one number a line, CSV with a number column "
+                                 "(Number, Winning Number, Zahl, Coup), JSON, or blocks under casino, table and "
+                                 "date; UTF-8, UTF-16 or Latin-1; '-' reads standard input. Each file is a series "
+                                 "of its own, its sessions one after the other.")
                       ->type_name("FILE");
+    app.add_flag("--newest-first", options.newestFirst,
+                 "The files list their newest number first (default: oldest first)")
+        ->needs(files);
     random->excludes(files)->excludes(csv);
     evening->excludes(files)->excludes(random)->excludes(startBalance);
     for (CLI::Option* limit : {stopLoss, target, eveningLength, eveningsCsv}) {

@@ -10,7 +10,7 @@
 
 #include "ExitStatus.h"
 #include "FiguresReport.h"
-#include "PermanenceReader.h"
+#include "PermanenceInput.h"
 #include "ReportOutput.h"
 #include "platform/Utf8Path.h"
 
@@ -18,26 +18,20 @@ namespace tavolix {
 
 namespace {
 
-// Appends the numbers of `path` ('-': standard input); false after a line
-// on standard error.
-bool readNumbers(const std::string& path, std::vector<Number>& numbers)
+// Appends the numbers of `path` ('-': standard input), oldest first; false
+// after a line on standard error. What the file may still be wrong about
+// goes to standard error too.
+bool readNumbers(const std::string& path, bool newestFirst, std::vector<Number>& numbers)
 {
-    const bool standardInput = path == "-";
-    std::FILE* file = standardInput ? stdin : Utf8Path::open(path, "rb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "tavolix-sim: cannot open '%s': %s\n", path.c_str(), std::strerror(errno));
+    const std::string shownName = path == "-" ? "(standard input)" : path;
+    PermanenceInput input;
+    const bool read = input.read(path, newestFirst);
+    input.report(stderr, shownName);
+    if (!read) {
         return false;
     }
-    PermanenceReader reader(file);
-    std::array<Number, 4096> batch{};
-    std::size_t count = 0;
-    while ((count = reader.read(batch)) > 0) {
-        numbers.insert(numbers.end(), batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(count));
-    }
-    if (!standardInput) {
-        std::fclose(file);
-    }
-    return !reader.reportFailure(stderr, path);
+    numbers.insert(numbers.end(), input.numbers.begin(), input.numbers.end());
+    return true;
 }
 
 }  // namespace
@@ -46,7 +40,7 @@ int FiguresCommand::files(const SimOptions& options)
 {
     std::vector<Number> numbers;
     for (const std::string& path : options.files) {
-        if (!readNumbers(path, numbers)) {
+        if (!readNumbers(path, options.newestFirst, numbers)) {
             return ExitStatus::BadInput;
         }
     }

@@ -96,7 +96,8 @@ int PlayCommand::files(const SimOptions& options)
     const bool rowsOnProgressTerminal = csvTarget.onProgressTerminal() || rowsTarget.onProgressTerminal();
 
     const auto start = std::chrono::steady_clock::now();
-    Backtest::Options play{options.startBalance, options.limits(), {}, rowsTarget.writer(), nullptr};
+    Backtest::Options play{options.startBalance, options.limits(), {}, rowsTarget.writer(), nullptr,
+                           options.newestFirst};
     if (options.eveningLength > 0) {
         play.eveningLength = options.eveningLength;
     }

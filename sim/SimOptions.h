@@ -35,6 +35,7 @@ struct SimOptions {
     std::string eveningsCsvPath;
     bool figures = false;       // the figures of the numbers beside a fair wheel
     std::size_t span = 37;      // --span: the last 37, 74 or 111 numbers; 0 all of them
+    bool newestFirst = false;   // --newest-first: the files list the newest number first
 
     EveningLimits limits() const
     {

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "Backtest.h"
+#include "PermanenceInput.h"
 #include "PermanenceReader.h"
 #include "RandomRun.h"
 #include "journal/SystemErrorText.h"
@@ -108,31 +109,21 @@ std::optional<SimulationRun::Path> playFileEvening(const SimulationRun::Inputs& 
     return SimulationRun::Path{evening, played.net(), played.coups(), balances.points()};
 }
 
-// Reads a file whole, unless stopped. A German message when it cannot be read or holds a
-// token that is no roulette number, naming the file and the line.
+// Reads a file whole, in any layout PermanenceText reads. A German message
+// when it cannot be read, naming the file, and the line and column where a
+// token is no roulette number.
 std::string readFile(const std::string& path, std::vector<Number>& numbers, const std::atomic<bool>& stop)
 {
-    std::FILE* file = Utf8Path::open(path, "rb");
-    if (file == nullptr) {
-        return "Die Datei „" + path + "“ lässt sich nicht öffnen: " + SystemErrorText::german(errno);
+    PermanenceInput input;
+    if (!input.read(path, false)) {
+        if (input.failure()) {
+            return PermanenceInput::german(*input.failure(), path);
+        }
+        return "Die Datei „" + path + "“ lässt sich nicht " +
+               (input.error() == "cannot open" ? "öffnen: " : "lesen: ") + SystemErrorText::german(input.systemError());
     }
-    PermanenceReader reader(file);
-    std::array<Number, 4096> batch;
-    std::size_t count = 0;
-    while (!stop && (count = reader.read(batch)) > 0) {
-        numbers.insert(numbers.end(), batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(count));
-    }
-    std::fclose(file);
-    if (reader.readError() != 0) {
-        return "Die Datei „" + path + "“ lässt sich nicht lesen: " + SystemErrorText::german(reader.readError());
-    }
-    if (reader.utf16()) {
-        return "Die Datei „" + path + "“ ist als UTF-16 gespeichert. Speichern Sie sie als UTF-8 (im Editor: "
-               "„Speichern unter“, Codierung „UTF-8“) und wählen Sie sie erneut.";
-    }
-    if (const auto& bad = reader.badToken()) {
-        return "Datei „" + path + "“, Zeile " + std::to_string(bad->line) + ": „" + bad->text +
-               "“ ist keine Roulettezahl (0–36).";
+    if (!stop) {
+        numbers.insert(numbers.end(), input.numbers.begin(), input.numbers.end());
     }
     return {};
 }

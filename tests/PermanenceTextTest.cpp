@@ -2,6 +2,7 @@
 // Reading permanences in the layouts casinos and trackers publish them.
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ struct LayoutCase {
     Layout layout;
     std::vector<std::vector<Number>> sessions;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class Layouts : public testing::TestWithParam<LayoutCase> {};
 
@@ -117,6 +123,11 @@ struct Refusal {
     std::string text;
 };
 
+void PrintTo(const Refusal& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class Refusals : public testing::TestWithParam<Refusal> {};
 
 TEST_P(Refusals, NameTheLineAndColumnAndReadNothing)
@@ -152,6 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"json_not_an_array", "[1, 2", Fault::BadJson, 1, 6, ""},
         Refusal{"json_object_without_number", "[{\"n\":1}]", Fault::BadJson, 1, 8, "}"},
         Refusal{"json_past_36", "[1,\n 40]", Fault::OutOfRange, 2, 2, "40"},
+        Refusal{"control_characters_shown_as_hex", std::string("1 a\x01" "b", 5), Fault::NotANumber, 1, 3,
+                "a\\x01b"},
         Refusal{"long_token_shortened", "1 " + std::string(50, 'x'), Fault::NotANumber, 1, 3,
                 std::string(40, 'x') + "..."}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });

@@ -75,7 +75,7 @@ check "figures: --span alone refused" [ "$status" -eq 2 ]
 printf '1,2\n3,40,5\n' >"$work/bad.txt"
 run --csv "$work/new.csv" "$work/bad.txt"
 check "bad token: status" [ "$status" -eq 2 ]
-check "bad token: message" [ "$err" = "$work/bad.txt:2: '40' is not a roulette number (0-36)" ]
+check "bad token: message" [ "$err" = "$work/bad.txt:2:3: '40' is not a roulette number (0-36)" ]
 check "bad token: no csv" [ ! -e "$work/new.csv" ]
 check "bad token: no temporary file" no_temp_files
 echo "old content" >"$work/old.csv"
@@ -142,8 +142,8 @@ fi
 # Hostile input: every case one clear line (or a plain result), never a crash.
 : >"$work/empty.txt"
 run --json "$work/empty.txt"
-check "empty file: status" [ "$status" -eq 0 ]
-check "empty file: no coups" grep -q '"coups":0,' <<<"$out"
+check "empty file: status" [ "$status" -eq 2 ]
+check "empty file: message" [ "$err" = "tavolix-sim: '$work/empty.txt' holds no roulette number" ]
 head -c 65536 /dev/urandom >"$work/garbage.bin"
 printf '\x00\xff\x01' >>"$work/garbage.bin"
 run --csv "$work/garbage.csv" "$work/garbage.bin"
@@ -158,7 +158,7 @@ check "line of 5 MB: every number" grep -q '"coups":2000001,' <<<"$out"
 { printf '1,2\n'; head -c 3000000 /dev/zero | tr '\0' '7'; printf '\n'; } >"$work/huge_number.txt"
 run "$work/huge_number.txt"
 check "number of 3 million digits: status" [ "$status" -eq 2 ]
-check "number of 3 million digits: short message" [ "$err" = "$work/huge_number.txt:2: '7777777777777777777777777777777777777777...' is not a roulette number (0-36)" ]
+check "number of 3 million digits: short message" [ "$err" = "$work/huge_number.txt:2:1: '7777777777777777777777777777777777777777...' is not a roulette number (0-36)" ]
 { printf '5,'; head -c 4000 /dev/zero | tr '\0' '0'; printf '36\n'; } >"$work/zeros.txt"
 run --json "$work/zeros.txt"
 check "leading zeros by the thousand: status" [ "$status" -eq 0 ]
@@ -209,6 +209,36 @@ status=$?
 check "hang-up under nohup: status" [ "$status" -eq 0 ]
 check "hang-up under nohup: every row" [ "$(tail -n +2 "$work/hangup.csv" | cut -d, -f2 | tr '\n' ,)" = "1,2,3,4,5,6,7,8,9," ]
 check "hang-up under nohup: no temporary file" no_temp_files
+fi
+
+# Permanences as casinos, trackers and Excel leave them: every layout plays
+# as the same numbers in a plain list, the newest first turned round.
+printf '5 0 10 36 7\n' >"$work/plain.txt"
+run --csv - "$work/plain.txt"
+plain_rows=$out
+printf '\xef\xbb\xbfRunde;Zahl;Farbe\r\n1;5;rot\r\n2;0;gr\xfcn\r\n3;10;schwarz\r\n4;36;rot\r\n5;7;rot\r\n' >"$work/excel.csv"
+printf '[{"number": 5}, {"number": 0}, {"number": "10"}, {"number": 36}, {"number": 7}]' >"$work/tracker.json"
+printf 'Spielbank Wiesbaden, Tisch 5, 19.04.2024\n5,0\nSpielbank Wiesbaden, Tisch 5, 20.04.2024\n10,36,7\n' >"$work/blocks.txt"
+for layout in excel.csv tracker.json blocks.txt; do
+  run --csv - "$work/$layout"
+  check "layout $layout: status" [ "$status" -eq 0 ]
+  check "layout $layout: played as the plain list" [ "$out" = "$plain_rows" ]
+done
+printf '7 36 10 0 5\n' >"$work/newest_first.txt"
+run --csv - --newest-first "$work/newest_first.txt"
+check "newest first: turned round" [ "$out" = "$plain_rows" ]
+printf 'Zahl;Farbe\n5;rot\n17;rot\n' >"$work/contradiction.csv"
+run "$work/contradiction.csv"
+check "colour against its number: status" [ "$status" -eq 2 ]
+check "colour against its number: line and column" [ "$err" = "$work/contradiction.csv:3:4: 'rot' in column 'Farbe' contradicts the number of its row" ]
+printf '1\n00\n' >"$work/american.txt"
+run "$work/american.txt"
+check "double zero: status" [ "$status" -eq 2 ]
+check "double zero: said as such" grep -q "^$work/american.txt:2:1: '00' is the double zero of an American wheel" <<<"$err"
+if [ -r "$permanences/online_live_1.txt" ]; then
+  run --json "$permanences/online_live_1.txt"
+  check "overlapping pages: played" [ "$status" -eq 0 ]
+  check "overlapping pages: said" [ "$err" = "tavolix-sim: warning: '$permanences/online_live_1.txt': 12 numbers repeat the 12 before them (session 1, from number 501): pages that overlap? Read all the same" ]
 fi
 
 # A real permanence: one row per result, and the last row agrees with the summary.
@@ -306,7 +336,7 @@ elif command -v script >/dev/null; then
   script -qefc "$sim --csv $(printf %q "$work/slow_rows") $(printf %q "$work/big.txt") $(printf %q "$work/bad.txt")" "$work/typescript" >/dev/null 2>&1
   wait $!
   check "error during a long run: progress shown" grep -aq " left" "$work/typescript"
-  check "error during a long run: line after the wipe" line_after_wipe "$work/bad.txt:2: '40' is not a roulette number (0-36)"
+  check "error during a long run: line after the wipe" line_after_wipe "$work/bad.txt:2:3: '40' is not a roulette number (0-36)"
 else
   echo "SKIPPED: script not found; no checks on a terminal"
   skipped=1

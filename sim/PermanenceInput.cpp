@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PermanenceInput.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "platform/Utf8Path.h"
+
+namespace tavolix {
+
+namespace {
+
+using Fault = PermanenceFailure::Fault;
+using Kind = PermanenceWarning::Kind;
+
+std::string place(const PermanenceFailure& f, const std::string& name)
+{
+    return name + ":" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": ";
+}
+
+std::string fixed(double value, int digits)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
+
+std::string decimalComma(double value, int digits)
+{
+    std::string text = fixed(value, digits);
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+// A chance: "1 in N" where it is small.
+std::string oneIn(double p)
+{
+    return p <= 0 ? "less than 1 in 10^300" : "1 in " + fixed(std::round(1.0 / p), 0);
+}
+
+std::string einsZu(double p)
+{
+    return p <= 0 ? "weniger als 1 zu 10^300" : "1 zu " + fixed(std::round(1.0 / p), 0);
+}
+
+}  // namespace
+
+bool PermanenceInput::read(const std::string& path, bool newestFirst)
+{
+    const bool standardInput = path == "-";
+    std::FILE* file = standardInput ? stdin : Utf8Path::open(path, "rb");
+    if (file == nullptr) {
+        systemError_ = errno;
+        error_ = "cannot open";
+        return false;
+    }
+    const bool read = this->read(file, newestFirst);
+    if (!standardInput) {
+        std::fclose(file);
+    }
+    return read;
+}
+
+bool PermanenceInput::read(std::FILE* file, bool newestFirst)
+{
+    std::string content;
+    if (!PermanenceText::load(file, content)) {
+        systemError_ = errno;
+        error_ = "cannot read";
+        return false;
+    }
+    bytes = content.size();
+    PermanenceText::Result result = PermanenceText::read(content);
+    if (result.failure) {
+        failure_ = result.failure;
+        return false;
+    }
+    sessions = std::move(result.sessions);
+    if (newestFirst) {
+        std::reverse(sessions.begin(), sessions.end());
+        for (PermanenceSession& session : sessions) {
+            std::reverse(session.numbers.begin(), session.numbers.end());
+            for (std::size_t& start : session.lineStarts) {
+                start = session.numbers.size() - start;
+            }
+            std::reverse(session.lineStarts.begin(), session.lineStarts.end());
+        }
+    }
+    warnings = PermanenceWarnings::of(sessions);
+    numbers.clear();
+    for (const PermanenceSession& session : sessions) {
+        numbers.insert(numbers.end(), session.numbers.begin(), session.numbers.end());
+    }
+    return true;
+}
+
+void PermanenceInput::report(std::FILE* errors, const std::string& shownName) const
+{
+    if (failure_) {
+        std::fprintf(errors, "%s\n", english(*failure_, shownName).c_str());
+    } else if (!error_.empty()) {
+        std::fprintf(errors, "tavolix-sim: %s '%s': %s\n", error_.c_str(), shownName.c_str(),
+                     std::strerror(systemError_));
+    } else {
+        for (const PermanenceWarning& warning : warnings) {
+            std::fprintf(errors, "%s\n", english(warning, shownName).c_str());
+        }
+    }
+}
+
+std::string PermanenceInput::english(const PermanenceFailure& f, const std::string& name)
+{
+    switch (f.fault) {
+    case Fault::Empty:
+        return "tavolix-sim: '" + name + "' holds no roulette number";
+    case Fault::TooLarge:
+        return "tavolix-sim: '" + name + "' is larger than " + std::to_string(PermanenceText::MaxBytes >> 20U) +
+               " MiB, more than a permanence can be";
+    case Fault::OutOfRange:
+    case Fault::NotANumber:
+        return place(f, name) + "'" + f.text + "' is not a roulette number (0-36)";
+    case Fault::Decimal:
+        return place(f, name) + "'" + f.text + "' is a decimal, not a roulette number (0-36)";
+    case Fault::AmericanZero:
+        return place(f, name) + "'" + f.text +
+               "' is the double zero of an American wheel; only the single-zero wheel is supported";
+    case Fault::NoNumberColumn:
+        return place(f, name) +
+               "the header names no number column (Number, Winning Number, Zahl or Coup), and several columns hold "
+               "numbers";
+    case Fault::Contradiction:
+        return place(f, name) + "'" + f.text + "' in column '" + f.columnName + "' contradicts the number of its row";
+    case Fault::BadJson:
+        return place(f, name) + "not a JSON array of numbers or of objects with a \"number\" field";
+    }
+    return {};
+}
+
+std::string PermanenceInput::english(const PermanenceWarning& w, const std::string& name)
+{
+    const std::string head = "tavolix-sim: warning: '" + name + "': ";
+    switch (w.kind) {
+    case Kind::Overlap:
+        return head + std::to_string(w.length) + " numbers repeat the " + std::to_string(w.length) +
+               " before them (session " + std::to_string(w.session + 1) + ", from number " +
+               std::to_string(w.position + 1) + "): pages that overlap? Read all the same";
+    case Kind::LineBreakRepeats:
+        return head + "the same number on both sides of " + std::to_string(w.count) + " of " + std::to_string(w.of) +
+               " line breaks (" + fixed(100.0 * static_cast<double>(w.count) / static_cast<double>(w.of), 2) +
+               " % against 2.70 % on a fair wheel; as many or more: " + oneIn(w.p) + ")";
+    case Kind::ZeroShare:
+        return head + std::to_string(w.count) + " zeros in " + std::to_string(w.of) + " numbers against " +
+               fixed(w.expected, 1) + " on a fair wheel (as far off: " + oneIn(w.p) + ")";
+    case Kind::ChiSquare:
+        return head + "chi-square " + fixed(w.value, 1) + " over the 37 counts of " + std::to_string(w.of) +
+               " numbers (36 df; as high or higher on a fair wheel: " + oneIn(w.p) + ")";
+    }
+    return {};
+}
+
+std::string PermanenceInput::german(const PermanenceFailure& f, const std::string& path)
+{
+    const std::string file = "Die Datei „" + path + "“";
+    const std::string at = "Datei „" + path + "“, Zeile " + std::to_string(f.line) + ", Spalte " +
+                           std::to_string(f.column) + ": ";
+    switch (f.fault) {
+    case Fault::Empty:
+        return file + " enthält keine Roulettezahl.";
+    case Fault::TooLarge:
+        return file + " ist größer als " + std::to_string(PermanenceText::MaxBytes >> 20U) +
+               " MiB und damit keine Permanenz.";
+    case Fault::OutOfRange:
+    case Fault::NotANumber:
+        return at + "„" + f.text + "“ ist keine Roulettezahl (0–36).";
+    case Fault::Decimal:
+        return at + "„" + f.text + "“ ist eine Dezimalzahl, keine Roulettezahl (0–36).";
+    case Fault::AmericanZero:
+        return at + "„" + f.text + "“ ist die Doppelzero des amerikanischen Roulettes. Tavolix spielt nur am Rad "
+                    "mit einer Zero.";
+    case Fault::NoNumberColumn:
+        return at + "Die Kopfzeile nennt keine Zahlenspalte („Zahl“, „Number“, „Winning Number“ oder „Coup“), und "
+                    "mehrere Spalten enthalten Zahlen.";
+    case Fault::Contradiction:
+        return at + "„" + f.text + "“ in der Spalte „" + f.columnName + "“ passt nicht zur Zahl der Zeile.";
+    case Fault::BadJson:
+        return at + "Das ist weder eine JSON-Liste von Zahlen noch eine von Objekten mit dem Feld „number“.";
+    }
+    return {};
+}
+
+std::string PermanenceInput::german(const PermanenceWarning& w, const std::string& path)
+{
+    const std::string head = "Datei „" + path + "“: ";
+    switch (w.kind) {
+    case Kind::Overlap:
+        return head + std::to_string(w.length) + " Zahlen wiederholen die " + std::to_string(w.length) +
+               " davor (ab Zahl " + std::to_string(w.position + 1) + "). Überlappen sich dort zwei Seiten?";
+    case Kind::LineBreakRepeats:
+        return head + "An " + std::to_string(w.count) + " von " + std::to_string(w.of) +
+               " Zeilenwechseln steht dieselbe Zahl davor und danach (" +
+               decimalComma(100.0 * static_cast<double>(w.count) / static_cast<double>(w.of), 2) +
+               " % gegen 2,70 % beim fairen Rad; so oft oder öfter: " + einsZu(w.p) + ").";
+    case Kind::ZeroShare:
+        return head + std::to_string(w.count) + " Zeros in " + std::to_string(w.of) + " Zahlen gegen " +
+               decimalComma(w.expected, 1) + " beim fairen Rad (so weit daneben: " + einsZu(w.p) + ").";
+    case Kind::ChiSquare:
+        return head + "Chi-Quadrat " + decimalComma(w.value, 1) + " über die 37 Zahlen (36 Freiheitsgrade; so hoch oder "
+                      "höher beim fairen Rad: " + einsZu(w.p) + ").";
+    }
+    return {};
+}
+
+}  // namespace tavolix

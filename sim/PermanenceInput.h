@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "permanence/PermanenceText.h"
+#include "stats/PermanenceWarnings.h"
+
+namespace tavolix {
+
+// A permanence file read whole for play (PermanenceText), with what it may
+// still be wrong about (PermanenceWarnings), and what is said about both:
+// in the command line's words or in German for the window.
+class PermanenceInput {
+public:
+    // Its sessions one after the other, oldest first (`newestFirst`: the
+    // file lists the newest number first, and is turned round).
+    std::vector<Number> numbers;
+    std::vector<PermanenceSession> sessions;
+    std::vector<PermanenceWarning> warnings;
+    std::uint64_t bytes = 0;
+
+    // Reads `path` ("-": standard input). On failure nothing is read, and
+    // error() says why.
+    bool read(const std::string& path, bool newestFirst);
+    // The same from a file already open, which stays open.
+    bool read(std::FILE* file, bool newestFirst);
+    const std::string& error() const { return error_; }
+    const std::optional<PermanenceFailure>& failure() const { return failure_; }
+    int systemError() const { return systemError_; }
+
+    // After read(): why the file was not read, or what it may still be
+    // wrong about, on `errors` in the command line's words.
+    void report(std::FILE* errors, const std::string& shownName) const;
+
+    // The command line's line for each: "FILE:LINE:COLUMN: ..." for a
+    // place in the file, "tavolix-sim: ..." otherwise.
+    static std::string english(const PermanenceFailure& failure, const std::string& shownName);
+    static std::string english(const PermanenceWarning& warning, const std::string& shownName);
+    // The window's sentence for each, naming the file.
+    static std::string german(const PermanenceFailure& failure, const std::string& path);
+    static std::string german(const PermanenceWarning& warning, const std::string& path);
+
+private:
+    std::string error_;
+    std::optional<PermanenceFailure> failure_;
+    int systemError_ = 0;
+};
+
+}  // namespace tavolix
