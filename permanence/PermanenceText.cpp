@@ -166,18 +166,11 @@ public:
         std::optional<PermanenceFailure> failure;
         const std::size_t before = session_.numbers.size();
         eachToken(line.text, [&](std::string_view token, std::size_t offset) {
-            // Most tokens are one or two digits: at once.
-            const auto d0 = static_cast<unsigned>(token[0] - '0');
-            if (token.size() == 1 && d0 < 10) {
-                session_.numbers.push_back(static_cast<Number>(d0));
-                return true;
-            }
-            const auto d1 = static_cast<unsigned>(token.size() == 2 ? token[1] - '0' : 10);
-            if (d0 >= 1 && d0 < 10 && d1 < 10 && d0 * 10 + d1 <= HighestNumber) {
-                session_.numbers.push_back(static_cast<Number>(d0 * 10 + d1));
-                return true;
-            }
             Number n = 0;
+            if (PermanenceTokens::plainNumber(token, n)) {
+                session_.numbers.push_back(n);
+                return true;
+            }
             if (const auto fault = PermanenceTokens::number(token, n, true)) {
                 failure = PermanenceTokens::at(*fault, line.text, line.number, offset, token);
                 return false;

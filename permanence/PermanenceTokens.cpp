@@ -19,17 +19,7 @@ bool digit(char c)
 std::optional<PermanenceFailure::Fault> PermanenceTokens::number(std::string_view token, Number& value, bool resets)
 {
     using Fault = PermanenceFailure::Fault;
-    // Most tokens: one or two digits.
-    if (token.size() == 1 && digit(token[0])) {
-        value = token[0] - '0';
-        return std::nullopt;
-    }
-    if (token.size() == 2 && digit(token[0]) && digit(token[1]) && token != "00") {
-        const int n = (token[0] - '0') * 10 + (token[1] - '0');
-        if (n > HighestNumber) {
-            return Fault::OutOfRange;
-        }
-        value = n;
+    if (!token.empty() && plainNumber(token, value)) {
         return std::nullopt;
     }
     if (!token.empty() && std::all_of(token.begin(), token.end(), digit)) {

@@ -16,6 +16,25 @@ public:
     // The number a token stands for; ResetMark for "R" or "Reset" where
     // `resets` allows them; otherwise why it is none.
     static std::optional<PermanenceFailure::Fault> number(std::string_view token, Number& value, bool resets);
+    // Most tokens: a number of the wheel in one or two digits, without a
+    // leading zero. Inline, as it runs for every number of a file.
+    static bool plainNumber(std::string_view token, Number& value)
+    {
+        const auto d0 = static_cast<unsigned>(token[0] - '0');
+        if (token.size() == 1) {
+            if (d0 > 9) {
+                return false;
+            }
+            value = static_cast<Number>(d0);
+            return true;
+        }
+        const auto d1 = static_cast<unsigned>(token[1] - '0');
+        if (token.size() != 2 || d0 < 1 || d0 > 9 || d1 > 9 || d0 * 10 + d1 > HighestNumber) {
+            return false;
+        }
+        value = static_cast<Number>(d0 * 10 + d1);
+        return true;
+    }
     // A token as an error shows it: at most MaxShown characters, then "...".
     static std::string shown(std::string_view token);
     // A failure at byte `offset` of `line` (the line's number `lineNumber`).

@@ -99,9 +99,7 @@ std::string unifiedLineEnds(std::string&& text)
     return out;
 }
 
-}  // namespace
-
-bool TextDecoding::isUtf8(std::string_view bytes)
+bool isUtf8(std::string_view bytes)
 {
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -155,6 +153,8 @@ bool TextDecoding::isUtf8(std::string_view bytes)
     }
     return true;
 }
+
+}  // namespace
 
 std::string TextDecoding::toUtf8(std::string_view bytes)
 {

@@ -14,7 +14,6 @@ namespace tavolix {
 class TextDecoding {
 public:
     static std::string toUtf8(std::string_view bytes);
-    static bool isUtf8(std::string_view bytes);
     // The characters (code points) in the UTF-8 text, for the column of an
     // error.
     static std::size_t characters(std::string_view utf8);

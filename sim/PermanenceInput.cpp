@@ -52,8 +52,8 @@ bool PermanenceInput::read(const std::string& path, bool newestFirst)
     const bool standardInput = path == "-";
     std::FILE* file = standardInput ? stdin : Utf8Path::open(path, "rb");
     if (file == nullptr) {
-        systemError_ = errno;
-        error_ = "cannot open";
+        systemError_ = errno != 0 ? errno : EIO;
+        openFailed_ = true;
         return false;
     }
     const bool read = this->read(file, newestFirst);
@@ -67,8 +67,7 @@ bool PermanenceInput::read(std::FILE* file, bool newestFirst)
 {
     std::string content;
     if (!PermanenceText::load(file, content)) {
-        systemError_ = errno;
-        error_ = "cannot read";
+        systemError_ = errno != 0 ? errno : EIO;
         return false;
     }
     bytes = content.size();
@@ -100,8 +99,8 @@ void PermanenceInput::report(std::FILE* errors, const std::string& shownName) co
 {
     if (failure_) {
         std::fprintf(errors, "%s\n", english(*failure_, shownName).c_str());
-    } else if (!error_.empty()) {
-        std::fprintf(errors, "tavolix-sim: %s '%s': %s\n", error_.c_str(), shownName.c_str(),
+    } else if (systemError_ != 0) {
+        std::fprintf(errors, "tavolix-sim: cannot %s '%s': %s\n", openFailed_ ? "open" : "read", shownName.c_str(),
                      std::strerror(systemError_));
     } else {
         for (const PermanenceWarning& warning : warnings) {

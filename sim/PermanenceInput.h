@@ -23,13 +23,15 @@ public:
     std::uint64_t bytes = 0;
 
     // Reads `path` ("-": standard input). On failure nothing is read, and
-    // error() says why.
+    // failure() or systemError() says why.
     bool read(const std::string& path, bool newestFirst);
     // The same from a file already open, which stays open.
     bool read(std::FILE* file, bool newestFirst);
-    const std::string& error() const { return error_; }
     const std::optional<PermanenceFailure>& failure() const { return failure_; }
+    // Without failure(): the system's error, and whether opening (rather
+    // than reading) failed.
     int systemError() const { return systemError_; }
+    bool openFailed() const { return openFailed_; }
 
     // After read(): why the file was not read, or what it may still be
     // wrong about, on `errors` in the command line's words.
@@ -44,9 +46,9 @@ public:
     static std::string german(const PermanenceWarning& warning, const std::string& path);
 
 private:
-    std::string error_;
     std::optional<PermanenceFailure> failure_;
     int systemError_ = 0;
+    bool openFailed_ = false;
 };
 
 }  // namespace tavolix

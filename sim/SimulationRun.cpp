@@ -120,7 +120,7 @@ std::string readFile(const std::string& path, std::vector<Number>& numbers, cons
             return PermanenceInput::german(*input.failure(), path);
         }
         return "Die Datei „" + path + "“ lässt sich nicht " +
-               (input.error() == "cannot open" ? "öffnen: " : "lesen: ") + SystemErrorText::german(input.systemError());
+               (input.openFailed() ? "öffnen: " : "lesen: ") + SystemErrorText::german(input.systemError());
     }
     if (!stop) {
         numbers.insert(numbers.end(), input.numbers.begin(), input.numbers.end());

@@ -201,6 +201,24 @@ double FairWheel::favouritesMean(std::size_t coups)
     return N * (1.0 - none - once);
 }
 
+double FairWheel::chiSquare(std::span<const std::size_t, WheelNumbers> counts)
+{
+    double coups = 0;
+    for (const std::size_t c : counts) {
+        coups += static_cast<double>(c);
+    }
+    if (coups == 0) {
+        return 0.0;
+    }
+    const double expected = coups / N;
+    double value = 0;
+    for (const std::size_t c : counts) {
+        const double d = static_cast<double>(c) - expected;
+        value += d * d / expected;
+    }
+    return value;
+}
+
 double FairWheel::chiSquareAtLeast(double value, int freedom)
 {
     if (!(value > 0.0) || freedom < 1) {

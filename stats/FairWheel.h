@@ -3,7 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "permanence/Number.h"
 
 namespace tavolix {
 
@@ -53,6 +56,9 @@ public:
     // ("Favoriten": 9.78 in 37).
     static double favouritesMean(std::size_t coups);
 
+    // The chi-square statistic of the 37 counts against a fair wheel's
+    // mean, the sum of (count - n/37)^2 / (n/37); 0 for no coups.
+    static double chiSquare(std::span<const std::size_t, WheelNumbers> counts);
     // P(X >= value) for chi-square with `freedom` degrees of freedom.
     static double chiSquareAtLeast(double value, int freedom);
 

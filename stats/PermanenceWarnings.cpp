@@ -180,11 +180,7 @@ std::vector<PermanenceWarning> PermanenceWarnings::of(const std::vector<Permanen
     }
     // Only where the chi-square distribution holds: 5 expected per number.
     if (total >= 5 * WheelNumbers) {
-        const double expected = static_cast<double>(total) * One;
-        double chi = 0;
-        for (const std::size_t c : counts) {
-            chi += (static_cast<double>(c) - expected) * (static_cast<double>(c) - expected) / expected;
-        }
+        const double chi = FairWheel::chiSquare(counts);
         const double p = FairWheel::chiSquareAtLeast(chi, WheelNumbers - 1);
         if (p < Rare) {
             PermanenceWarning w;

@@ -128,11 +128,7 @@ SpanFigures SpanFigures::of(std::span<const Number> all, std::size_t span)
             f.hottest.simulated = HottestDraws;
         }
 
-        const double expected = static_cast<double>(f.coups) / N;
-        for (const std::size_t count : f.counts) {
-            const double d = static_cast<double>(count) - expected;
-            f.chiSquare.value += d * d / expected;
-        }
+        f.chiSquare.value = FairWheel::chiSquare(f.counts);
         f.chiSquare.p = FairWheel::chiSquareAtLeast(f.chiSquare.value, f.chiSquare.freedom);
         f.chiSquare.rough = f.coups < ChiSquareCoups;
 

@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include "GermanText.h"
-#include "stats/SpanFigures.h"
 
 namespace tavolix {
 
@@ -31,12 +30,6 @@ QString FigureText::numbers(const std::vector<Number>& numbers)
         out << QString::number(n);
     }
     return out.isEmpty() ? QStringLiteral("–") : out.join(QStringLiteral(", "));
-}
-
-QString FigureText::span(std::size_t span)
-{
-    return span == SpanFigures::WholeEvening ? QStringLiteral("den ganzen Abend")
-                                             : QStringLiteral("die letzten %1 Coups").arg(span);
 }
 
 QColor FigureText::countColour(std::size_t count, double expected, std::size_t coups)

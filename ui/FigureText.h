@@ -22,8 +22,6 @@ public:
     static QString chance(double p);
     // "3, 17, 32", or "–" for none.
     static QString numbers(const std::vector<Number>& numbers);
-    // What a span covers: "die letzten 37 Coups", "den ganzen Abend".
-    static QString span(std::size_t span);
     // A count against its mean on a fair wheel: white where it is as
     // expected, bluer below and more orange above, by standard deviations
     // of the count (saturated at three).

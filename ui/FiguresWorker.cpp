@@ -34,12 +34,6 @@ std::uint64_t FiguresWorker::request(std::vector<Number> numbers, std::size_t sp
     return id;
 }
 
-bool FiguresWorker::busy() const
-{
-    const std::lock_guard lock(mutex_);
-    return computing_ || waiting_.has_value();
-}
-
 void FiguresWorker::run()
 {
     for (;;) {
@@ -52,12 +46,10 @@ void FiguresWorker::run()
             }
             next = std::move(*waiting_);
             waiting_.reset();
-            computing_ = true;
         }
         SpanFigures figures = SpanFigures::of(next.numbers, next.span);
         {
             const std::lock_guard lock(mutex_);
-            computing_ = false;
             if (stopping_) {
                 return;
             }

@@ -31,9 +31,6 @@ public:
 
     // Returns the request's number, which ready() gives back.
     std::uint64_t request(std::vector<Number> numbers, std::size_t span);
-    // A request is waiting or being computed.
-    bool busy() const;
-
 Q_SIGNALS:
     void ready(std::uint64_t request, const tavolix::SpanFigures& figures);
 
@@ -48,7 +45,6 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Request> waiting_;
-    bool computing_ = false;
     bool stopping_ = false;
     std::uint64_t last_ = 0;
     std::thread thread_;

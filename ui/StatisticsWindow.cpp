@@ -122,7 +122,6 @@ void StatisticsWindow::showFigures(const SpanFigures& figures)
         page->showFigures(figures);
     }
     showSpanLine();
-    Q_EMIT figuresShown();
 }
 
 void StatisticsWindow::showSpanLine()

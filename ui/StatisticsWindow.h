@@ -53,10 +53,6 @@ public:
     // The figures shown are those of the numbers of the last refresh().
     bool figuresCurrent() const { return pending_ == 0; }
 
-Q_SIGNALS:
-    // The figures shown have changed (for tests and benchmarks).
-    void figuresShown();
-
 protected:
     void hideEvent(QHideEvent* event) override;
 
