@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ struct EveningInfo {
     // and when last; its end is then the last one.
     std::int32_t continued = 0;
     std::optional<std::int64_t> continuedAtMs = std::nullopt;
+    // Imported from a permanence file (importEvening()) rather than played
+    // at a table here; the casino, its table and the day as the file or
+    // the player named them, empty when unknown.
+    bool imported = false;
+    std::string casino{};
+    std::string casinoTable{};
+    std::string playedOn{};
 };
 
 struct EveningSummary {
@@ -58,6 +66,17 @@ struct EveningSummary {
     // spent): `figures` and `skippedActions` are then empty, and summary()
     // gives them.
     bool figuresKnown = true;
+};
+
+// An evening read from a permanence file, for importEvenings(): its
+// numbers and resets as actions, and where and when it was played, as far
+// as known (empty otherwise).
+struct ImportedEvening {
+    std::int32_t startBalance = 0;
+    std::vector<JournalAction> actions;
+    std::string casino{};
+    std::string casinoTable{};
+    std::string playedOn{};
 };
 
 // An evening whose program died, with what it recorded.
@@ -77,6 +96,7 @@ struct UnfinishedEvening {
 // JournalError when the file cannot be read or written.
 class EveningRows;
 class JournalFolderLock;
+class SqliteStatement;
 
 class EveningJournal {
 public:
@@ -130,6 +150,13 @@ public:
     // transaction. Throws std::invalid_argument for a number outside 0 to 36
     // or an evening not open here; nothing is written then.
     void append(std::int64_t evening, const JournalAction& action);
+    // Records evenings imported from a permanence file, each ended at
+    // `atMs` and marked imported (EveningInfo::imported), all in one
+    // transaction: all of them or, after an error, none. Throws
+    // std::invalid_argument, before anything is written, for an action
+    // that is not recordable. Returns their ids in order.
+    std::vector<std::int64_t> importEvenings(std::span<const ImportedEvening> evenings,
+                                             std::int64_t atMs = JournalAction::nowMs());
     // Lets go of an evening open here without ending it: it is unfinished
     // now, as after a crash. Nothing for an evening not open here.
     void leave(std::int64_t evening) noexcept { open_.erase(evening); }
@@ -213,6 +240,10 @@ private:
     EveningSummary summarize(const EveningInfo& info, std::int64_t nextSeq, std::int64_t* played = nullptr);
     std::filesystem::path lockFile(std::int64_t evening) const;
     void requireWritable() const;
+    // Runs `insert` ("INSERT INTO actions ..." with five parameters) for
+    // one action.
+    static void insertAction(SqliteStatement& insert, std::int64_t evening, std::int64_t seq,
+                             const JournalAction& action);
     // A table number, when given, is 1 to EveningInfo::MaxTable; else
     // std::invalid_argument.
     static void requireTable(std::optional<int> table);

@@ -26,10 +26,11 @@ std::vector<std::int64_t> idsOf(sqlite3* db, const char* sql)
 std::string EveningRows::infoColumns() const
 {
     // Columns an older file lacks read as what they mean there: no limits,
-    // the only table, never continued.
+    // the only table, never continued, played here.
     return std::string("id, started_at, ended_at, start_balance, ") +
            (schemaVersion_ >= 2 ? "loss_limit, win_target, coup_limit, " : "NULL, NULL, NULL, ") +
-           (schemaVersion_ >= 3 ? "table_number, continued, continued_at " : "1, 0, NULL ");
+           (schemaVersion_ >= 3 ? "table_number, continued, continued_at, " : "1, 0, NULL, ") +
+           (schemaVersion_ >= 4 ? "imported, casino, casino_table, played_on " : "0, NULL, NULL, NULL ");
 }
 
 EveningInfo EveningRows::infoOf(const SqliteStatement& select)
@@ -52,6 +53,10 @@ EveningInfo EveningRows::infoOf(const SqliteStatement& select)
                          ? static_cast<std::int32_t>(continued)
                          : 0;
     info.continuedAtMs = select.optionalInteger(9);
+    info.imported = select.integer(10) != 0;
+    info.casino = select.text(11);
+    info.casinoTable = select.text(12);
+    info.playedOn = select.text(13);
     return info;
 }
 
@@ -78,7 +83,7 @@ std::vector<EveningRows::Listed> EveningRows::listed() const
     std::vector<Listed> listed;
     SqliteStatement select(db_, sql.c_str());
     while (select.step()) {
-        listed.push_back({infoOf(select), select.integer(10)});
+        listed.push_back({infoOf(select), select.integer(14)});
     }
     return listed;
 }

@@ -50,6 +50,15 @@ ALTER TABLE evenings ADD COLUMN continued INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE evenings ADD COLUMN continued_at INTEGER;
 )sql";
 
+// Version 4: evenings imported from a permanence file, with the casino,
+// its table and the day the file or the player named (NULL when unknown).
+constexpr const char* Migration3To4 = R"sql(
+ALTER TABLE evenings ADD COLUMN imported INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE evenings ADD COLUMN casino TEXT;
+ALTER TABLE evenings ADD COLUMN casino_table TEXT;
+ALTER TABLE evenings ADD COLUMN played_on TEXT;
+)sql";
+
 }  // namespace
 
 int JournalSchema::versionOf(sqlite3* db)
@@ -76,6 +85,9 @@ void JournalSchema::migrate(sqlite3* db)
     }
     if (version < 3) {
         SqliteStatement::execute(db, Migration2To3);
+    }
+    if (version < 4) {
+        SqliteStatement::execute(db, Migration3To4);
     }
     if (version < Version) {
         SqliteStatement::execute(db, ("PRAGMA user_version = " + std::to_string(Version)).c_str());

@@ -56,6 +56,13 @@ bool SqliteStatement::step()
     throw SqliteError::from(db_, rc);
 }
 
+void SqliteStatement::reset()
+{
+    // The error of the last step() was thrown there already.
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
 std::int64_t SqliteStatement::integer(int column) const
 {
     return sqlite3_column_int64(statement_, column);

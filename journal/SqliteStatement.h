@@ -27,6 +27,8 @@ public:
 
     // True while there is a row.
     bool step();
+    // Ready to run again, with new bindings.
+    void reset();
 
     std::int64_t integer(int column) const;
     std::optional<std::int64_t> optionalInteger(int column) const;
