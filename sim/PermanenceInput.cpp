@@ -78,14 +78,7 @@ bool PermanenceInput::read(std::FILE* file, bool newestFirst)
     }
     sessions = std::move(result.sessions);
     if (newestFirst) {
-        std::reverse(sessions.begin(), sessions.end());
-        for (PermanenceSession& session : sessions) {
-            std::reverse(session.numbers.begin(), session.numbers.end());
-            for (std::size_t& start : session.lineStarts) {
-                start = session.numbers.size() - start;
-            }
-            std::reverse(session.lineStarts.begin(), session.lineStarts.end());
-        }
+        turnRound(sessions);
     }
     warnings = PermanenceWarnings::of(sessions);
     numbers.clear();
@@ -209,6 +202,18 @@ std::string PermanenceInput::german(const PermanenceWarning& w, const std::strin
                       "höher beim fairen Rad: " + einsZu(w.p) + ").";
     }
     return {};
+}
+
+void PermanenceInput::turnRound(std::vector<PermanenceSession>& sessions)
+{
+    std::reverse(sessions.begin(), sessions.end());
+    for (PermanenceSession& session : sessions) {
+        std::reverse(session.numbers.begin(), session.numbers.end());
+        for (std::size_t& start : session.lineStarts) {
+            start = session.numbers.size() - start;
+        }
+        std::reverse(session.lineStarts.begin(), session.lineStarts.end());
+    }
 }
 
 }  // namespace tavolix

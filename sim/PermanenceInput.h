@@ -33,6 +33,10 @@ public:
     int systemError() const { return systemError_; }
     bool openFailed() const { return openFailed_; }
 
+    // Sessions read from a file that lists the newest number first, turned
+    // round to be played: the last session first, each from its end.
+    static void turnRound(std::vector<PermanenceSession>& sessions);
+
     // After read(): why the file was not read, or what it may still be
     // wrong about, on `errors` in the command line's words.
     void report(std::FILE* errors, const std::string& shownName) const;

@@ -22,6 +22,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   xvfb openbox xdotool x11-utils imagemagick libxcb1-dev
   dpkg-dev file desktop-file-utils appstream librsvg2-bin icoutils groff-base man-db
+  poppler-utils
 )
 
 fuzz_packages=(clang libclang-rt-14-dev)

@@ -52,9 +52,36 @@ QString continuedTip(const EveningInfo& info)
         .arg(times, at.toString(QStringLiteral("dd.MM.yyyy")), at.toString(QStringLiteral("HH:mm")));
 }
 
+// An imported evening shows where and when the file says it was played;
+// it has no start or end of its own.
+QString importedText(const EveningInfo& info, int column)
+{
+    switch (column) {
+    case EveningListModel::Table:
+        return info.casinoTable.empty() ? QStringLiteral("–") : QString::fromStdString(info.casinoTable);
+    case EveningListModel::Date:
+        return info.playedOn.empty() ? QStringLiteral("–") : QString::fromStdString(info.playedOn);
+    case EveningListModel::Start:
+        return QStringLiteral("–");
+    default:
+        return QStringLiteral("importiert");
+    }
+}
+
+QString importedTip(const EveningInfo& info)
+{
+    const QDateTime at = localTime(info.startedAtMs);
+    const QString when = QStringLiteral("Importiert am %1 um %2")
+                             .arg(at.toString(QStringLiteral("dd.MM.yyyy")), at.toString(QStringLiteral("HH:mm")));
+    return info.casino.empty() ? when : QString::fromStdString(info.casino) + QStringLiteral(" – ") + when;
+}
+
 QString cellText(const EveningSummary& evening, int column)
 {
     const EveningFigures& f = evening.figures;
+    if (evening.info.imported && column <= EveningListModel::End) {
+        return importedText(evening.info, column);
+    }
     switch (column) {
     case EveningListModel::Table:
         return GermanText::whole(evening.info.table);
@@ -153,6 +180,9 @@ QVariant EveningListModel::data(const QModelIndex& index, int role) const
         }
         return {};
     case Qt::ToolTipRole:
+        if (shown->info.imported && index.column() <= End) {
+            return importedTip(shown->info);
+        }
         return index.column() == End ? QVariant(continuedTip(shown->info)) : QVariant();
     default:
         return {};

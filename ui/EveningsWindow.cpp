@@ -18,6 +18,7 @@
 
 #include "Appearance.h"
 #include "ErrorBox.h"
+#include "EveningFiles.h"
 #include "EveningListModel.h"
 #include "GermanText.h"
 #include "JournalMessage.h"
@@ -88,6 +89,17 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
     continue_ = new QPushButton(QStringLiteral("Fortsetzen"), this);
     continue_->setObjectName(QStringLiteral("ContinueEvening"));
     connect(continue_, &QPushButton::clicked, this, &EveningsWindow::continueChosen);
+    print_ = new QPushButton(QStringLiteral("&Drucken…"), this);
+    print_->setObjectName(QStringLiteral("PrintSheet"));
+    print_->setToolTip(QStringLiteral("Das Permanenzblatt des Abends, mit Vorschau"));
+    connect(print_, &QPushButton::clicked, this, &EveningsWindow::printClicked);
+    pdf_ = new QPushButton(QStringLiteral("Als &PDF speichern…"), this);
+    pdf_->setObjectName(QStringLiteral("SaveSheetPdf"));
+    connect(pdf_, &QPushButton::clicked, this, &EveningsWindow::savePdfClicked);
+    auto* import = new QPushButton(QStringLiteral("&Importieren…"), this);
+    import->setObjectName(QStringLiteral("ImportPermanence"));
+    import->setToolTip(QStringLiteral("Eine Permanenz (Liste, CSV, JSON, Blöcke je Tisch und Tag) als Abende"));
+    connect(import, &QPushButton::clicked, this, &EveningsWindow::importClicked);
     delete_ = new QPushButton(QStringLiteral("Löschen…"), this);
     delete_->setObjectName(QStringLiteral("DeleteEvening"));
     connect(delete_, &QPushButton::clicked, this, &EveningsWindow::deleteClicked);
@@ -101,15 +113,18 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(continue_);
     buttons->addWidget(save_);
+    buttons->addWidget(print_);
+    buttons->addWidget(pdf_);
     buttons->addWidget(delete_);
     buttons->addStretch(1);
+    buttons->addWidget(import);
     buttons->addWidget(close);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_, 1);
     layout->addWidget(status_);
     layout->addLayout(buttons);
-    resize(720, 360);
+    resize(860, 360);
     choiceChanged();
 }
 
@@ -243,8 +258,9 @@ std::optional<std::int64_t> EveningsWindow::chosenEvening() const
 void EveningsWindow::choiceChanged()
 {
     const EveningSummary* chosen = chosenSummary();
-    save_->setEnabled(chosen != nullptr);
-    delete_->setEnabled(chosen != nullptr);
+    for (QPushButton* button : {save_, print_, pdf_, delete_}) {
+        button->setEnabled(chosen != nullptr);
+    }
     // As the list was read; continueChosen() asks again.
     continue_->setEnabled(chosen != nullptr && chosen->status != EveningStatus::Open);
 }
@@ -322,6 +338,71 @@ bool EveningsWindow::savePermanence(const QString& path)
         return false;
     }
     return true;
+}
+
+void EveningsWindow::printClicked()
+{
+    const std::optional<std::int64_t> evening = chosenEvening();
+    EveningJournal* journal = this->journal();
+    if (!evening || journal == nullptr) {
+        return;
+    }
+    if (const std::optional<EveningSheet> sheet = EveningFiles::sheet(this, *journal, *evening)) {
+        EveningFiles::print(this, *sheet);
+    }
+}
+
+void EveningsWindow::savePdfClicked()
+{
+    const EveningSummary* chosen = chosenSummary();
+    if (chosen == nullptr) {
+        return;
+    }
+    const QString suggested = SuggestedFile::named(
+        QStringLiteral("abend-%1.pdf").arg(localTime(chosen->info.startedAtMs).toString(QStringLiteral("yyyy-MM-dd-HHmm"))));
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Als PDF speichern"), suggested,
+                                                      QStringLiteral("PDF (*.pdf);;Alle Dateien (*)"));
+    if (!path.isEmpty()) {
+        saveSheetPdf(path);
+    }
+}
+
+bool EveningsWindow::saveSheetPdf(const QString& path)
+{
+    const std::optional<std::int64_t> evening = chosenEvening();
+    EveningJournal* journal = this->journal();
+    if (!evening || journal == nullptr) {
+        return false;
+    }
+    const std::optional<EveningSheet> sheet = EveningFiles::sheet(this, *journal, *evening);
+    return sheet && EveningFiles::savePdf(this, *sheet, path);
+}
+
+void EveningsWindow::importClicked()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Permanenz importieren"), SuggestedFile::folder(),
+        QStringLiteral("Permanenzen (*.txt *.csv *.json);;Alle Dateien (*)"));
+    if (!path.isEmpty()) {
+        importFile(path);
+    }
+}
+
+std::vector<std::int64_t> EveningsWindow::importFile(const QString& path)
+{
+    EveningJournal* journal = this->journal();
+    if (journal == nullptr) {
+        ErrorBox::show(this, status_->text());
+        return {};
+    }
+    std::vector<std::int64_t> imported = EveningFiles::importFile(this, *journal, path);
+    if (!imported.empty()) {
+        reload();
+        table_->selectRow(model_->rowOf(imported.back()));
+        status_->setText(QStringLiteral("%1 importiert.").arg(GermanText::counted(
+            std::ssize(imported), QStringLiteral("Abend"), QStringLiteral("Abende"))));
+    }
+    return imported;
 }
 
 QString EveningsWindow::deleteQuestion(const QDateTime& start, std::uint64_t coups)

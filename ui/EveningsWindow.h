@@ -22,8 +22,10 @@ class EveningListModel;
 // The player's past evenings, newest first, as the journal holds them:
 // table, date, start and end, coups, bets, hits, pieces staked and won, net
 // result and final balance. A chosen evening can be saved as a permanence
-// file for the simulator, deleted after a question, or continued
+// file for the simulator, printed as a permanence sheet or saved as PDF,
+// deleted after a question, or continued
 // ("Fortsetzen" or a double click) when no running program has it open.
+// "Importieren…" turns a permanence file into evenings of their own.
 //
 // With years of evenings it never holds the program up: the rows are an
 // EveningListModel, reset once per reading; the journal plays each ended
@@ -55,6 +57,13 @@ public:
     // box, when that failed.
     bool savePermanence(const QString& path);
 
+    // Writes the chosen evening's permanence sheet as a PDF file; false,
+    // after an error box, when that failed.
+    bool saveSheetPdf(const QString& path);
+    // Imports a permanence file as evenings after asking how (ImportDialog),
+    // and shows the newest of them chosen; their ids.
+    std::vector<std::int64_t> importFile(const QString& path);
+
     // The question before an evening is deleted: its day, start and coups.
     static QString deleteQuestion(const QDateTime& start, std::uint64_t coups);
 
@@ -75,6 +84,12 @@ protected:
 private:
     // "Permanenz speichern…": a file dialog, then savePermanence().
     void savePermanenceClicked();
+    // "Drucken…": the print preview of the chosen evening's sheet.
+    void printClicked();
+    // "Als PDF speichern…": a file dialog, then saveSheetPdf().
+    void savePdfClicked();
+    // "Importieren…": a file dialog, then importFile().
+    void importClicked();
     // "Löschen…": asks, then deletes the chosen evening; says at once that
     // a running evening cannot be deleted.
     void deleteClicked();
@@ -99,6 +114,8 @@ private:
     QTimer* filler_;
     QLabel* status_;
     QPushButton* save_;
+    QPushButton* print_;
+    QPushButton* pdf_;
     QPushButton* delete_;
     QPushButton* continue_;
 };

@@ -9,8 +9,10 @@
 #include "EveningResumption.h"
 #include "QtTranslations.h"
 #include "QuitSignals.h"
+#include "SheetCommand.h"
 #include "TForm1.h"
 #include "TableWindows.h"
+#include "platform/ProgramArguments.h"
 #include "platform/RunningMark.h"
 #include "platform/Terminal.h"
 
@@ -26,17 +28,40 @@ int main(int argc, char* argv[])
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             tavolix::Terminal::useParentConsole();
-            std::fputs("Usage: tavolix [--help] [--version]\n"
+            std::fputs("Usage: tavolix [--help] [--version] [--sheet N|last FILE.pdf]\n"
                        "Opens the window of Tavolix, the assistant for the plein player after the\n"
                        "2/3 law: type each number the wheel shows and press Enter.\n"
                        "\n"
-                       "  -h, --help   print this help and exit\n"
-                       "  --version    print the version and exit\n"
+                       "  -h, --help                 print this help and exit\n"
+                       "  --version                  print the version and exit\n"
+                       "  --sheet N|last FILE.pdf    write the permanence sheet of recorded evening N\n"
+                       "                             (or the newest) as a PDF file, without a window\n"
                        "\n"
                        "The evenings are recorded in the data folder; tavolix-sim lists them,\n"
                        "plays them again and plays the system over permanence files.\n",
                        stdout);
             return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        }
+    }
+    {
+        tavolix::ProgramArguments arguments(argc, argv);
+        const char* evening = nullptr;
+        const char* pdf = nullptr;
+        bool incomplete = false;
+        if (tavolix::SheetCommand::wanted(arguments.count(), arguments.values(), evening, pdf, incomplete)) {
+            tavolix::Terminal::useParentConsole();
+            if (incomplete) {
+                std::fputs("tavolix: --sheet needs an evening (a number or last) and a file (see --help)\n", stderr);
+                return 2;
+            }
+#if defined(Q_OS_UNIX)
+            // No window is opened: no display is needed either.
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
+#endif
+            QGuiApplication app(argc, argv);
+            return tavolix::SheetCommand::run(evening, pdf);
         }
     }
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "EveningFiles.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "ErrorBox.h"
+#include "ImportDialog.h"
+#include "JournalMessage.h"
+#include "PermanenceSheet.h"
+#include "journal/JournalError.h"
+#include "journal/SystemErrorText.h"
+#include "sim/PermanenceInput.h"
+
+namespace tavolix {
+
+std::optional<EveningSheet> EveningFiles::sheet(QWidget* parent, EveningJournal& journal, std::int64_t evening)
+{
+    try {
+        if (const std::optional<EveningInfo> info = journal.info(evening)) {
+            return EveningSheet::of(*info, journal.actions(evening));
+        }
+        ErrorBox::show(parent, QStringLiteral("Der Abend ist nicht mehr aufgezeichnet"));
+    } catch (const JournalError& error) {
+        ErrorBox::show(parent, QStringLiteral("Der Abend kann nicht gelesen werden: %1")
+                                   .arg(JournalMessage::german(error.failure())));
+    }
+    return std::nullopt;
+}
+
+void EveningFiles::print(QWidget* parent, const EveningSheet& sheet)
+{
+    const PermanenceSheet paper(sheet);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(paper.title());
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setObjectName(QStringLiteral("SheetPreview"));
+    preview.setWindowTitle(QStringLiteral("Permanenzblatt – %1").arg(paper.title()));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&paper, parent](QPrinter* target) {
+        if (!paper.print(*target)) {
+            ErrorBox::show(parent, QStringLiteral("Der Drucker nimmt das Blatt nicht an"));
+        }
+    });
+    preview.exec();
+}
+
+bool EveningFiles::savePdf(QWidget* parent, const EveningSheet& sheet, const QString& path)
+{
+    const QString failure = PermanenceSheet(sheet).writePdf(path);
+    if (!failure.isEmpty()) {
+        ErrorBox::show(parent, failure);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::int64_t> EveningFiles::importFile(QWidget* parent, EveningJournal& journal, const QString& path)
+{
+    PermanenceInput input;
+    if (!input.read(path.toStdString(), false)) {
+        if (input.failure()) {
+            ErrorBox::show(parent, QString::fromStdString(PermanenceInput::german(*input.failure(), path.toStdString())));
+        } else {
+            ErrorBox::show(parent, QStringLiteral("Die Datei „%1“ lässt sich nicht %2: %3")
+                                       .arg(path, input.openFailed() ? QStringLiteral("öffnen") : QStringLiteral("lesen"),
+                                            QString::fromStdString(SystemErrorText::german(input.systemError()))));
+        }
+        return {};
+    }
+    QStringList warnings;
+    for (const PermanenceWarning& warning : input.warnings) {
+        warnings << QString::fromStdString(PermanenceInput::german(warning, path.toStdString()));
+    }
+    ImportDialog dialog(path, std::move(input.sessions), warnings, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    try {
+        return journal.importEvenings(dialog.evenings(JournalAction::nowMs()));
+    } catch (const JournalError& error) {
+        ErrorBox::show(parent, QStringLiteral("Die Permanenz kann nicht importiert werden: %1")
+                                   .arg(JournalMessage::german(error.failure())));
+    }
+    return {};
+}
+
+}  // namespace tavolix

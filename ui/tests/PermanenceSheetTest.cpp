@@ -1,0 +1,337 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The permanence sheet (PDF from the list of the evenings and from
+// `tavolix --sheet`, its text read back with pdftotext) and permanence files
+// imported as evenings from the list.
+
+#include <memory>
+#include <random>
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "EveningsWindow.h"
+#include "FigureText.h"
+#include "GermanText.h"
+#include "ImportDialog.h"
+#include "ModalDriver.h"
+#include "WindowProbe.h"
+#include "journal/EveningJournal.h"
+#include "journal/EveningReplay.h"
+#include "stats/EveningAccount.h"
+
+using namespace tavolix;
+
+namespace {
+
+struct SheetText {
+    QList<int> numbers;     // of the coup lines, in order
+    QList<int> balances;    // after each coup
+    QStringList pages;      // "Seite i von n"
+    QString text;
+};
+
+// The sheet's text as pdftotext reads it in drawing order; empty after a
+// failure.
+SheetText readSheet(const QString& pdf)
+{
+    SheetText sheet;
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) {
+        QTest::qFail("pdftotext is missing (poppler-utils; tools/deps.sh test installs it)", __FILE__, __LINE__);
+        return sheet;
+    }
+    QProcess process;
+    process.start(tool, {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        QTest::qFail("pdftotext failed", __FILE__, __LINE__);
+        return sheet;
+    }
+    sheet.text = QString::fromUtf8(process.readAllStandardOutput());
+    // A coup: its index, the number, the chances (or "–" for zero), stake,
+    // win and balance.
+    static const QRegularExpression coup(
+        QStringLiteral("^(\\d[\\d.]*) (\\d+) (?:[RS] [GU] [MP]|–) (\\d+) (\\d+) (-?[\\d.]+)$"));
+    static const QRegularExpression page(QStringLiteral("Seite \\d+ von \\d+"));
+    int expectedIndex = 1;
+    for (const QString& line : sheet.text.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = coup.match(line.trimmed());
+        if (m.hasMatch()) {
+            if (m.captured(1).remove(QLatin1Char('.')).toInt() != expectedIndex++) {
+                QTest::qFail(qPrintable(QStringLiteral("coup out of order: ") + line), __FILE__, __LINE__);
+                return sheet;
+            }
+            sheet.numbers << m.captured(2).toInt();
+            sheet.balances << m.captured(5).remove(QLatin1Char('.')).toInt();
+        }
+        const QRegularExpressionMatch p = page.match(line);
+        if (p.hasMatch()) {
+            sheet.pages << p.captured(0);
+        }
+    }
+    return sheet;
+}
+
+int pdfPages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray pdf = file.readAll();
+    return pdf.startsWith("%PDF-") ? static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r")) +
+                                         static_cast<int>(pdf.count("/Type /Page ")) + static_cast<int>(pdf.count("/Type /Page/"))
+                                   : -1;
+}
+
+class PermanenceSheetTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        home_ = std::make_unique<QTemporaryDir>(WindowProbe::scratchTemplate());
+        QVERIFY(home_->isValid());
+        WindowProbe::setDataHome(home_->filePath(QStringLiteral("data")));
+        WindowProbe::setConfigHome(home_->filePath(QStringLiteral("config")));
+        folder_ = QFileInfo(home_->filePath(QStringLiteral("data/tavolix"))).filesystemFilePath();
+        EveningJournal::Opened opened = EveningJournal::open(folder_);
+        QVERIFY2(opened.journal, opened.error.c_str());
+        journal_ = std::move(opened.journal);
+    }
+
+    void cleanup()
+    {
+        ModalDriver::closeAll();
+        journal_.reset();
+        home_.reset();
+    }
+
+    // 1,000 coups over several pages, with a "Reset", a new start balance
+    // and an undo: every number in order with its balance, the marks, the
+    // page numbers and the footer's figures.
+    void thousandCoupsOverSeveralPages()
+    {
+        std::mt19937 wheel(26);
+        std::vector<JournalAction> actions;
+        std::vector<Number> numbers;
+        for (int i = 0; i < 1000; ++i) {
+            if (i == 400) {
+                actions.push_back(JournalAction::reset(1));
+            }
+            if (i == 700) {
+                actions.push_back(JournalAction::startBalance("750", 1));
+            }
+            const auto n = static_cast<Number>(wheel() % 37);
+            actions.push_back(JournalAction::numberPlayed(n, 1));
+            numbers.push_back(n);
+        }
+        actions.push_back(JournalAction::numberPlayed(5, 1));
+        actions.push_back(JournalAction::undo(1));
+        const std::int64_t id = record(actions);
+
+        EveningsWindow window([this] { return journal_.get(); });
+        window.show();
+        choose(window, id);
+        const QString pdf = home_->filePath(QStringLiteral("Blätter mit Ümlaut/abend.pdf"));
+        QVERIFY(QDir().mkpath(QFileInfo(pdf).path()));
+        QVERIFY(window.saveSheetPdf(pdf));
+        const int pages = pdfPages(pdf);
+        QVERIFY2(pages >= 5, qPrintable(QString::number(pages)));
+
+        const ReplayResult replay = replayEvening(actions, 1000);
+        const EveningFigures figures = EveningAccount::of(replay.session, {});
+#ifndef Q_OS_WIN
+        const SheetText sheet = readSheet(pdf);
+        QCOMPARE(sheet.numbers, QList<int>(numbers.begin(), numbers.end()));
+        QList<int> balances;
+        for (const GameSession::Coup& coup : replay.session.coups()) {
+            balances << static_cast<int>(coup.balance);
+        }
+        QCOMPARE(sheet.balances, balances);
+        QCOMPARE(sheet.pages.size(), pages);
+        QCOMPARE(sheet.pages.last(), QStringLiteral("Seite %1 von %1").arg(pages));
+        QVERIFY(sheet.text.contains(QStringLiteral("— Reset —")));
+        QVERIFY(sheet.text.contains(QStringLiteral("— Anfangssaldo 750 —")));
+        QVERIFY(sheet.text.contains(QStringLiteral("Tisch 1 · 1.000 Coups · Anfangssaldo 1.000 · Limits: keine")));
+        const QString footer = QStringLiteral("Gesetzt: %1 Stücke · Ergebnis: %2 · ein fairer Kessel gibt im Mittel %3")
+                                   .arg(GermanText::whole(figures.piecesStaked), GermanText::signedWhole(figures.net),
+                                        FigureText::decimal(-static_cast<double>(figures.piecesStaked) / 37));
+        QCOMPARE(sheet.text.count(footer), pages);
+#endif
+        QVERIFY(figures.piecesStaked > 0);
+    }
+
+    // Three coups, from the command line as from the window: one page, the
+    // same text.
+    void threeCoupsFromTheCommandLine()
+    {
+        const std::int64_t id = record({JournalAction::numberPlayed(0, 1), JournalAction::numberPlayed(32, 1),
+                                        JournalAction::numberPlayed(15, 1)});
+        const QString fromWindow = home_->filePath(QStringLiteral("window.pdf"));
+        EveningsWindow window([this] { return journal_.get(); });
+        window.show();
+        choose(window, id);
+        QVERIFY(window.saveSheetPdf(fromWindow));
+        QCOMPARE(pdfPages(fromWindow), 1);
+#ifndef Q_OS_WIN
+        const QString fromCommand = home_->filePath(QStringLiteral("command.pdf"));
+        QProcess tavolix;
+        tavolix.start(QStringLiteral(TAVOLIX_PROGRAM), {QStringLiteral("--sheet"), QStringLiteral("last"), fromCommand});
+        QVERIFY(tavolix.waitForFinished(30000));
+        QCOMPARE(tavolix.exitCode(), 0);
+        const SheetText command = readSheet(fromCommand);
+        QCOMPARE(command.numbers, QList<int>({0, 32, 15}));
+        QCOMPARE(command.pages, QStringList{QStringLiteral("Seite 1 von 1")});
+        QCOMPARE(command.text, readSheet(fromWindow).text);
+
+        tavolix.start(QStringLiteral(TAVOLIX_PROGRAM), {QStringLiteral("--sheet"), QStringLiteral("99"), fromCommand});
+        QVERIFY(tavolix.waitForFinished(30000));
+        QCOMPARE(tavolix.exitCode(), 1);
+        QVERIFY(tavolix.readAllStandardError().contains("no evening 99"));
+#endif
+    }
+
+    // Two blocks of a casino, newest first: the player names the second
+    // table's casino, chooses newest first and a start balance; the list
+    // then shows both as imported, oldest first, played as at the table.
+    void importsBlocksAsEvenings()
+    {
+        const QString path = home_->filePath(QStringLiteral("Wiesbaden März.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Spielbank Wiesbaden, Tisch 5, 20.04.2024\r\n1 2 3 4 5 6 7 8 9 10 11 12\r\n\r\n"
+                   "Tisch 6, 19.04.2024\r\n36 35 34 33 32 31 30 29 28 27 26 25 24\r\n");
+        file.close();
+
+        EveningsWindow window([this] { return journal_.get(); });
+        window.show();
+        ModalDriver::onNext("tavolix::ImportDialog", [](QWidget* modal) {
+            auto* dialog = qobject_cast<ImportDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            QTableWidget* sessions = dialog->sessionTable();
+            QCOMPARE(sessions->rowCount(), 2);
+            QCOMPARE(sessions->item(0, ImportDialog::Casino)->text(), QStringLiteral("Spielbank Wiesbaden"));
+            QCOMPARE(sessions->item(0, ImportDialog::First)->text(), QStringLiteral("1 2 3 4 5"));
+            QCOMPARE(sessions->item(1, ImportDialog::Last)->text(), QStringLiteral("28 27 26 25 24"));
+            QCOMPARE(sessions->item(1, ImportDialog::Casino)->text(), QString());
+            sessions->item(1, ImportDialog::Casino)->setText(QStringLiteral("  Spielbank Wiesbaden "));
+            dialog->newestFirstChoice()->setChecked(true);
+            dialog->startBalanceField()->setValue(500);
+            dialog->accept();
+        });
+        const std::vector<std::int64_t> ids = window.importFile(path);
+        QCOMPARE(ids.size(), std::size_t{2});
+
+        // Oldest first: the file's second block, each turned round.
+        const std::vector<std::vector<Number>> played = {{24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36},
+                                                         {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}};
+        const QStringList tables = {QStringLiteral("Tisch 6"), QStringLiteral("Tisch 5")};
+        const QStringList days = {QStringLiteral("19.04.2024"), QStringLiteral("20.04.2024")};
+        auto* list = WindowProbe::child<QTableView>(&window, QStringLiteral("EveningList"));
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const std::optional<EveningSummary> summary = journal_->summary(ids[i]);
+            QVERIFY(summary && summary->info.imported);
+            QCOMPARE(summary->info.casino, std::string("Spielbank Wiesbaden"));
+            QCOMPARE(summary->info.startBalance, 500);
+            std::vector<JournalAction> actions;
+            for (const Number n : played[i]) {
+                actions.push_back(JournalAction::numberPlayed(n));
+            }
+            QCOMPARE(summary->figures, EveningAccount::of(replayEvening(actions, 500).session, {}));
+            // Newest first in the list.
+            const int row = static_cast<int>(ids.size() - 1 - i);
+            QCOMPARE(list->model()->index(row, 0).data().toString(), tables[static_cast<int>(i)]);
+            QCOMPARE(list->model()->index(row, 1).data().toString(), days[static_cast<int>(i)]);
+            QCOMPARE(list->model()->index(row, 3).data().toString(), QStringLiteral("importiert"));
+        }
+        QCOMPARE(list->currentIndex().row(), 0);
+
+        // Played again by the simulator as any evening.
+        QProcess sim;
+        sim.start(QStringLiteral(TAVOLIX_SIM),
+                  {QStringLiteral("--data-dir"), home_->filePath(QStringLiteral("data/tavolix")), QStringLiteral("--evening"),
+                   QString::number(ids[0]), QStringLiteral("--csv"), QStringLiteral("-")});
+        QVERIFY(sim.waitForFinished(60000));
+        QCOMPARE(sim.exitCode(), 0);
+        const QList<QByteArray> rows = sim.readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(rows.size(), 1 + 13);
+        QVERIFY(rows[1].startsWith("1,24,"));
+    }
+
+    // A refused file names line and column, a cancelled import records
+    // nothing.
+    void refusedOrCancelledImportsChangeNothing()
+    {
+        const QString path = home_->filePath(QStringLiteral("falsch.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Zahl;Farbe\n5;rot\n6;rot\n");
+        file.close();
+        EveningsWindow window([this] { return journal_.get(); });
+        window.show();
+        QString said;
+        ModalDriver::onNext("QMessageBox", [&said](QWidget* box) {
+            said = qobject_cast<QMessageBox*>(box)->text();
+            box->close();
+        });
+        QVERIFY(window.importFile(path).empty());
+        QVERIFY2(said.contains(QStringLiteral("Zeile 3, Spalte 3")), qPrintable(said));
+
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("5\n6\n7\n");
+        file.close();
+        ModalDriver::onNext("tavolix::ImportDialog", [](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+        QVERIFY(window.importFile(path).empty());
+        QVERIFY(journal_->list().empty());
+    }
+
+private:
+    std::int64_t record(const std::vector<JournalAction>& actions)
+    {
+        const std::int64_t id = journal_->begin(1000, {}, QDateTime(QDate(2026, 12, 1), QTime(19, 0)).toMSecsSinceEpoch());
+        for (const JournalAction& action : actions) {
+            journal_->append(id, action);
+        }
+        journal_->end(id);
+        return id;
+    }
+
+    static void choose(EveningsWindow& window, std::int64_t id)
+    {
+        QTRY_VERIFY(WindowProbe::child<QTableView>(&window, QStringLiteral("EveningList"))->model()->rowCount() > 0);
+        auto* list = WindowProbe::child<QTableView>(&window, QStringLiteral("EveningList"));
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            list->selectRow(row);
+            if (window.chosenEvening() == id) {
+                return;
+            }
+        }
+        QFAIL("the evening is not listed");
+    }
+
+    std::unique_ptr<QTemporaryDir> home_;
+    std::filesystem::path folder_;
+    std::unique_ptr<EveningJournal> journal_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    PermanenceSheetTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "PermanenceSheetTest.moc"
