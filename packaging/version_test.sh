@@ -39,8 +39,18 @@ for option in --help -h; do
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tavolix" "$option" 2>&1)
   status=$?
   check "tavolix $option: status 0 (status $status)" [ "$status" = 0 ]
-  check "tavolix $option: the usage ('${out%%$'\n'*}')" grep -q '^Usage: tavolix \[--help\] \[--version\]$' <<<"$out"
+  check "tavolix $option: the usage ('${out%%$'\n'*}')" \
+    grep -q '^Usage: tavolix \[--help\] \[--version\] \[--sheet N|last FILE.pdf\]$' <<<"$out"
 done
+
+# The sheet needs no display either: with no evening recorded it says so.
+empty=$(mktemp -d)
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME="$empty" XDG_CONFIG_HOME="$empty" \
+  "$tavolix" --sheet last "$empty/sheet.pdf" 2>&1)
+status=$?
+check "tavolix --sheet without evenings: status 1 (status $status)" [ "$status" = 1 ]
+check "tavolix --sheet without evenings: says so ('$out')" grep -q "^tavolix: no evening recorded in" <<<"$out"
+rm -rf "$empty"
 
 metainfo=("$build"/packaging/*.metainfo.xml)
 check "metainfo: one release, $version" \

@@ -37,8 +37,8 @@ struct Field {
     bool right;
 };
 constexpr Field Fields[] = {
-    {"Coup", 0.00, 0.12, true},   {"Zahl", 0.12, 0.24, true},    {"Chancen", 0.29, 0.46, false},
-    {"Satz", 0.46, 0.59, true},   {"Gewinn", 0.59, 0.77, true},  {"Saldo", 0.77, 1.00, true},
+    {"Coup", 0.00, 0.11, true},   {"Zahl", 0.11, 0.22, true},    {"Chancen", 0.25, 0.45, false},
+    {"Satz", 0.45, 0.56, true},   {"Gewinn", 0.56, 0.77, true},  {"Saldo", 0.77, 1.00, true},
 };
 
 QString dayAndTime(std::int64_t ms, const char* format)
@@ -198,7 +198,7 @@ bool PermanenceSheet::print(QPagedPaintDevice& device) const
     const QStringList header = headerLines();
     const QFont titleFont = sheetFont(13, true);
     const QFont headerFont = sheetFont(9);
-    const QFont headFont = sheetFont(7.5, true);
+    const QFont headFont = sheetFont(7, true);
     const QFont bodyFont = sheetFont(8);
     const QFont markFont = sheetFont(7.5, false, true);
     painter.setFont(titleFont);

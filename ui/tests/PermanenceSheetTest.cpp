@@ -227,6 +227,8 @@ private Q_SLOTS:
             sessions->item(1, ImportDialog::Casino)->setText(QStringLiteral("  Spielbank Wiesbaden "));
             dialog->newestFirstChoice()->setChecked(true);
             dialog->startBalanceField()->setValue(500);
+            // For a look at the dialog as the player sees it.
+            dialog->grab().save(QStringLiteral(TAVOLIX_SCREENSHOT_DIR "/import-dialog.png"));
             dialog->accept();
         });
         const std::vector<std::int64_t> ids = window.importFile(path);
@@ -255,6 +257,7 @@ private Q_SLOTS:
             QCOMPARE(list->model()->index(row, 3).data().toString(), QStringLiteral("importiert"));
         }
         QCOMPARE(list->currentIndex().row(), 0);
+        window.grab().save(QStringLiteral(TAVOLIX_SCREENSHOT_DIR "/evenings-imported.png"));
 
         // Played again by the simulator as any evening.
         QProcess sim;
