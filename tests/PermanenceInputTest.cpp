@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Each refusal of a permanence file as the window says it, in German, with
+// the file, the line and the column; and as the command line says it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sim/PermanenceInput.h"
+
+namespace tavolix {
+namespace {
+
+struct Said {
+    const char* name;
+    std::string bytes;
+    std::string german;
+    std::string english;
+};
+
+void PrintTo(const Said& c, std::ostream* out) { *out << c.name; }
+
+class RefusalTexts : public testing::TestWithParam<Said> {};
+
+TEST_P(RefusalTexts, NameFileLineAndColumn)
+{
+    const Said& c = GetParam();
+    const PermanenceText::Result result = PermanenceText::read(c.bytes);
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(PermanenceInput::german(*result.failure, "C:\\Spiele\\Jürgen.csv"), c.german);
+    EXPECT_EQ(PermanenceInput::english(*result.failure, "day.csv"), c.english);
+}
+
+const std::string At = "Datei „C:\\Spiele\\Jürgen.csv“, ";
+
+INSTANTIATE_TEST_SUITE_P(
+    PermanenceInput, RefusalTexts,
+    testing::Values(
+        Said{"past_36", "1,2\n3, 37\n", At + "Zeile 2, Spalte 4: „37“ ist keine Roulettezahl (0–36).",
+             "day.csv:2:4: '37' is not a roulette number (0-36)"},
+        Said{"american_zero", "1\n00\n",
+             At + "Zeile 2, Spalte 1: „00“ ist die Doppelzero des amerikanischen Roulettes. Tavolix spielt nur am Rad "
+                  "mit einer Zero.",
+             "day.csv:2:1: '00' is the double zero of an American wheel; only the single-zero wheel is supported"},
+        Said{"text", "Nr;Zahl\n1;7\n2;x\n", At + "Zeile 3, Spalte 3: „x“ ist keine Roulettezahl (0–36).",
+             "day.csv:3:3: 'x' is not a roulette number (0-36)"},
+        Said{"decimal", "1 2.5", At + "Zeile 1, Spalte 3: „2.5“ ist eine Dezimalzahl, keine Roulettezahl (0–36).",
+             "day.csv:1:3: '2.5' is a decimal, not a roulette number (0-36)"},
+        Said{"no_number_column", "Runde;Ergebnis\n1;14\n",
+             At + "Zeile 1, Spalte 1: Die Kopfzeile nennt keine Zahlenspalte („Zahl“, „Number“, „Winning Number“ oder "
+                  "„Coup“), und mehrere Spalten enthalten Zahlen.",
+             "day.csv:1:1: the header names no number column (Number, Winning Number, Zahl or Coup), and several "
+             "columns hold numbers"},
+        Said{"contradiction", "Zahl;Farbe\n5;schwarz\n",
+             At + "Zeile 2, Spalte 3: „schwarz“ in der Spalte „Farbe“ passt nicht zur Zahl der Zeile.",
+             "day.csv:2:3: 'schwarz' in column 'Farbe' contradicts the number of its row"},
+        Said{"bad_json", "[1, 2",
+             At + "Zeile 1, Spalte 6: Das ist weder eine JSON-Liste von Zahlen noch eine von Objekten mit dem Feld "
+                  "„number“.",
+             "day.csv:1:6: not a JSON array of numbers or of objects with a \"number\" field"},
+        Said{"empty", "# nur ein Kommentar\n", "Die Datei „C:\\Spiele\\Jürgen.csv“ enthält keine Roulettezahl.",
+             "tavolix-sim: 'day.csv' holds no roulette number"},
+        Said{"too_large", std::string(PermanenceText::MaxBytes + 1, '1'),
+             "Die Datei „C:\\Spiele\\Jürgen.csv“ ist größer als 64 MiB und damit keine Permanenz.",
+             "tavolix-sim: 'day.csv' is larger than 64 MiB, more than a permanence can be"}),
+    [](const testing::TestParamInfo<Said>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavolix
