@@ -21,8 +21,9 @@ class EveningListModel;
 
 // The player's past evenings, newest first, as the journal holds them:
 // table, date, start and end, coups, bets, hits, pieces staked and won, net
-// result and final balance. A chosen evening can be saved as a permanence
-// file for the simulator, deleted after a question, or continued
+// result and final balance. A chosen evening can be exported (as a
+// permanence file for the simulator, or coup by coup as CSV, plain or for
+// Excel), deleted after a question, or continued
 // ("Fortsetzen" or a double click) when no running program has it open.
 //
 // With years of evenings it never holds the program up: the rows are an
@@ -51,9 +52,18 @@ public:
 
     // The evening chosen in the list, if any.
     std::optional<std::int64_t> chosenEvening() const;
-    // Writes the chosen evening as a permanence file; false, after an error
+    // What "Exportieren…" writes, chosen by the file type of its dialog:
+    // the evening as a permanence text (PermanenceExport), or one row per
+    // coup as `tavolix-sim --evening ID --csv` writes it, plain or with
+    // `--excel` (CsvForm). Each of them read as a permanence plays the
+    // evening coup for coup.
+    enum class ExportForm { Permanence, Csv, ExcelCsv };
+    // The file types of the dialog, in its order.
+    static QStringList exportFilters();
+
+    // Writes the chosen evening to `path` in `form`; false, after an error
     // box, when that failed.
-    bool savePermanence(const QString& path);
+    bool exportChosen(const QString& path, ExportForm form);
 
     // The question before an evening is deleted: its day, start and coups.
     static QString deleteQuestion(const QDateTime& start, std::uint64_t coups);
@@ -73,8 +83,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // "Permanenz speichern…": a file dialog, then savePermanence().
-    void savePermanenceClicked();
+    // "Exportieren…": a file dialog, then exportChosen() in the form of the
+    // file type chosen there.
+    void exportClicked();
     // "Löschen…": asks, then deletes the chosen evening; says at once that
     // a running evening cannot be deleted.
     void deleteClicked();
@@ -98,7 +109,7 @@ private:
     std::deque<std::int64_t> unplayed_;
     QTimer* filler_;
     QLabel* status_;
-    QPushButton* save_;
+    QPushButton* export_;
     QPushButton* delete_;
     QPushButton* continue_;
 };
