@@ -145,14 +145,22 @@ std::optional<PermanenceFailure> CsvPermanence::read(const std::vector<Line>& li
 {
     const char separator = separatorOf(lines[header].text);
     const std::vector<Field> names = fields(lines[header].text, separator);
+    // A column named for the number is it; "Coup" only when none is: in
+    // "coup,number,…" (the simulator's rows) it counts the coups.
     std::optional<std::size_t> numberColumn;
+    std::optional<std::size_t> coupColumn;
     std::vector<Kind> kinds;
     for (std::size_t c = 0; c < names.size(); ++c) {
         const std::string n = name(names[c].text);
-        if (!numberColumn && among(n, std::array{"number", "winning number", "zahl", "coup", "nummer"})) {
+        if (!numberColumn && among(n, std::array{"number", "winning number", "zahl", "nummer"})) {
             numberColumn = c;
+        } else if (!coupColumn && n == "coup") {
+            coupColumn = c;
         }
         kinds.push_back(kindOf(n));
+    }
+    if (!numberColumn) {
+        numberColumn = coupColumn;
     }
     if (!numberColumn) {
         // No name: the one column of the first row that holds a number.
@@ -195,10 +203,10 @@ std::optional<PermanenceFailure> CsvPermanence::read(const std::vector<Line>& li
         }
         const Field& cell = row[*numberColumn];
         Number n = 0;
-        if (const auto fault = PermanenceTokens::number(cell.text, n, false)) {
+        if (const auto fault = PermanenceTokens::number(cell.text, n, true)) {
             return PermanenceTokens::at(*fault, line.text, line.number, cell.offset, cell.text);
         }
-        for (std::size_t c = 0; c < row.size() && c < kinds.size(); ++c) {
+        for (std::size_t c = 0; c < row.size() && c < kinds.size() && n != PermanenceText::ResetMark; ++c) {
             if (kinds[c] != Kind::None && contradicts(kinds[c], PermanenceTokens::lower(row[c].text), n)) {
                 PermanenceFailure failure = PermanenceTokens::at(Fault::Contradiction, line.text, line.number,
                                                                  row[c].offset, row[c].text);

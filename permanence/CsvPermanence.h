@@ -9,9 +9,11 @@
 namespace tavolix {
 
 // A permanence as a table with a header line: the column of the numbers
-// named by the header ("Number", "Winning Number", "Zahl", "Coup", in any
-// case), or the one column that holds numbers; fields separated by ",",
-// ";" or tab, quoted or not. Colour, even/odd, manque/passe and dozen
+// named by the header ("Number", "Winning Number", "Zahl", "Nummer", in any
+// case; "Coup" only when none of those is there), or the one column that
+// holds numbers; fields separated by ",", ";" or tab, quoted or not. "R" or
+// "Reset" in the number column is the player's "Reset", as in lists (the
+// simulator's rows have it). Colour, even/odd, manque/passe and dozen
 // columns are checked against their numbers; other columns are passed over.
 class CsvPermanence {
 public:

@@ -52,14 +52,14 @@ struct PermanenceFailure {
 //   or on one, or one number per line under an optional header line
 //   ("Zahl", "Number", ...); a blank line begins a new session;
 // - CSV with a header naming the number column ("Number", "Winning Number",
-//   "Zahl", "Coup", in any case) beside others, separated by ",", ";" or
-//   tab, fields quoted or not; a colour, even/odd or manque/passe column
-//   must agree with its number;
+//   "Zahl", "Nummer", or "Coup" when none of those is there, in any case)
+//   beside others, separated by ",", ";" or tab, fields quoted or not; a
+//   colour, even/odd or manque/passe column must agree with its number;
 // - JSON: an array of numbers, or of objects with a "number" field;
 // - blocks, each under a header line that names casino, table and date
 //   ("Spielbank Wiesbaden, Tisch 5, 19.04.2024"), each a session.
-// In lists, "#" begins a comment and "R" or "Reset" stands for the player's
-// "Reset". The text may be UTF-8 (with or without byte-order mark), UTF-16
+// In lists, "#" begins a comment; in lists and in a CSV number column "R"
+// or "Reset" stands for the player's "Reset". The text may be UTF-8 (with or without byte-order mark), UTF-16
 // with one, or Latin-1, with any line ends (TextDecoding).
 class PermanenceText {
 public:

@@ -106,6 +106,9 @@ void Backtest::playResults(std::span<const Number> results, const std::string& n
         if (result == PermanenceReader::ResetMark) {
             if (playing_) {
                 game_.reset();
+                if (csv != nullptr) {
+                    csv->resetRow(game_);
+                }
             }
             continue;
         }

@@ -24,7 +24,8 @@ namespace tavolix {
 // As one evening (the default): one series per file, and before every file
 // after the first the game does what "Reset" does, while the balance, the
 // net amount staked and the coup counter carry on. A reset token in a file
-// ("R", as an exported evening has them) does the same at its place.
+// ("R", as an exported evening has them) does the same at its place, and
+// gives the CSV row of a "Reset" (CsvWriter::resetRow()).
 //
 // Cut into evenings (Options::eveningLength N): each file is cut into blocks
 // of N results (the last one may be shorter), each played as an evening of

@@ -76,7 +76,8 @@ std::optional<int> CommandLine::parse(int argc, char** argv, SimOptions& options
                              ->option_text("B");
     auto* csv = app.add_option("--csv", options.csvPath,
                                "Write one row per coup of the files or the evening to FILE ('-' for standard "
-                               "output) instead of the summary")
+                               "output) instead of the summary; a \"Reset\" (an R in a file) is a row with R as "
+                               "its number")
                     ->option_text("FILE");
     auto* random = app.add_option("--random", options.randomCoups, "Play N random coups per session instead of files")
                        ->option_text("N")
@@ -121,6 +122,10 @@ std::optional<int> CommandLine::parse(int argc, char** argv, SimOptions& options
                                        "Also write one row per evening or session to FILE ('-' for standard "
                                        "output instead of the summary)")
                             ->option_text("FILE");
+    auto* excel = app.add_flag("--excel", options.excel,
+                               "The rows of --csv and --evenings-csv for a German Excel: ';' between fields, a "
+                               "UTF-8 byte-order mark first, CRLF line ends (texts that would start a formula are "
+                               "written as text in either form)");
     auto* figures = app.add_flag("--figures", options.figures,
                                  "Instead of playing: the figures of the last numbers of the files or of "
                                  "--evening (counts, gaps, different numbers, hottest, chi-square, simple chances, "
@@ -160,7 +165,8 @@ std::optional<int> CommandLine::parse(int argc, char** argv, SimOptions& options
         evenings->excludes(limit);
     }
     eveningLength->excludes(random);
-    for (CLI::Option* other : {random, csv, evenings, startBalance, stopLoss, target, eveningLength, eveningsCsv}) {
+    for (CLI::Option* other :
+         {random, csv, evenings, startBalance, stopLoss, target, eveningLength, eveningsCsv, excel}) {
         figures->excludes(other);
     }
     evenings->excludes(files)->excludes(random)->excludes(startBalance)->excludes(csv)->excludes(evening);
@@ -175,6 +181,8 @@ std::optional<int> CommandLine::parse(int argc, char** argv, SimOptions& options
                "      one long random session, reproducible by its seed\n"
                "  tavolix-sim --evening-length 300 --stop-loss 100 --target 50 --evenings-csv ev.csv day*.txt\n"
                "      evenings of 300 coups that stop 100 pieces down or 50 up, one row each\n"
+               "  tavolix-sim --evening 12 --csv abend12.csv --excel\n"
+               "      evening 12 coup by coup, for a German Excel\n"
                "  tavolix-sim --evenings\n"
                "      the evenings played at the window\n"
                "  tavolix-sim --evening last --csv -\n"
@@ -222,6 +230,10 @@ std::optional<int> CommandLine::check(SimOptions& options)
         (options.eveningsCsvPath == options.csvPath ||
          inputAtCsvTarget(options.eveningsCsvPath, std::vector<std::string>{options.csvPath}))) {
         std::fprintf(stderr, "tavolix-sim: --csv and --evenings-csv name the same file (see --help)\n");
+        return ExitStatus::BadInput;
+    }
+    if (options.excel && options.csvPath.empty() && options.eveningsCsvPath.empty()) {
+        std::fprintf(stderr, "tavolix-sim: --excel goes with --csv or --evenings-csv (see --help)\n");
         return ExitStatus::BadInput;
     }
     if (options.json && options.csvPath == "-") {

@@ -6,32 +6,50 @@
 
 namespace tavolix {
 
-CsvWriter::CsvWriter(std::FILE* out) : out_(out), buffer_(1 << 16) {}
+CsvWriter::CsvWriter(std::FILE* out, CsvForm form)
+    : out_(out), buffer_(1 << 16), separator_(form.separator()), crlf_(form.kind() == CsvForm::Kind::Excel),
+      form_(form)
+{
+}
+
+CsvWriter::CsvWriter(std::string& text, CsvForm form)
+    : text_(&text), buffer_(1 << 16), separator_(form.separator()), crlf_(form.kind() == CsvForm::Kind::Excel),
+      form_(form)
+{
+}
+
+void CsvWriter::append(std::string_view text)
+{
+    if (buffer_.size() - used_ < text.size()) {
+        drain();
+    }
+    std::memcpy(buffer_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+}
 
 void CsvWriter::header()
 {
-    const std::size_t n = std::strlen(Header);
-    std::memcpy(buffer_.data() + used_, Header, n);
-    used_ += n;
+    append(form_.header(Columns));
 }
 
 void CsvWriter::appendRow(const Game& game, const CoupOutcome& coup)
 {
     char* p = buffer_.data() + used_;
     char* const end = buffer_.data() + buffer_.size();
+    const char separator = separator_;
     const auto put = [&](auto value) { p = std::to_chars(p, end, value).ptr; };
     put(game.CoupZaehler());
-    *p++ = ',';
+    *p++ = separator;
     put(coup.number);
-    *p++ = ',';
+    *p++ = separator;
     put(coup.stake);
-    *p++ = ',';
+    *p++ = separator;
     put(coup.win);
-    *p++ = ',';
+    *p++ = separator;
     put(game.bank().Gesamteinsatz());
-    *p++ = ',';
+    *p++ = separator;
     put(game.bank().SaldoNeu());
-    *p++ = ',';
+    *p++ = separator;
     std::uint64_t marks = game.betPanel().marks();
     bool first = true;
     while (marks != 0) {
@@ -42,14 +60,35 @@ void CsvWriter::appendRow(const Game& game, const CoupOutcome& coup)
         put(std::countr_zero(marks));
         marks &= marks - 1;
     }
+    if (crlf_) {
+        *p++ = '\r';
+    }
     *p++ = '\n';
     used_ = static_cast<std::size_t>(p - buffer_.data());
 }
 
+void CsvWriter::resetRow(const Game& game)
+{
+    // Appended piecewise: GCC 12 warns falsely on chains of string sums.
+    std::string row = std::to_string(game.CoupZaehler());
+    for (const std::string& cell : {form_.field(ResetCell), std::string("0"), std::string("0"),
+                                    std::to_string(game.bank().Gesamteinsatz()),
+                                    std::to_string(game.bank().SaldoNeu()), std::string()}) {
+        row += separator_;
+        row += cell;
+    }
+    row += form_.lineEnd();
+    append(row);
+}
+
 void CsvWriter::drain()
 {
-    if (used_ > 0 && !failed_ && std::fwrite(buffer_.data(), 1, used_, out_) != used_) {
-        failed_ = true;
+    if (used_ > 0 && !failed_) {
+        if (text_ != nullptr) {
+            text_->append(buffer_.data(), used_);
+        } else if (std::fwrite(buffer_.data(), 1, used_, out_) != used_) {
+            failed_ = true;
+        }
     }
     used_ = 0;
 }
@@ -57,7 +96,7 @@ void CsvWriter::drain()
 bool CsvWriter::flush()
 {
     drain();
-    if (!failed_ && std::fflush(out_) != 0) {
+    if (!failed_ && out_ != nullptr && std::fflush(out_) != 0) {
         failed_ = true;
     }
     return !failed_;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "CsvForm.h"
 #include "core/Game.h"
 
 namespace tavolix {
@@ -10,12 +12,21 @@ namespace tavolix {
 // Writes one CSV row per coup:
 //   coup,number,stake,win,net_staked,balance,next_bet
 // next_bet lists the numbers marked for the coming coup, ascending, separated
-// by single blanks. Rows are gathered in a buffer and written in blocks.
+// by single blanks. Where the player pressed "Reset" (or a permanence file
+// has its "R"), a row with "R" in the number column: no coup, so stake and
+// win 0, the coup counter, net_staked and balance as they stand, next_bet
+// empty. The permanence reader takes such a row back as the "Reset", so the
+// rows read as a permanence play coup for coup as they were written.
+// Rows are gathered in a buffer and written in blocks, in the CsvForm asked
+// for.
 class CsvWriter {
 public:
-    static constexpr const char* Header = "coup,number,stake,win,net_staked,balance,next_bet\n";
+    static constexpr const char* Columns = "coup,number,stake,win,net_staked,balance,next_bet";
+    static constexpr const char* ResetCell = "R";
 
-    explicit CsvWriter(std::FILE* out);
+    explicit CsvWriter(std::FILE* out, CsvForm form = CsvForm());
+    // The rows appended to `text`, for a window that writes the file itself.
+    explicit CsvWriter(std::string& text, CsvForm form = CsvForm());
 
     void header();
     void row(const Game& game, const CoupOutcome& coup)
@@ -25,6 +36,8 @@ public:
         }
         appendRow(game, coup);
     }
+    // The row of a "Reset", after Game::reset().
+    void resetRow(const Game& game);
 
     // Writes what is buffered; false when the output failed (now or before).
     bool flush();
@@ -34,11 +47,16 @@ private:
     static constexpr std::size_t MaxRow = 256;
 
     void appendRow(const Game& game, const CoupOutcome& coup);
+    void append(std::string_view text);
     void drain();
 
-    std::FILE* out_;
+    std::FILE* out_ = nullptr;
+    std::string* text_ = nullptr;  // instead of out_
     std::vector<char> buffer_;
     std::size_t used_ = 0;
+    char separator_;
+    bool crlf_;
+    CsvForm form_;
     bool failed_ = false;
 };
 

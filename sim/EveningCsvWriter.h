@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "CsvForm.h"
 #include "EveningTally.h"
 #include "stats/EveningFigures.h"
 
@@ -14,15 +15,15 @@ namespace tavolix {
 //   evening,file,first_coup,coups,bets,hits,pieces_staked,pieces_won,net,max_drawdown,ended_by
 // evening counts from 1 over the whole run; first_coup is the 1-based index
 // of the evening's first result within its file; file is empty for random
-// sessions, and quoted when it holds a comma, a quote or a line break; a
-// name that Excel would take for a formula ("=HYPERLINK(…).txt") is written
-// as text there: an apostrophe first, quoted.
+// sessions. Text fields are written as CsvForm::field() guards them: a
+// name that holds the separator is quoted, and one that Excel would take for
+// a formula ("=HYPERLINK(…).txt") is written as text.
 class EveningCsvWriter {
 public:
-    static constexpr const char* Header =
-        "evening,file,first_coup,coups,bets,hits,pieces_staked,pieces_won,net,max_drawdown,ended_by\n";
+    static constexpr const char* Columns =
+        "evening,file,first_coup,coups,bets,hits,pieces_staked,pieces_won,net,max_drawdown,ended_by";
 
-    explicit EveningCsvWriter(std::FILE* out) : out_(out) {}
+    explicit EveningCsvWriter(std::FILE* out, CsvForm form = CsvForm()) : out_(out), form_(form) {}
 
     void header();
     void row(std::string_view file, std::uint64_t firstCoup, const EveningFigures& evening, EveningEnd end);
@@ -32,6 +33,7 @@ public:
 
 private:
     std::FILE* out_;
+    CsvForm form_;
     std::uint64_t evenings_ = 0;
     bool failed_ = false;
 };

@@ -24,6 +24,9 @@ EveningRun::EveningRun(std::span<const JournalAction> recorded, std::int32_t sta
         }
         case JournalAction::Kind::Reset:
             game_.reset();
+            if (csv != nullptr) {
+                csv->resetRow(game_);
+            }
             break;
         case JournalAction::Kind::StartBalance:
             game_.setStartBalance(action.text);
@@ -32,6 +35,16 @@ EveningRun::EveningRun(std::span<const JournalAction> recorded, std::int32_t sta
             break;  // never among the standing actions
         }
     }
+}
+
+std::string EveningRun::csv(std::span<const JournalAction> recorded, std::int32_t startBalance, CsvForm form)
+{
+    std::string text;
+    CsvWriter writer(text, form);
+    writer.header();
+    const EveningRun run(recorded, startBalance, &writer);
+    writer.flush();
+    return text;
 }
 
 }  // namespace tavolix

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "CsvWriter.h"
 #include "core/Game.h"
@@ -15,7 +16,8 @@ namespace tavolix {
 // An evening from the journal played again for the simulator. The recorded
 // actions go through the session first, undos included; the actions that
 // stand after it then go through a game of their own, with a CSV row after
-// each number. The rows are what the window showed coup by coup, and the
+// each number and an "R" row at each "Reset". The rows are what the window
+// showed coup by coup, and the
 // same as a permanence file of those numbers with an "R" for each "Reset"
 // gives, except that a new start balance moves the balance column from its
 // coup on, as it did in the window.
@@ -36,6 +38,10 @@ public:
     EveningFigures figures() const { return account_.figures(game_.bank().Anfangssaldo()); }
     // Recorded actions that could not be played (a damaged file).
     std::size_t skipped() const { return skipped_; }
+
+    // The rows `tavolix-sim --evening ID --csv` writes for the evening,
+    // header first, in `form`.
+    static std::string csv(std::span<const JournalAction> recorded, std::int32_t startBalance, CsvForm form);
 
 private:
     Game game_;

@@ -110,7 +110,7 @@ int runEvening(const SimOptions& options, EveningJournal& journal)
     }
     const std::vector<JournalAction> recorded = journal.actions(info->id);
 
-    RowsTarget<CsvWriter> csvTarget("--csv", options.csvPath);
+    RowsTarget<CsvWriter> csvTarget("--csv", options.csvPath, options.csvForm());
     if (const int status = csvTarget.open(std::vector<std::string>{Utf8Path::text(journal.file())});
         status != ExitStatus::Done) {
         return status;

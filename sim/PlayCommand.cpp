@@ -54,7 +54,7 @@ int PlayCommand::random(const SimOptions& options)
     run.startBalance = options.startBalance;
     run.limits = options.limits();
 
-    RowsTarget<EveningCsvWriter> rowsTarget("--evenings-csv", options.eveningsCsvPath);
+    RowsTarget<EveningCsvWriter> rowsTarget("--evenings-csv", options.eveningsCsvPath, options.csvForm());
     if (const int status = rowsTarget.open({}); status != ExitStatus::Done) {
         return status;
     }
@@ -84,11 +84,11 @@ int PlayCommand::random(const SimOptions& options)
 
 int PlayCommand::files(const SimOptions& options)
 {
-    RowsTarget<CsvWriter> csvTarget("--csv", options.csvPath);
+    RowsTarget<CsvWriter> csvTarget("--csv", options.csvPath, options.csvForm());
     if (const int status = csvTarget.open(options.files); status != ExitStatus::Done) {
         return status;
     }
-    RowsTarget<EveningCsvWriter> rowsTarget("--evenings-csv", options.eveningsCsvPath);
+    RowsTarget<EveningCsvWriter> rowsTarget("--evenings-csv", options.eveningsCsvPath, options.csvForm());
     if (const int status = rowsTarget.open(options.files); status != ExitStatus::Done) {
         return status;
     }

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "CsvForm.h"
 #include "ExitStatus.h"
 #include "OutputFile.h"
 #include "platform/Terminal.h"
@@ -25,8 +26,10 @@ std::optional<std::string> inputAtCsvTarget(const std::string& csvPath, std::spa
 template <typename Writer>
 class RowsTarget {
 public:
-    // `option` asked for the rows to go to `path`.
-    RowsTarget(const char* option, const std::string& path) : option_(option), path_(path) {}
+    // `option` asked for the rows to go to `path`, in `form`.
+    RowsTarget(const char* option, const std::string& path, CsvForm form) : option_(option), path_(path), form_(form)
+    {
+    }
 
     // Starts the rows (header first) after checking that the target is none
     // of `inputs`. 0, or the exit status after a line on standard error.
@@ -50,7 +53,7 @@ public:
             }
             out_ = file_.stream();
         }
-        writer_ = std::make_unique<Writer>(out_);
+        writer_ = std::make_unique<Writer>(out_, form_);
         writer_->header();
         return ExitStatus::Done;
     }
@@ -80,6 +83,7 @@ public:
 private:
     const char* option_;  // the option that asked for them, for messages
     std::string path_;    // empty: not asked for; "-": standard output
+    CsvForm form_;
     OutputFile file_;
     std::unique_ptr<Writer> writer_;
     std::FILE* out_ = nullptr;

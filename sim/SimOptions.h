@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "CsvForm.h"
 #include "stats/EveningLimits.h"
 
 namespace tavolix {
@@ -33,9 +34,12 @@ struct SimOptions {
     std::uint64_t target = 0;         // 0: none
     std::uint64_t eveningLength = 0;  // 0: the files are one evening
     std::string eveningsCsvPath;
+    bool excel = false;         // --excel: the CSV rows in the form a German Excel opens
     bool figures = false;       // the figures of the numbers beside a fair wheel
     std::size_t span = 37;      // --span: the last 37, 74 or 111 numbers; 0 all of them
     bool newestFirst = false;   // --newest-first: the files list the newest number first
+
+    CsvForm csvForm() const { return CsvForm(excel ? CsvForm::Kind::Excel : CsvForm::Kind::Plain); }
 
     EveningLimits limits() const
     {

@@ -70,6 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"2\",\"7\",\"odd\",\"low\",\"1st\"\n",
                    Layout::Table, {{36, 7}}},
         LayoutCase{"csv_tab_and_case", "COUP\tzeit\n12\t20:01\n3\t20:02\n", Layout::Table, {{12, 3}}},
+        // The simulator's rows: "coup" counts, "number" holds the numbers,
+        // whichever comes first; a "Reset" is an "R" row.
+        LayoutCase{"csv_number_column_before_coup", "coup,number,stake\n1,12,0\n2,13,0\n2,R,0\n3,0,5\n",
+                   Layout::Table, {{12, 13, PermanenceText::ResetMark, 0}}},
+        LayoutCase{"csv_coup_after_zahl", "Zahl;Coup;Farbe\n5;1;rot\nReset;1;\n10;2;schwarz\n", Layout::Table,
+                   {{5, PermanenceText::ResetMark, 10}}},
+        LayoutCase{"csv_simulator_rows_for_excel",
+                   "\xEF\xBB\xBF" "coup;number;stake;win;net_staked;balance;next_bet\r\n"
+                   "5;5;0;0;0;1000;1 2 3 4 5\r\n5;R;0;0;0;1000;\r\n6;7;0;0;0;1000;\r\n",
+                   Layout::Table, {{5, PermanenceText::ResetMark, 7}}},
         LayoutCase{"csv_one_numeric_column_unnamed", "Zeit;Ergebnis\n20:01;14\n20:02;9\n", Layout::Table,
                    {{14, 9}}},
         LayoutCase{"json_numbers", " [1, 2,\n 36, 0] ", Layout::Json, {{1, 2, 36, 0}}},

@@ -32,7 +32,43 @@ check "formula-like file name: status" [ "$status" -eq 0 ]
 check "formula-like file name: as text" grep -Fqx "1,\"'=HYPERLINK(1).txt\",1,8,2,1,11,36,25,5,end" <<<"$out"
 run --evenings-csv - -- -12
 check "number-like file name: as it is" grep -Fqx "1,-12,1,8,2,1,11,36,25,5,end" <<<"$out"
+
+# The same for Excel: byte-order mark, ";", CRLF, and the same guard, also
+# for names that start with "+", "-" or "@" or hold the separator.
+cp "$data/worked_example.txt" "$work/+SUM(1;2).txt"
+cp "$data/worked_example.txt" "$work/@x.txt"
+cp "$data/worked_example.txt" "$work/Müller; Tisch 2.txt"
+cp "$data/worked_example.txt" "$work/Müller, Tisch 2.txt"
+excel_row() {
+  "$sim" --excel --evenings-csv - -- "$1" >"$work/excel.csv" 2>"$work/err"
+}
+excel_row "=HYPERLINK(1).txt"
+check "excel evenings: status" [ $? -eq 0 ]
+check "excel evenings: mark, ';' and CRLF" cmp -s <(head -1 "$work/excel.csv") \
+  <(printf '\xEF\xBB\xBFevening;file;first_coup;coups;bets;hits;pieces_staked;pieces_won;net;max_drawdown;ended_by\r\n')
+while IFS='|' read -r name field; do
+  excel_row "$name"
+  check "excel evenings: the name $name" [ "$(sed -n 2p "$work/excel.csv")" = "1;$field;1;8;2;1;11;36;25;5;end"$'\r' ]
+done <<'EOF_NAMES'
+=HYPERLINK(1).txt|"'=HYPERLINK(1).txt"
+-12|-12
++SUM(1;2).txt|"'+SUM(1;2).txt"
+@x.txt|"'@x.txt"
+Müller; Tisch 2.txt|"Müller; Tisch 2.txt"
+Müller, Tisch 2.txt|Müller, Tisch 2.txt
+EOF_NAMES
+run --csv - --evenings-csv "$work/plain-evenings.csv" "Müller; Tisch 2.txt"
+check "plain evenings: a name with ';' as it is" grep -Fqx "1,Müller; Tisch 2.txt,1,8,2,1,11,36,25,5,end" \
+  "$work/plain-evenings.csv"
 popd >/dev/null || exit 1
+
+# --excel for the coups: the plain rows with ";", a byte-order mark and CRLF.
+"$sim" --excel --csv "$work/coups-excel.csv" "$data/worked_example.txt" "$data/stop_rules.txt" 2>"$work/err"
+check "excel coups: status" [ $? -eq 0 ]
+check "excel coups: byte-order mark first" [ "$(head -c 3 "$work/coups-excel.csv" | od -An -tx1 | tr -d ' ')" = efbbbf ]
+check "excel coups: every line ends in CRLF" [ "$(grep -c $'\r$' "$work/coups-excel.csv")" -eq "$(wc -l <"$work/coups-excel.csv")" ]
+check "excel coups: otherwise the plain rows with ';'" \
+  cmp -s <(tail -c +4 "$work/coups-excel.csv" | tr -d '\r' | tr ';' ',') "$data/two_series.csv"
 
 # Standard input and the summary.
 "$sim" - <"$data/worked_example.txt" >"$work/out" 2>"$work/err"
@@ -289,7 +325,8 @@ check "version: status" [ "$status" -eq 0 ]
 check "version: 'tavolix-sim X.Y.Z'" grep -Eqx 'tavolix-sim [0-9]+\.[0-9]+\.[0-9]+' <<<"$out"
 for bad in "--random abc" "--random 0" "--random -5" "--random 10 --threads 0" "--sessions 5 x.txt" \
             "--random 10 $data/worked_example.txt" "--random 10 --csv out.csv" "--seed 1 x.txt" \
-            "--json --csv - $data/worked_example.txt" "--random 99999999999999999999999"; do
+            "--json --csv - $data/worked_example.txt" "--random 99999999999999999999999" \
+            "--excel $data/worked_example.txt" "--excel --random 10" "--excel --figures $data/worked_example.txt"; do
   run $bad
   check "bad call '$bad': status" [ "$status" -eq 2 ]
   check "bad call '$bad': one line" [ "$(wc -l <"$work/err")" -eq 1 ]

@@ -84,11 +84,28 @@ else
 fi
 
 # Played again: the coups that stand after the undos, exactly as a file run
-# of the same numbers gives them.
+# of the same numbers gives them, and an "R" row where the "Reset" stands.
 run "${here[@]}" --evening 1 --csv "$work/evening1.csv"
 check "replay: status" [ "$status" -eq 0 ]
 check "replay: quiet" [ -z "$out$err" ]
-check "replay: the rows of two_series.csv" cmp -s "$work/evening1.csv" "$data/two_series.csv"
+check "replay: the rows of two_series.csv" cmp -s <(grep -v '^[0-9]*,R,' "$work/evening1.csv") "$data/two_series.csv"
+check "replay: the Reset after coup 8" [ "$(sed -n 10p "$work/evening1.csv")" = "8,R,0,0,-25,1025," ]
+check "replay: one Reset row" [ "$(grep -c ',R,' "$work/evening1.csv")" -eq 1 ]
+# Its rows read back as a permanence play the evening coup for coup, in
+# either form; the Excel form is the plain one with a byte-order mark, ";"
+# and CRLF.
+"$sim" --csv - "$work/evening1.csv" >"$work/again1.csv" 2>"$work/err"
+drop_cr "$work/again1.csv"
+check "round trip csv: read back quietly" [ ! -s "$work/err" ]
+check "round trip csv: the same rows" cmp -s "$work/again1.csv" "$work/evening1.csv"
+run "${here[@]}" --evening 1 --csv "$work/evening1-excel.csv" --excel
+check "excel: status" [ "$status" -eq 0 ]
+check "excel: the plain rows with a mark, ';' and CRLF" \
+  cmp -s <(printf '\xEF\xBB\xBF'; sed 's/,/;/g; s/$/\r/' "$work/evening1.csv") "$work/evening1-excel.csv"
+"$sim" --csv - "$work/evening1-excel.csv" >"$work/again1-excel.csv" 2>"$work/err"
+drop_cr "$work/again1-excel.csv"
+check "round trip excel: read back quietly" [ ! -s "$work/err" ]
+check "round trip excel: the same rows" cmp -s "$work/again1-excel.csv" "$work/evening1.csv"
 "$make_evening" --export "$journal" 1 >"$work/evening1.txt"
 drop_cr "$work/evening1.txt"
 check "export: has its R line" grep -qx R "$work/evening1.txt"

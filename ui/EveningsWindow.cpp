@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EveningsWindow.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -26,6 +28,7 @@
 #include "SuggestedFile.h"
 #include "journal/JournalError.h"
 #include "journal/PermanenceExport.h"
+#include "sim/EveningRun.h"
 
 namespace tavolix {
 
@@ -83,9 +86,9 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    save_ = new QPushButton(QStringLiteral("Permanenz speichern…"), this);
-    save_->setObjectName(QStringLiteral("SavePermanence"));
-    connect(save_, &QPushButton::clicked, this, &EveningsWindow::savePermanenceClicked);
+    export_ = new QPushButton(QStringLiteral("Exportieren…"), this);
+    export_->setObjectName(QStringLiteral("ExportEvening"));
+    connect(export_, &QPushButton::clicked, this, &EveningsWindow::exportClicked);
     continue_ = new QPushButton(QStringLiteral("Fortsetzen"), this);
     continue_->setObjectName(QStringLiteral("ContinueEvening"));
     connect(continue_, &QPushButton::clicked, this, &EveningsWindow::continueChosen);
@@ -112,7 +115,7 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(continue_);
-    buttons->addWidget(save_);
+    buttons->addWidget(export_);
     buttons->addWidget(print_);
     buttons->addWidget(pdf_);
     buttons->addWidget(delete_);
@@ -258,7 +261,7 @@ std::optional<std::int64_t> EveningsWindow::chosenEvening() const
 void EveningsWindow::choiceChanged()
 {
     const EveningSummary* chosen = chosenSummary();
-    for (QPushButton* button : {save_, print_, pdf_, delete_}) {
+    for (QPushButton* button : {export_, print_, pdf_, delete_}) {
         button->setEnabled(chosen != nullptr);
     }
     // As the list was read; continueChosen() asks again.
@@ -298,7 +301,12 @@ void EveningsWindow::continueChosen()
     reload();  // it runs now wherever it was taken up
 }
 
-void EveningsWindow::savePermanenceClicked()
+QStringList EveningsWindow::exportFilters()
+{
+    return {QStringLiteral("Permanenz (*.txt)"), QStringLiteral("CSV (*.csv)"), QStringLiteral("CSV für Excel (*.csv)")};
+}
+
+void EveningsWindow::exportClicked()
 {
     const EveningSummary* chosen = chosenSummary();
     if (chosen == nullptr) {
@@ -307,14 +315,26 @@ void EveningsWindow::savePermanenceClicked()
     const QDateTime start = localTime(chosen->info.startedAtMs);
     const QString suggested =
         SuggestedFile::named(QStringLiteral("abend-%1.txt").arg(start.toString(QStringLiteral("yyyy-MM-dd-HHmm"))));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Permanenz speichern"), suggested,
-                                                      QStringLiteral("Permanenz (*.txt);;Alle Dateien (*)"));
-    if (!path.isEmpty()) {
-        savePermanence(path);
+    const QStringList filters = exportFilters();
+    QFileDialog dialog(this, QStringLiteral("Abend exportieren"), suggested);
+    dialog.setObjectName(QStringLiteral("ExportEveningDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    // A name typed without an ending gets that of the chosen type (Qt's own
+    // dialog also changes the ending of the suggested name).
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &filters](const QString& filter) {
+        dialog.setDefaultSuffix(filter == filters.front() ? QStringLiteral("txt") : QStringLiteral("csv"));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
     }
+    const auto form = static_cast<ExportForm>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
+    exportChosen(dialog.selectedFiles().front(), form);
 }
 
-bool EveningsWindow::savePermanence(const QString& path)
+bool EveningsWindow::exportChosen(const QString& path, ExportForm form)
 {
     const std::optional<std::int64_t> evening = chosenEvening();
     EveningJournal* journal = this->journal();
@@ -327,7 +347,19 @@ bool EveningsWindow::savePermanence(const QString& path)
         if (!info) {
             failure = QStringLiteral("Der Abend ist nicht mehr aufgezeichnet");
         } else {
-            const std::string text = PermanenceExport::text(*info, journal->actions(*evening));
+            const std::vector<JournalAction> actions = journal->actions(*evening);
+            std::string text;
+            switch (form) {
+            case ExportForm::Permanence:
+                text = PermanenceExport::text(*info, actions);
+                break;
+            case ExportForm::Csv:
+                text = EveningRun::csv(actions, info->startBalance, CsvForm(CsvForm::Kind::Plain));
+                break;
+            case ExportForm::ExcelCsv:
+                text = EveningRun::csv(actions, info->startBalance, CsvForm(CsvForm::Kind::Excel));
+                break;
+            }
             failure = JournalMessage::writeChosenFile(path, text);
         }
     } catch (const JournalError& error) {

@@ -21,9 +21,10 @@ class EveningListModel;
 
 // The player's past evenings, newest first, as the journal holds them:
 // table, date, start and end, coups, bets, hits, pieces staked and won, net
-// result and final balance. A chosen evening can be saved as a permanence
-// file for the simulator, printed as a permanence sheet or saved as PDF,
-// deleted after a question, or continued
+// result and final balance. A chosen evening can be exported (as a
+// permanence file for the simulator, or coup by coup as CSV, plain or for
+// Excel), printed as a permanence sheet or saved as PDF, deleted after a
+// question, or continued
 // ("Fortsetzen" or a double click) when no running program has it open.
 // "Importieren…" turns a permanence file into evenings of their own.
 //
@@ -53,9 +54,18 @@ public:
 
     // The evening chosen in the list, if any.
     std::optional<std::int64_t> chosenEvening() const;
-    // Writes the chosen evening as a permanence file; false, after an error
+    // What "Exportieren…" writes, chosen by the file type of its dialog:
+    // the evening as a permanence text (PermanenceExport), or one row per
+    // coup as `tavolix-sim --evening ID --csv` writes it, plain or with
+    // `--excel` (CsvForm). Each of them read as a permanence plays the
+    // evening coup for coup.
+    enum class ExportForm { Permanence, Csv, ExcelCsv };
+    // The file types of the dialog, in its order.
+    static QStringList exportFilters();
+
+    // Writes the chosen evening to `path` in `form`; false, after an error
     // box, when that failed.
-    bool savePermanence(const QString& path);
+    bool exportChosen(const QString& path, ExportForm form);
 
     // Writes the chosen evening's permanence sheet as a PDF file; false,
     // after an error box, when that failed.
@@ -82,8 +92,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // "Permanenz speichern…": a file dialog, then savePermanence().
-    void savePermanenceClicked();
+    // "Exportieren…": a file dialog, then exportChosen() in the form of the
+    // file type chosen there.
+    void exportClicked();
     // "Drucken…": the print preview of the chosen evening's sheet.
     void printClicked();
     // "Als PDF speichern…": a file dialog, then saveSheetPdf().
@@ -113,7 +124,7 @@ private:
     std::deque<std::int64_t> unplayed_;
     QTimer* filler_;
     QLabel* status_;
-    QPushButton* save_;
+    QPushButton* export_;
     QPushButton* print_;
     QPushButton* pdf_;
     QPushButton* delete_;

@@ -2,11 +2,17 @@
 // The window of the past evenings with several tables: each evening's table,
 // a continued evening marked with its last end, and "Fortsetzen" (or a
 // double click) asking for an evening that no running program has open;
-// the list following an evening played on while it is shown.
+// the list following an evening played on while it is shown; "Exportieren…"
+// in each of its forms, each read back as a permanence.
 
 #include <memory>
+#include <string>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -19,12 +25,35 @@
 #include "WindowProbe.h"
 #include "journal/EveningJournal.h"
 #include "journal/EveningRecorder.h"
+#include "sim/Backtest.h"
+#include "sim/CsvWriter.h"
 
 using namespace tavolix;
 
 namespace {
 
 enum Column { Table, Date, Start, End, Coups };
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The rows tavolix-sim writes for a permanence file played from 1000
+// pieces; empty when the file is refused.
+QByteArray playedRows(const QString& path)
+{
+    std::string rows;
+    CsvWriter writer(rows);
+    writer.header();
+    Backtest backtest(1000);
+    if (!backtest.playFile(path.toStdString(), &writer, stderr)) {
+        return {};
+    }
+    writer.flush();
+    return QByteArray::fromStdString(rows);
+}
 
 class EveningsWindowTest : public QObject {
     Q_OBJECT
@@ -179,6 +208,77 @@ private Q_SLOTS:
         window.show();
         QCOMPARE(coups(1), QStringLiteral("13"));
         QCOMPARE(window.chosenEvening(), std::optional<std::int64_t>(ended));
+    }
+
+    // "Exportieren…" writes the evening as a permanence text, as CSV, or as
+    // CSV for Excel (byte-order mark, ";", CRLF); the CSV rows have an "R"
+    // row where the "Reset" stands. Read back as a permanence, each form
+    // plays the evening coup for coup. The dialog's file type chooses the
+    // form, and a name typed without an ending gets that of the type.
+    void exportsEachFormForReadingBack()
+    {
+        const std::int64_t evening = journal_->begin(1000, {}, 1000);
+        int step = 0;
+        for (const char* action : {"1", "2", "17", "U", "3", "4", "5", "7", "3", "8", "R", "1", "2", "3", "4", "5",
+                                   "1", "6", "7", "8"}) {
+            const std::string a = action;
+            const std::int64_t at = 1000 + ++step;
+            journal_->append(evening, a == "U"   ? JournalAction::undo(at)
+                                      : a == "R" ? JournalAction::reset(at)
+                                                 : JournalAction::numberPlayed(std::stoi(a), at));
+        }
+        journal_->end(evening, 5000);
+        EveningsWindow window([this] { return journal_.get(); });
+        window.show();
+        auto* list = WindowProbe::child<QTableView>(&window, "EveningList");
+        list->selectRow(0);
+
+        const QString text = home_->filePath(QStringLiteral("abend.txt"));
+        const QString plain = home_->filePath(QStringLiteral("abend.csv"));
+        const QString excel = home_->filePath(QStringLiteral("abend-excel.csv"));
+        QVERIFY(window.exportChosen(text, EveningsWindow::ExportForm::Permanence));
+        QVERIFY(window.exportChosen(plain, EveningsWindow::ExportForm::Csv));
+        QVERIFY(window.exportChosen(excel, EveningsWindow::ExportForm::ExcelCsv));
+
+        const QByteArray rows = contents(plain);
+        const QList<QByteArray> lines = rows.split('\n');
+        QCOMPARE(lines.size(), 1 + 17 + 1 + 1);  // header, coups, "Reset", the end of the last line
+        QCOMPARE(lines.front(), QByteArray("coup,number,stake,win,net_staked,balance,next_bet"));
+        QCOMPARE(lines.at(8), QByteArray("8,8,0,0,-25,1025,"));
+        QCOMPARE(lines.at(9), QByteArray("8,R,0,0,-25,1025,"));
+        QCOMPARE(lines.at(18), QByteArray("17,8,7,0,-38,1038,1 5 6 7 8"));
+        QVERIFY(!rows.contains('\r'));
+
+        QByteArray forExcel = contents(excel);
+        QVERIFY(forExcel.startsWith("\xEF\xBB\xBF" "coup;number;stake;win;net_staked;balance;next_bet\r\n"));
+        QCOMPARE(forExcel.count("\r\n"), forExcel.count('\n'));
+        QVERIFY(!forExcel.contains(','));  // whole numbers only: no decimal comma either
+        QCOMPARE(forExcel.mid(3).replace("\r\n", "\n").replace(';', ','), rows);
+
+        for (const QString& path : {text, plain, excel}) {
+            QCOMPARE(playedRows(path), rows);
+        }
+
+        // Through the dialog: "CSV für Excel", a name without an ending.
+        QCOMPARE(EveningsWindow::exportFilters(),
+                 QStringList({QStringLiteral("Permanenz (*.txt)"), QStringLiteral("CSV (*.csv)"),
+                              QStringLiteral("CSV für Excel (*.csv)")}));
+        const QString typed = home_->filePath(QStringLiteral("für Excel"));
+        ModalDriver::onNext("QFileDialog", [typed](QWidget* dialog) {
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(types != nullptr && name != nullptr);
+            QCOMPARE(types->count(), 3);
+            types->setFocus();
+            QTest::keyClick(types, Qt::Key_Down);
+            QTest::keyClick(types, Qt::Key_Down);
+            QCOMPARE(types->currentText(), QStringLiteral("CSV für Excel (*.csv)"));
+            name->setText(typed);
+            static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept(), which checks the name
+        });
+        QTest::mouseClick(WindowProbe::child<QPushButton>(&window, "ExportEvening"), Qt::LeftButton);
+        QCOMPARE(WindowProbe::child<QPushButton>(&window, "ExportEvening")->text(), QStringLiteral("Exportieren…"));
+        QCOMPARE(contents(typed + QStringLiteral(".csv")), contents(excel));
     }
 
     // Esc closes the list, from the list itself and from a button, as it

@@ -752,7 +752,7 @@ private Q_SLOTS:
         // the "Reset" where it was pressed.
         list->selectRow(1);
         const QString saved = home_->filePath(QStringLiteral("abend.txt"));
-        QVERIFY(window->savePermanence(saved));
+        QVERIFY(window->exportChosen(saved, EveningsWindow::ExportForm::Permanence));
         std::FILE* file = Utf8Path::open(saved.toStdString(), "rb");
         QVERIFY(file != nullptr);
         PermanenceReader reader(file);
@@ -764,7 +764,7 @@ private Q_SLOTS:
         QCOMPARE(numbers, expected);
         // A folder that is not there: said in German.
         const QString nowhere = home_->filePath(QStringLiteral("fehlt/abend.txt"));
-        QVERIFY(!window->savePermanence(nowhere));
+        QVERIFY(!window->exportChosen(nowhere, EveningsWindow::ExportForm::Permanence));
         QCOMPARE(boxes.names(), QStringList{QStringLiteral("ErrorBox")});
         QCOMPARE(boxes.seen().back().text, QStringLiteral("„%1“ kann nicht geschrieben werden: Der Ordner „%2“ "
                                                           "existiert nicht.")
@@ -776,7 +776,7 @@ private Q_SLOTS:
         const HANDLE held = ::CreateFileW(Utf8Path::toPath(saved.toStdString()).c_str(), GENERIC_READ, 0, nullptr,
                                           OPEN_EXISTING, 0, nullptr);
         QVERIFY(held != INVALID_HANDLE_VALUE);
-        const bool savedWhileHeld = window->savePermanence(saved);
+        const bool savedWhileHeld = window->exportChosen(saved, EveningsWindow::ExportForm::Permanence);
         ::CloseHandle(held);
         QVERIFY(!savedWhileHeld);
         QVERIFY2(boxes.seen().back().text.contains(QStringLiteral("von einem anderen Programm geöffnet")),

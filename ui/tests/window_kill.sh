@@ -250,7 +250,9 @@ check_replay() {
     return
   fi
   expected=$(standing_numbers)
-  csv=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next } { print $col["number"] }' "$work/replay.csv")
+  # (An "R" row stands where a "Reset" stands; no coup.)
+  csv=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next } $col["number"] != "R" { print $col["number"] }' \
+    "$work/replay.csv")
   if [ "$csv" != "$expected" ]; then
     fail "$label: the numbers standing in the journal are $(echo $csv), the window's $(echo $expected)"
     return
@@ -267,8 +269,8 @@ check_replay() {
   bad=$(printf '%s\n' "${balances[@]}" | awk -F, '
     NR == FNR { start[FNR] = $1; next }
     FNR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
-    {
-      row = FNR - 1
+    $col["number"] != "R" {
+      row++
       net += $col["stake"] - $col["win"]
       if ($col["balance"] != start[row] - net) {
         printf "coup %d: balance %s, expected %d - %d\n", row, $col["balance"], start[row], net
