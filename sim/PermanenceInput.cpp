@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "journal/SystemErrorText.h"
 #include "platform/Utf8Path.h"
 
 namespace tavolix {
@@ -78,21 +79,33 @@ bool PermanenceInput::read(std::FILE* file, bool newestFirst)
     }
     sessions = std::move(result.sessions);
     if (newestFirst) {
-        std::reverse(sessions.begin(), sessions.end());
-        for (PermanenceSession& session : sessions) {
-            std::reverse(session.numbers.begin(), session.numbers.end());
-            for (std::size_t& start : session.lineStarts) {
-                start = session.numbers.size() - start;
-            }
-            std::reverse(session.lineStarts.begin(), session.lineStarts.end());
-        }
+        turnRound();
+    } else {
+        settle();
     }
+    return true;
+}
+
+void PermanenceInput::turnRound()
+{
+    std::reverse(sessions.begin(), sessions.end());
+    for (PermanenceSession& session : sessions) {
+        std::reverse(session.numbers.begin(), session.numbers.end());
+        for (std::size_t& start : session.lineStarts) {
+            start = session.numbers.size() - start;
+        }
+        std::reverse(session.lineStarts.begin(), session.lineStarts.end());
+    }
+    settle();
+}
+
+void PermanenceInput::settle()
+{
     warnings = PermanenceWarnings::of(sessions);
     numbers.clear();
     for (const PermanenceSession& session : sessions) {
         numbers.insert(numbers.end(), session.numbers.begin(), session.numbers.end());
     }
-    return true;
 }
 
 void PermanenceInput::report(std::FILE* errors, const std::string& shownName) const
@@ -209,6 +222,15 @@ std::string PermanenceInput::german(const PermanenceWarning& w, const std::strin
                       "höher beim fairen Rad: " + einsZu(w.p) + ").";
     }
     return {};
+}
+
+std::string PermanenceInput::refusal(const std::string& path) const
+{
+    if (failure_) {
+        return german(*failure_, path);
+    }
+    return "Die Datei „" + path + "“ lässt sich nicht " + (openFailed_ ? "öffnen: " : "lesen: ") +
+           SystemErrorText::german(systemError_);
 }
 
 }  // namespace tavolix
