@@ -133,7 +133,23 @@ bool measure(SimulationWindow& window, QSignalSpy& ended, const LongEvening& eve
         window.findChild<QSpinBox*>(random ? QStringLiteral("CoupsPerEvening") : QStringLiteral("EveningLength"))
             ->setValue(evening.coups);
         window.findChild<QSpinBox*>(QStringLiteral("Evenings"))->setValue(1);
-        window.setFiles(random ? QStringList() : QStringList{evening.file});
+        if (random) {
+            window.setFiles({});
+            return;
+        }
+        // The file is read and its order asked: Enter, oldest first.
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        answer.start();
+        window.setFiles({evening.file});
+        while (window.choosingFiles()) {
+            QTest::qWait(10);
+        }
     };
     set();
     ended.clear();

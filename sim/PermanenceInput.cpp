@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "journal/SystemErrorText.h"
 #include "platform/Utf8Path.h"
 
 namespace tavolix {
@@ -78,14 +79,26 @@ bool PermanenceInput::read(std::FILE* file, bool newestFirst)
     }
     sessions = std::move(result.sessions);
     if (newestFirst) {
-        turnRound(sessions);
+        turnRound();
+    } else {
+        settle();
     }
+    return true;
+}
+
+void PermanenceInput::turnRound()
+{
+    turnRound(sessions);
+    settle();
+}
+
+void PermanenceInput::settle()
+{
     warnings = PermanenceWarnings::of(sessions);
     numbers.clear();
     for (const PermanenceSession& session : sessions) {
         numbers.insert(numbers.end(), session.numbers.begin(), session.numbers.end());
     }
-    return true;
 }
 
 void PermanenceInput::report(std::FILE* errors, const std::string& shownName) const
@@ -209,11 +222,27 @@ void PermanenceInput::turnRound(std::vector<PermanenceSession>& sessions)
     std::reverse(sessions.begin(), sessions.end());
     for (PermanenceSession& session : sessions) {
         std::reverse(session.numbers.begin(), session.numbers.end());
-        for (std::size_t& start : session.lineStarts) {
-            start = session.numbers.size() - start;
+        // A line [start, next) ends up at [size - next, size - start): the
+        // boundaries between lines stay, read from the other end, and the
+        // first line starts at 0 again.
+        const std::size_t size = session.numbers.size();
+        std::vector<std::size_t> starts{0};
+        for (auto start = session.lineStarts.rbegin(); start != session.lineStarts.rend(); ++start) {
+            if (*start > 0 && *start < size) {
+                starts.push_back(size - *start);
+            }
         }
-        std::reverse(session.lineStarts.begin(), session.lineStarts.end());
+        session.lineStarts = session.lineStarts.empty() ? std::vector<std::size_t>{} : std::move(starts);
     }
+}
+
+std::string PermanenceInput::refusal(const std::string& path) const
+{
+    if (failure_) {
+        return german(*failure_, path);
+    }
+    return "Die Datei „" + path + "“ lässt sich nicht " + (openFailed_ ? "öffnen: " : "lesen: ") +
+           SystemErrorText::german(systemError_);
 }
 
 }  // namespace tavolix

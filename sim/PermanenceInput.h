@@ -27,6 +27,10 @@ public:
     bool read(const std::string& path, bool newestFirst);
     // The same from a file already open, which stays open.
     bool read(std::FILE* file, bool newestFirst);
+    // Turns what was read round, as read() with the other `newestFirst`
+    // would have given it; the warnings follow (an overlap is found from
+    // its other end).
+    void turnRound();
     const std::optional<PermanenceFailure>& failure() const { return failure_; }
     // Without failure(): the system's error, and whether opening (rather
     // than reading) failed.
@@ -48,8 +52,13 @@ public:
     // The window's sentence for each, naming the file.
     static std::string german(const PermanenceFailure& failure, const std::string& path);
     static std::string german(const PermanenceWarning& warning, const std::string& path);
+    // After a failed read(): why, in the window's words, naming the file.
+    std::string refusal(const std::string& path) const;
 
 private:
+    // The numbers and warnings of the sessions.
+    void settle();
+
     std::optional<PermanenceFailure> failure_;
     int systemError_ = 0;
     bool openFailed_ = false;

@@ -109,18 +109,16 @@ std::optional<SimulationRun::Path> playFileEvening(const SimulationRun::Inputs& 
     return SimulationRun::Path{evening, played.net(), played.coups(), balances.points()};
 }
 
-// Reads a file whole, in any layout PermanenceText reads. A German message
-// when it cannot be read, naming the file, and the line and column where a
-// token is no roulette number.
-std::string readFile(const std::string& path, std::vector<Number>& numbers, const std::atomic<bool>& stop)
+// Reads a file whole, in any layout PermanenceText reads, turned round when
+// it lists its newest number first. A German message when it cannot be
+// read, naming the file, and the line and column where a token is no
+// roulette number. Its warnings were shown when it was chosen.
+std::string readFile(const std::string& path, bool newestFirst, std::vector<Number>& numbers,
+                     const std::atomic<bool>& stop)
 {
     PermanenceInput input;
-    if (!input.read(path, false)) {
-        if (input.failure()) {
-            return PermanenceInput::german(*input.failure(), path);
-        }
-        return "Die Datei „" + path + "“ lässt sich nicht " +
-               (input.openFailed() ? "öffnen: " : "lesen: ") + SystemErrorText::german(input.systemError());
+    if (!input.read(path, newestFirst)) {
+        return input.refusal(path);
     }
     if (!stop) {
         numbers.insert(numbers.end(), input.numbers.begin(), input.numbers.end());
@@ -225,7 +223,8 @@ SimulationRun::Outcome runFiles(const SimulationRun::Inputs& inputs, std::atomic
     std::vector<std::vector<Number>> files(inputs.files.size());
     std::uint64_t results = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (std::string error = readFile(inputs.files[i], files[i], stop); !error.empty()) {
+        const bool newestFirst = i < inputs.newestFirst.size() && inputs.newestFirst[i];
+        if (std::string error = readFile(inputs.files[i], newestFirst, files[i], stop); !error.empty()) {
             return {{}, std::move(error)};
         }
         results += static_cast<std::uint64_t>(
@@ -368,6 +367,15 @@ std::string SimulationRun::json(const Result& result, const Inputs& inputs)
         }
         files += ']';
         field("files", files);
+        std::string order = "[";
+        for (std::size_t i = 0; i < inputs.files.size(); ++i) {
+            if (order.size() > 1) {
+                order += ',';
+            }
+            order += i < inputs.newestFirst.size() && inputs.newestFirst[i] ? "true" : "false";
+        }
+        order += ']';
+        field("newest_first", order);
     }
     field("start_balance", std::to_string(inputs.startBalance));
     field("loss_limit", numberOrNull(inputs.lossLimit));

@@ -41,6 +41,9 @@ public:
         std::uint64_t evenings = 10000;  // random only
         std::uint64_t seed = 1;          // random only
         std::vector<std::string> files;  // files only
+        // Files only, one for each file: it lists its newest number first
+        // (and is turned round). A file without one lists its oldest first.
+        std::vector<bool> newestFirst;
         std::int32_t startBalance = Bank::DefaultStartBalance;
         std::optional<std::int64_t> lossLimit;  // from 1
         std::optional<std::int64_t> winTarget;  // from 1

@@ -3,7 +3,9 @@
 // the file, the line and the column; and as the command line says it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "sim/PermanenceInput.h"
 
@@ -63,6 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
              "Die Datei „C:\\Spiele\\Jürgen.csv“ ist größer als 64 MiB und damit keine Permanenz.",
              "tavolix-sim: 'day.csv' is larger than 64 MiB, more than a permanence can be"}),
     [](const testing::TestParamInfo<Said>& info) { return std::string(info.param.name); });
+
+TEST(PermanenceInput, TurnedRoundKeepsTheLinesOfTheFile)
+{
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fputs("1 2 3\n4 5\n6 7 8 9\n\n10 11\n", file);
+    std::rewind(file);
+    PermanenceInput input;
+    ASSERT_TRUE(input.read(file, true));
+    std::fclose(file);
+    ASSERT_EQ(input.sessions.size(), 2U);
+    EXPECT_EQ(input.sessions[0].numbers, (std::vector<Number>{11, 10}));
+    EXPECT_EQ(input.sessions[1].numbers, (std::vector<Number>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    // The lines 9 8 7 6 | 5 4 | 3 2 1, as the file has them.
+    EXPECT_EQ(input.sessions[1].lineStarts, (std::vector<std::size_t>{0, 4, 6}));
+    EXPECT_EQ(input.numbers, (std::vector<Number>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+}
 
 }  // namespace
 }  // namespace tavolix

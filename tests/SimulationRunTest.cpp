@@ -318,3 +318,54 @@ TEST(SimulationRun, PathsAreTheEveningsPlayed)
     expectPaths(inputs, evenings);
     std::filesystem::remove_all(scratch);
 }
+
+// A file that lists its newest number first is played turned round: its
+// evenings are those of the numbers from the bottom of the file up.
+TEST(SimulationRun, FileListingTheNewestFirstIsPlayedTurnedRound)
+{
+    const std::filesystem::path scratch = test::ScratchFolder::create("tavolix-simrun");
+    ASSERT_FALSE(scratch.empty());
+    const std::string path = Utf8Path::text(scratch) + "/neueste-oben.txt";
+    std::vector<Number> listed;
+    {
+        std::mt19937 random(11);
+        std::ofstream file(Utf8Path::toPath(path));
+        for (int i = 0; i < 450; ++i) {
+            listed.push_back(static_cast<Number>(random() % WheelNumbers));
+            file << int{listed.back()} << (i % 9 == 8 ? '\n' : ' ');
+        }
+    }
+    SimulationRun::Inputs inputs;
+    inputs.source = SimulationRun::Source::Files;
+    inputs.coups = 100;
+    inputs.lossLimit = 30;
+    inputs.files = {path};
+    inputs.newestFirst = {true};
+    std::vector<std::vector<Number>> evenings;
+    for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+        if (evenings.empty() || evenings.back().size() == inputs.coups) {
+            evenings.emplace_back();
+        }
+        evenings.back().push_back(*it);
+    }
+    expectPaths(inputs, evenings);
+
+    // Read from the top down, the same numbers give other evenings.
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<std::uint64_t> total{0};
+    const std::atomic<bool> stop{false};
+    const SimulationRun::Outcome turned = SimulationRun::run(inputs, done, total, stop);
+    inputs.newestFirst = {false};
+    const SimulationRun::Outcome asListed = SimulationRun::run(inputs, done, total, stop);
+    ASSERT_TRUE(turned.result && asListed.result);
+    const auto paths = [](const SimulationRun::Outcome& outcome) {
+        std::vector<std::vector<BalancePath::Point>> points;
+        for (const SimulationRun::Path& path : outcome.result->paths) {
+            points.push_back(path.points);
+        }
+        return points;
+    };
+    EXPECT_NE(paths(turned), paths(asListed));
+    EXPECT_NE(SimulationRun::json(*turned.result, inputs).find("\"newest_first\":[false]"), std::string::npos);
+    std::filesystem::remove_all(scratch);
+}

@@ -9,7 +9,6 @@
 #include "JournalMessage.h"
 #include "PermanenceSheet.h"
 #include "journal/JournalError.h"
-#include "journal/SystemErrorText.h"
 #include "sim/PermanenceInput.h"
 
 namespace tavolix {
@@ -58,13 +57,7 @@ std::vector<std::int64_t> EveningFiles::importFile(QWidget* parent, EveningJourn
 {
     PermanenceInput input;
     if (!input.read(path.toStdString(), false)) {
-        if (input.failure()) {
-            ErrorBox::show(parent, QString::fromStdString(PermanenceInput::german(*input.failure(), path.toStdString())));
-        } else {
-            ErrorBox::show(parent, QStringLiteral("Die Datei „%1“ lässt sich nicht %2: %3")
-                                       .arg(path, input.openFailed() ? QStringLiteral("öffnen") : QStringLiteral("lesen"),
-                                            QString::fromStdString(SystemErrorText::german(input.systemError()))));
-        }
+        ErrorBox::show(parent, QString::fromStdString(input.refusal(path.toStdString())));
         return {};
     }
     QStringList warnings;

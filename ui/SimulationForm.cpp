@@ -17,9 +17,16 @@
 #include <optional>
 #include <thread>
 
+#include "ChosenFilesReader.h"
+#include "ErrorBox.h"
+#include "PermanenceOrderQuestion.h"
+
 namespace tavolix {
 
 namespace {
+
+// Lines of warnings under the files.
+constexpr qsizetype MaxWarningLines = 4;
 
 QSpinBox* spinBox(const QString& name, int least, int most, int value)
 {
@@ -82,6 +89,14 @@ SimulationForm::SimulationForm(QWidget* window)
     filesLabel_->setWordWrap(true);
     chooseFiles_ = sideButton(QStringLiteral("Dateien wählen…"), QStringLiteral("ChooseFiles"));
     connect(chooseFiles_, &QPushButton::clicked, this, &SimulationForm::chooseFiles);
+    // What the reader warns of in the files chosen: they are played all
+    // the same.
+    fileWarnings_ = new QLabel;
+    fileWarnings_->setObjectName(QStringLiteral("FileWarnings"));
+    fileWarnings_->setWordWrap(true);
+    fileWarnings_->setTextFormat(Qt::PlainText);
+    fileWarnings_->hide();
+    reader_ = new ChosenFilesReader(this);
     eveningLength_ = spinBox(QStringLiteral("EveningLength"), 0, 100'000'000, 300);
 
     startBalance_ = spinBox(QStringLiteral("StartBalance"), INT_MIN, INT_MAX, Bank::DefaultStartBalance);
@@ -102,6 +117,7 @@ SimulationForm::SimulationForm(QWidget* window)
     layout_->addRow(QStringLiteral("Startwert:"), seedRow);
     layout_->addRow(filesSource_);
     layout_->addRow(QStringLiteral("Dateien:"), filesRow);
+    layout_->addRow(QString(), fileWarnings_);
     layout_->addRow(QStringLiteral("Abendlänge (Coups):"), eveningLength_);
     layout_->addRow(QStringLiteral("Anfangssaldo:"), startBalance_);
     layout_->addRow(QStringLiteral("Verlustgrenze (Stücke):"), lossLimit_);
@@ -121,6 +137,7 @@ SimulationRun::Inputs SimulationForm::inputs() const
     for (const QString& file : files_) {
         in.files.push_back(file.toStdString());
     }
+    in.newestFirst = newestFirst_;
     in.startBalance = startBalance_->value();
     in.lossLimit = limitOf(lossLimit_);
     in.winTarget = limitOf(winTarget_);
@@ -159,7 +176,7 @@ void SimulationForm::show(const SimulationRun::Inputs& in)
         for (const std::string& file : in.files) {
             files << QString::fromStdString(file);
         }
-        setFiles(files);
+        takeFiles(files, in.newestFirst);
     }
     startBalance_->setValue(in.startBalance);
     lossLimit_->setValue(boxValue(in.lossLimit));
@@ -168,13 +185,83 @@ void SimulationForm::show(const SimulationRun::Inputs& in)
 
 void SimulationForm::setFiles(const QStringList& files)
 {
-    files_ = files;
-    QStringList names;
-    for (const QString& file : files) {
-        names << QFileInfo(file).fileName();
+    if (files.isEmpty()) {
+        takeFiles({}, {});
+        return;
     }
-    filesLabel_->setText(files.isEmpty() ? QStringLiteral("keine gewählt") : names.join(QStringLiteral(", ")));
-    filesLabel_->setToolTip(files.join(QLatin1Char('\n')));
+    choosing_ = true;
+    filesLabel_->setText(QStringLiteral("werden gelesen…"));
+    updateSource();
+    reader_->read(files, [this](const std::vector<ChosenFile>& read) { askOrder(read); });
+}
+
+void SimulationForm::askOrder(const std::vector<ChosenFile>& read)
+{
+    QStringList taken;
+    std::vector<bool> newestFirst;
+    for (const ChosenFile& file : read) {
+        if (!file.refusal.isEmpty()) {
+            ErrorBox::show(window_, file.refusal);
+            continue;
+        }
+        const PermanenceOrderQuestion::Answer answer =
+            PermanenceOrderQuestion::ask(window_, QFileInfo(file.path).fileName(), file.count, file.top, file.bottom);
+        if (answer == PermanenceOrderQuestion::Answer::Cancel) {
+            taken.clear();
+            break;
+        }
+        const bool turned = answer == PermanenceOrderQuestion::Answer::NewestFirst;
+        taken << file.path;
+        newestFirst.push_back(turned);
+        warnings_[{file.path, turned}] = file.warnings[turned ? 1 : 0];
+    }
+    choosing_ = false;
+    if (taken.isEmpty()) {
+        showFiles();  // those chosen before
+        updateSource();
+        return;
+    }
+    takeFiles(taken, newestFirst);
+    filesSource_->setChecked(true);
+    updateSource();
+}
+
+void SimulationForm::takeFiles(const QStringList& files, const std::vector<bool>& newestFirst)
+{
+    files_ = files;
+    newestFirst_ = newestFirst;
+    newestFirst_.resize(static_cast<std::size_t>(files.size()), false);
+    showFiles();
+}
+
+void SimulationForm::showFiles()
+{
+    QStringList names;
+    QStringList warnings;
+    for (qsizetype i = 0; i < files_.size(); ++i) {
+        const bool turned = newestFirst_[static_cast<std::size_t>(i)];
+        names << QStringLiteral("%1 (%2)").arg(QFileInfo(files_[i]).fileName(),
+                                              turned ? QStringLiteral("neueste zuerst")
+                                                     : QStringLiteral("älteste zuerst"));
+        const auto known = warnings_.find({files_[i], turned});
+        if (known != warnings_.end()) {
+            for (const QString& warning : known->second) {
+                warnings << QStringLiteral("Hinweis: ") + warning;
+            }
+        }
+    }
+    filesLabel_->setText(files_.isEmpty() ? QStringLiteral("keine gewählt") : names.join(QStringLiteral(", ")));
+    filesLabel_->setToolTip(files_.join(QLatin1Char('\n')));
+    // A few lines at most beside the figures; all of them when the mouse
+    // points at them.
+    fileWarnings_->setToolTip(warnings.size() > MaxWarningLines ? warnings.join(QLatin1Char('\n')) : QString());
+    if (warnings.size() > MaxWarningLines) {
+        const qsizetype more = warnings.size() - (MaxWarningLines - 1);
+        warnings.resize(MaxWarningLines - 1);
+        warnings << QStringLiteral("… und %1 weitere Hinweise (alle beim Zeigen mit der Maus)").arg(more);
+    }
+    fileWarnings_->setText(warnings.join(QLatin1Char('\n')));
+    fileWarnings_->setVisible(!warnings.isEmpty());
 }
 
 void SimulationForm::setRunning(bool on)
@@ -192,9 +279,10 @@ void SimulationForm::updateSource()
     for (QWidget* widget : std::initializer_list<QWidget*>{coups_, evenings_, seed_, newSeed_}) {
         widget->setEnabled(random && !running_);
     }
-    for (QWidget* widget : std::initializer_list<QWidget*>{filesLabel_, chooseFiles_, eveningLength_}) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{filesLabel_, fileWarnings_, eveningLength_}) {
         widget->setEnabled(!random && !running_);
     }
+    chooseFiles_->setEnabled(!random && !running_ && !choosing_);
 }
 
 void SimulationForm::newSeed()
@@ -209,7 +297,6 @@ void SimulationForm::chooseFiles()
         QStringLiteral("Permanenzen (*.txt *.csv);;Alle Dateien (*)"));
     if (!files.isEmpty()) {
         setFiles(files);
-        filesSource_->setChecked(true);
     }
 }
 

@@ -5,6 +5,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "sim/SimulationRun.h"
 #include "stats/EveningLimits.h"
@@ -17,6 +20,9 @@ class QRadioButton;
 class QSpinBox;
 
 namespace tavolix {
+
+class ChosenFilesReader;
+struct ChosenFile;
 
 // The inputs of the simulation window: where the coups come from (random
 // evenings or permanence files), how many, the start balance and the limits.
@@ -39,8 +45,13 @@ public:
     void setDefaults(std::int32_t startBalance, const EveningLimits& limits);
     // The fields as they were for `in`.
     void show(const SimulationRun::Inputs& in);
-    // The permanence files, as the file dialog would choose them.
+    // The permanence files, as the file dialog would choose them: each is
+    // read (off this thread), and the player asked which of its ends is the
+    // newest; a file that cannot be played is refused with a message.
+    // "Abbrechen" keeps the files chosen before. Returns at once.
     void setFiles(const QStringList& files);
+    // Files chosen are still being read or asked about.
+    bool choosing() const { return choosing_; }
     // While a run is under way no input can be changed: setRunning() locks
     // the choice of the source and the inputs both sources share,
     // updateSource() then those of each source. The window sets its buttons
@@ -53,6 +64,10 @@ public:
 private:
     void chooseFiles();
     void newSeed();
+    void askOrder(const std::vector<ChosenFile>& read);
+    // Takes `files`, each turned round or not.
+    void takeFiles(const QStringList& files, const std::vector<bool>& newestFirst);
+    void showFiles();
 
     QWidget* window_;
     QFormLayout* layout_ = nullptr;
@@ -68,8 +83,15 @@ private:
     QSpinBox* startBalance_ = nullptr;
     QSpinBox* lossLimit_ = nullptr;
     QSpinBox* winTarget_ = nullptr;
+    QLabel* fileWarnings_ = nullptr;
+    ChosenFilesReader* reader_ = nullptr;
     QStringList files_;
+    std::vector<bool> newestFirst_;  // one for each file
+    // What the reader warned of in each file read, by file and order: for
+    // the inputs of a result shown again.
+    std::map<std::pair<QString, bool>, QStringList> warnings_;
     bool running_ = false;
+    bool choosing_ = false;
 };
 
 }  // namespace tavolix

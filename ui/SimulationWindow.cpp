@@ -118,6 +118,8 @@ void SimulationWindow::setDefaults(std::int32_t startBalance, const EveningLimit
 
 void SimulationWindow::setFiles(const QStringList& files) { form_->setFiles(files); }
 
+bool SimulationWindow::choosingFiles() const { return form_->choosing(); }
+
 SimulationRun::Inputs SimulationWindow::inputs() const { return form_->inputs(); }
 
 bool SimulationWindow::running() const { return runner_->running(); }
@@ -145,6 +147,10 @@ void SimulationWindow::start()
         return;
     }
     const SimulationRun::Inputs in = inputs();
+    if (in.source == SimulationRun::Source::Files && form_->choosing()) {
+        tell(QStringLiteral("Die gewählten Dateien werden noch gelesen: bitte einen Augenblick warten."), true);
+        return;
+    }
     if (in.source == SimulationRun::Source::Random && !form_->seedValid()) {
         tell(QStringLiteral("Der Startwert muss eine ganze Zahl von 0 bis 18446744073709551615 sein."), true);
         return;

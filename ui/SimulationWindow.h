@@ -39,8 +39,11 @@ public:
     // result, it keeps the inputs of that result instead: figures never stand
     // beside inputs that did not produce them.
     void setDefaults(std::int32_t startBalance, const EveningLimits& limits);
-    // The permanence files, as the file dialog would choose them.
+    // The permanence files, as the file dialog would choose them: read, and
+    // the player asked which end of each is the newest (SimulationForm).
+    // Returns at once; choosingFiles() until the files are taken or not.
     void setFiles(const QStringList& files);
+    bool choosingFiles() const;
 
     SimulationRun::Inputs inputs() const;
     bool running() const;

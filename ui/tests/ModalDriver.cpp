@@ -32,13 +32,13 @@ void guardFailedTest()
 }
 }  // namespace
 
-void ModalDriver::onNext(const char* className, std::function<void(QWidget*)> act)
+void ModalDriver::onNext(const char* className, std::function<void(QWidget*)> act, int seconds)
 {
     auto* timer = new QTimer(qApp);
     auto* clock = new QElapsedTimer;
     clock->start();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, name = QByteArray(className), act]() {
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, name = QByteArray(className), act, seconds]() {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible() && modal->inherits(name.constData())) {
             timer->stop();
@@ -51,7 +51,7 @@ void ModalDriver::onNext(const char* className, std::function<void(QWidget*)> ac
             }
             return;
         }
-        if (clock->elapsed() > 5000) {
+        if (clock->elapsed() > 1000 * static_cast<qint64>(seconds)) {
             timer->stop();
             timer->deleteLater();
             delete clock;

@@ -16,8 +16,8 @@ namespace tavolix {
 class ModalDriver {
 public:
     // Calls `act` with the next modal window that inherits `className`, once
-    // it is shown; records a failure when none is shown within five seconds.
-    static void onNext(const char* className, std::function<void(QWidget*)> act);
+    // it is shown; records a failure when none is shown within `seconds`.
+    static void onNext(const char* className, std::function<void(QWidget*)> act, int seconds = 5);
 
     // Closes every modal window that is open.
     static void closeAll();

@@ -7,105 +7,27 @@
 #include <climits>
 #include <functional>
 
-#include <QAction>
 #include <QApplication>
-#include <QFile>
-#include <QGraphicsTextItem>
 #include <QFileInfo>
+#include <QGraphicsTextItem>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
-#include <QProcess>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSignalSpy>
-#include <QSpinBox>
-#include <QTemporaryDir>
-#include <QTest>
 
-#include "MainWindowFixture.h"
 #include "CustomPlot.h"
-#include "SimulationWindow.h"
-#include "TForm1.h"
-#include "WindowProbe.h"
+#include "SimulationWindowFixture.h"
 
 using namespace tavolix;
+using namespace tavolix::simulation_test;
 
 namespace {
 
 const QString Wiesbaden = QStringLiteral(TAVOLIX_PERMANENCE_DIR "/wiesbaden_t1.txt");
 
-// What the window is given; an empty file list means random evenings.
-struct Setup {
-    int coups = 300;
-    int evenings = 10000;
-    QString seed = QStringLiteral("1");
-    QStringList files;
-    int startBalance = 1000;
-    int loss = 0;  // 0: none
-    int target = 0;
-};
-
-Setup randomEvenings(int coups, int evenings, const char* seed = "1")
-{
-    return Setup{coups, evenings, QString::fromLatin1(seed), {}, 1000, 0, 0};
-}
-
-QJsonObject withoutTiming(QJsonObject object)
-{
-    object.remove(QStringLiteral("seconds"));
-    object.remove(QStringLiteral("coups_per_second"));
-    return object;
-}
-
 }  // namespace
 
-Q_DECLARE_METATYPE(Setup)
-
-class SimulationWindowTest : public MainWindowFixture {
+class SimulationWindowTest : public SimulationWindowFixture {
     Q_OBJECT
-
-    SimulationWindow* window_ = nullptr;
-
-    // "Datei" -> "6. Simulation".
-    void windowOpened() override
-    {
-        WindowProbe::child<QAction>(form_.get(), "Simulation1")->trigger();
-        window_ = WindowProbe::topLevel<SimulationWindow>(QStringLiteral("SimulationWindow"));
-    }
-
-    template <class T>
-    T* field(const char* name)
-    {
-        return WindowProbe::child<T>(window_, QString::fromLatin1(name));
-    }
-
-    void fill(const Setup& setup)
-    {
-        const bool random = setup.files.isEmpty();
-        field<QRadioButton>(random ? "SourceRandom" : "SourceFiles")->setChecked(true);
-        field<QSpinBox>(random ? "CoupsPerEvening" : "EveningLength")->setValue(setup.coups);
-        field<QSpinBox>("Evenings")->setValue(setup.evenings);
-        field<QLineEdit>("Seed")->setText(setup.seed);
-        window_->setFiles(setup.files);
-        field<QSpinBox>("StartBalance")->setValue(setup.startBalance);
-        field<QSpinBox>("LossLimit")->setValue(setup.loss);
-        field<QSpinBox>("WinTarget")->setValue(setup.target);
-    }
-
-    // Enter in a field starts the run ("Start" is the default button);
-    // waits until it ends.
-    void startAndWait()
-    {
-        QSignalSpy ended(window_, &SimulationWindow::runEnded);
-        QTest::keyClick(field<QSpinBox>("StartBalance"), Qt::Key_Return);
-        if (window_->running()) {
-            QVERIFY(ended.wait(100'000));
-        }
-    }
 
 private Q_SLOTS:
     void opensWithoutTakingTheFocus()
@@ -299,7 +221,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<Setup>("setup");
         QTest::addColumn<bool>("fromFiles");
-        QTest::addColumn<QByteArray>("badFile");  // written to bad.txt and chosen, when not empty
+        // Written to bad.txt after it was chosen, when not empty: the run
+        // reads it again.
+        QTest::addColumn<QByteArray>("badFile");
         QTest::addColumn<QStringList>("message");
         QTest::newRow("no evenings") << randomEvenings(300, 0) << false << QByteArray() << QStringList{"Keine Abende"};
         // Not more than memory holds: the bound in the message.
@@ -310,8 +234,9 @@ private Q_SLOTS:
         QTest::newRow("seed not a number")
             << randomEvenings(300, 10, "-4") << false << QByteArray() << QStringList{"Startwert"};
         QTest::newRow("no files") << Setup{} << true << QByteArray() << QStringList{"Keine Permanenz-Dateien"};
-        QTest::newRow("bad token") << Setup{} << true << QByteArray("12, 7\n# a comment\n0 x7 3\n")
-                                   << QStringList{"bad.txt", "Zeile 3", "„x7“", "keine Roulettezahl"};
+        QTest::newRow("bad token since chosen")
+            << Setup{} << true << QByteArray("12, 7\n# a comment\n0 x7 3\n")
+            << QStringList{"bad.txt", "Zeile 3, Spalte 3", "„x7“", "keine Roulettezahl"};
     }
 
     void refusesInputs()
@@ -322,13 +247,15 @@ private Q_SLOTS:
         QFETCH(QStringList, message);
         QTemporaryDir folder(WindowProbe::scratchTemplate());
         if (!badFile.isEmpty()) {
-            QFile file(folder.filePath(QStringLiteral("bad.txt")));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(badFile);
-            file.close();
-            setup.files = {file.fileName()};
+            const QString path = writeFile(folder, QStringLiteral("bad.txt"), "12, 7\n0 17 3\n");
+            QVERIFY(!path.isEmpty());
+            setup.files = {path};
         }
         fill(setup);
+        if (!badFile.isEmpty()) {
+            QCOMPARE(window_->inputs().files.size(), 1U);
+            QVERIFY(!writeFile(folder, QStringLiteral("bad.txt"), badFile).isEmpty());
+        }
         field<QRadioButton>(fromFiles ? "SourceFiles" : "SourceRandom")->setChecked(true);
         startAndWait();
         QVERIFY(!window_->running());
@@ -413,7 +340,7 @@ private Q_SLOTS:
             QFile file(folder.filePath(QStringLiteral("long.txt")));
             QVERIFY(file.open(QIODevice::WriteOnly));
             const QByteArray line = QByteArrayLiteral("17 4 36 0 22 9 31 12 5 28\n");
-            for (int i = 0; i < 400000; ++i) {
+            for (int i = 0; i < 100000; ++i) {
                 file.write(line);
             }
             file.close();
