@@ -101,12 +101,9 @@ private Q_SLOTS:
     {
         home_ = std::make_unique<QTemporaryDir>(WindowProbe::scratchTemplate());
         QVERIFY(home_->isValid());
-        WindowProbe::setDataHome(home_->filePath(QStringLiteral("data")));
-        WindowProbe::setConfigHome(home_->filePath(QStringLiteral("config")));
-        folder_ = QFileInfo(home_->filePath(QStringLiteral("data/tavolix"))).filesystemFilePath();
-        EveningJournal::Opened opened = EveningJournal::open(folder_);
-        QVERIFY2(opened.journal, opened.error.c_str());
-        journal_ = std::move(opened.journal);
+        std::string error;
+        journal_ = WindowProbe::journalIn(*home_, folder_, error);
+        QVERIFY2(journal_, error.c_str());
     }
 
     void cleanup()

@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QLabel>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,17 @@ void WindowProbe::prepareApplication()
     Appearance::applyTo(*qApp);
     QtTranslations::install(*qApp);
     QApplication::setQuitOnLastWindowClosed(false);
+}
+
+std::unique_ptr<EveningJournal> WindowProbe::journalIn(const QTemporaryDir& home, std::filesystem::path& folder,
+                                                      std::string& error)
+{
+    setDataHome(home.filePath(QStringLiteral("data")));
+    setConfigHome(home.filePath(QStringLiteral("config")));
+    folder = QFileInfo(home.filePath(QStringLiteral("data/tavolix"))).filesystemFilePath();
+    EveningJournal::Opened opened = EveningJournal::open(folder);
+    error = opened.error;
+    return std::move(opened.journal);
 }
 
 QString WindowProbe::scratchTemplate()

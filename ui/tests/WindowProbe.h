@@ -1,10 +1,18 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include "journal/EveningJournal.h"
+
+class QTemporaryDir;
 
 class QCustomPlot;
 class QCPGraph;
@@ -31,6 +39,11 @@ public:
     // Where its settings go: an INI file in `folder` on both systems (the
     // program's own are in $XDG_CONFIG_HOME or in Windows' registry).
     static void setConfigHome(const QString& folder);
+    // Points the data and configuration folders into `home` and opens the
+    // journal of its data folder, `folder`; null, with the reason in
+    // `error`, when it cannot be opened.
+    static std::unique_ptr<EveningJournal> journalIn(const QTemporaryDir& home, std::filesystem::path& folder,
+                                                     std::string& error);
     // A fresh main window, shown and active, the only table of its
     // program; empty when it never became active.
     static LoneTable openMainWindow();
