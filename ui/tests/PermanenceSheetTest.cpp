@@ -33,6 +33,8 @@ using namespace tavolix;
 
 namespace {
 
+#ifndef Q_OS_WIN
+// pdftotext is a Linux program: under Wine the PDF's pages are counted alone.
 struct SheetText {
     QList<int> numbers;     // of the coup lines, in order
     QList<int> balances;    // after each coup
@@ -80,6 +82,8 @@ SheetText readSheet(const QString& pdf)
     }
     return sheet;
 }
+
+#endif
 
 int pdfPages(const QString& path)
 {
