@@ -236,6 +236,16 @@ void PermanenceInput::turnRound(std::vector<PermanenceSession>& sessions)
     }
 }
 
+std::vector<std::string> PermanenceInput::germanWarnings(const std::string& path) const
+{
+    std::vector<std::string> said;
+    said.reserve(warnings.size());
+    for (const PermanenceWarning& warning : warnings) {
+        said.push_back(german(warning, path));
+    }
+    return said;
+}
+
 std::string PermanenceInput::refusal(const std::string& path) const
 {
     if (failure_) {

@@ -52,6 +52,8 @@ public:
     // The window's sentence for each, naming the file.
     static std::string german(const PermanenceFailure& failure, const std::string& path);
     static std::string german(const PermanenceWarning& warning, const std::string& path);
+    // After read(): its warnings in the window's words, naming the file.
+    std::vector<std::string> germanWarnings(const std::string& path) const;
     // After a failed read(): why, in the window's words, naming the file.
     std::string refusal(const std::string& path) const;
 

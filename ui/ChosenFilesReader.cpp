@@ -17,8 +17,8 @@ constexpr std::size_t AtEitherEnd = 5;
 QStringList germanWarnings(const PermanenceInput& input, const std::string& name)
 {
     QStringList warnings;
-    for (const PermanenceWarning& warning : input.warnings) {
-        warnings << QString::fromStdString(PermanenceInput::german(warning, name));
+    for (const std::string& warning : input.germanWarnings(name)) {
+        warnings << QString::fromStdString(warning);
     }
     return warnings;
 }

@@ -61,8 +61,8 @@ std::vector<std::int64_t> EveningFiles::importFile(QWidget* parent, EveningJourn
         return {};
     }
     QStringList warnings;
-    for (const PermanenceWarning& warning : input.warnings) {
-        warnings << QString::fromStdString(PermanenceInput::german(warning, path.toStdString()));
+    for (const std::string& warning : input.germanWarnings(path.toStdString())) {
+        warnings << QString::fromStdString(warning);
     }
     ImportDialog dialog(path, std::move(input.sessions), warnings, parent);
     if (dialog.exec() != QDialog::Accepted) {

@@ -45,6 +45,13 @@ QString lastNumbers(const std::vector<Number>& numbers)
                        numbers.end());
 }
 
+// The coups of a session: its numbers without its resets.
+std::int64_t coupsIn(const PermanenceSession& session)
+{
+    return std::count_if(session.numbers.begin(), session.numbers.end(),
+                         [](Number n) { return n != PermanenceText::ResetMark; });
+}
+
 QTableWidgetItem* fixedItem(const QString& text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
     auto* item = new QTableWidgetItem(text);
@@ -62,15 +69,14 @@ ImportDialog::ImportDialog(const QString& path, std::vector<PermanenceSession> s
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Permanenz importieren"));
 
-    std::size_t numbers = 0;
+    std::int64_t numbers = 0;
     for (const PermanenceSession& session : sessions_) {
-        numbers += static_cast<std::size_t>(std::count_if(session.numbers.begin(), session.numbers.end(),
-                                                          [](Number n) { return n != PermanenceText::ResetMark; }));
+        numbers += coupsIn(session);
     }
     auto* summary = new QLabel(
         QStringLiteral("„%1“ hält %2 in %3. Jeder Abschnitt wird ein beendeter Abend, über den das System gespielt wird.")
             .arg(QFileInfo(path).fileName(),
-                 GermanText::counted(static_cast<std::int64_t>(numbers), QStringLiteral("Zahl"), QStringLiteral("Zahlen")),
+                 GermanText::counted(numbers, QStringLiteral("Zahl"), QStringLiteral("Zahlen")),
                  GermanText::counted(std::ssize(sessions_), QStringLiteral("Abschnitt"), QStringLiteral("Abschnitten"))),
         this);
     summary->setWordWrap(true);
@@ -98,9 +104,7 @@ ImportDialog::ImportDialog(const QString& path, std::vector<PermanenceSession> s
     table_->setToolTip(QStringLiteral("Spielbank, Tisch und Datum lassen sich ändern (Doppelklick oder F2)."));
     for (int row = 0; row < table_->rowCount(); ++row) {
         const PermanenceSession& session = sessions_[static_cast<std::size_t>(row)];
-        const auto coups = std::count_if(session.numbers.begin(), session.numbers.end(),
-                                         [](Number n) { return n != PermanenceText::ResetMark; });
-        table_->setItem(row, Coups, fixedItem(GermanText::whole(coups), Qt::AlignRight | Qt::AlignVCenter));
+        table_->setItem(row, Coups, fixedItem(GermanText::whole(coupsIn(session)), Qt::AlignRight | Qt::AlignVCenter));
         table_->setItem(row, Casino, new QTableWidgetItem(QString::fromStdString(session.casino)));
         table_->setItem(row, Table, new QTableWidgetItem(QString::fromStdString(session.table)));
         table_->setItem(row, Date, new QTableWidgetItem(QString::fromStdString(session.date)));
