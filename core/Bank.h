@@ -7,8 +7,7 @@
 namespace tavolix {
 
 // Bank accounting: the win of the coup being settled, the start balance, the
-// net amount staked and the balance, with the win display (Label39) and the
-// balance display (Label36) as steps 24 and 20 last wrote them.
+// net amount staked and the balance.
 class Bank {
 public:
     static constexpr std::int32_t Payout = 36;  // pieces back for a hit on one number
@@ -18,8 +17,6 @@ public:
     std::int32_t Anfangssaldo() const { return Anfangssaldo_; }
     Pieces SaldoNeu() const { return SaldoNeu_; }
     Pieces Gesamteinsatz() const { return Gesamteinsatz_; }
-    std::int32_t winDisplay() const { return winDisplay_; }
-    Pieces balanceDisplay() const { return balanceDisplay_; }
 
     // Step 15 "Gewinn zurücksetzen".
     void gewinnZuruecksetzen() { Gewinn_ = 0; }
@@ -34,21 +31,16 @@ public:
         if (coupZaehler < 2) {
             Gewinn_ = 0;
         }
-        winDisplay_ = Gewinn_;
     }
 
     // Step 19 "Gesamteinsatz errechnen".
     void gesamteinsatzErrechnen(std::int32_t einsatzCoup) { Gesamteinsatz_ += einsatzCoup - Gewinn_; }
 
     // Step 20 "Endsaldo errechnen".
-    void endsaldoErrechnen()
-    {
-        SaldoNeu_ = Anfangssaldo_ - Gesamteinsatz_;
-        balanceDisplay_ = SaldoNeu_;
-    }
+    void endsaldoErrechnen() { SaldoNeu_ = Anfangssaldo_ - Gesamteinsatz_; }
 
     // Start-up and an accepted start balance: Anfangssaldo := value,
-    // SaldoNeu := Anfangssaldo. The balance display waits for step 20.
+    // SaldoNeu := Anfangssaldo.
     void setAnfangssaldo(std::int32_t value)
     {
         Anfangssaldo_ = value;
@@ -62,8 +54,6 @@ private:
     std::int32_t Anfangssaldo_ = 0;
     Pieces SaldoNeu_ = 0;
     Pieces Gesamteinsatz_ = 0;
-    std::int32_t winDisplay_ = 0;
-    Pieces balanceDisplay_ = 0;
 };
 
 }  // namespace tavolix

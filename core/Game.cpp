@@ -1,6 +1,6 @@
 #include "Game.h"
 
-#include <stdexcept>
+#include <cassert>
 
 #include "IntegerConversion.h"
 
@@ -8,11 +8,9 @@ namespace tavolix {
 
 void Game::startUp(std::int32_t startBalance)
 {
+    rules_.startUp(startBalance);
     permanenz_.clear();
     panel_.clearMarks();
-    CoupZaehler_ = 0;
-    table_.clearStake();
-    bank_.setAnfangssaldo(startBalance);
     startBalanceText_ = std::to_string(startBalance);
 }
 
@@ -28,17 +26,34 @@ EntryResult Game::enter(std::string_view text)
     return {playNumber(*value), {}};
 }
 
-void Game::refuseNumber(Number number)
+CoupOutcome Game::playNumber(Number number)
 {
-    throw std::out_of_range("not a roulette number: " + std::to_string(number));
+    // Every rule, and a number outside 0 to 36 refused before anything
+    // changed.
+    const CoupOutcome coup = rules_.playNumber(number);
+    // What the window shows of the same steps, in the same order, with the
+    // rules' decisions.
+    panel_.labelsAusblenden();                                                // 13
+    counterDisplay_ = rules_.CoupZaehler();                                   // 16
+    permanenz_.setSlot(0, number);                                            // 18
+    winDisplay_ = coup.win;                                                   // 24
+    balanceDisplay_ = rules_.bank().SaldoNeu();                               // 20
+    StopRules::beiGewinnZurueckAuf5(coup.win, permanenz_);                    // 37
+    permanenz_.permanenzverschiebung();                                       // 8
+    column_.permanenzanzeige(permanenz_);                                     // 11
+    panel_.siebenerInSatzanzeige(rules_.signals(), permanenz_);               // 6
+    StopRules::stopBei8Zahlen(rules_.betTable().stakeDisplay(), permanenz_);  // 36
+    assert(NewestSlots::of(permanenz_) == rules_.slots());
+    assert(panel_.marks() == rules_.betTable().numbers());
+    return coup;
 }
 
 void Game::reset()
 {
-    startBalanceText_ = std::to_string(bank_.Anfangssaldo());
+    startBalanceText_ = std::to_string(rules_.bank().Anfangssaldo());
+    rules_.reset();
     permanenz_.clear();
     panel_.clearMarks();
-    table_.drop();
 }
 
 std::optional<std::string> Game::setStartBalance(std::string_view text)
@@ -48,7 +63,7 @@ std::optional<std::string> Game::setStartBalance(std::string_view text)
         return IntegerConversion::notAnIntegerMessage(text);
     }
     startBalanceText_ = std::string(text);
-    bank_.setAnfangssaldo(*value);
+    rules_.setStartBalance(*value);
     return std::nullopt;
 }
 

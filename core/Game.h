@@ -5,23 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "Bank.h"
+#include "RulesCore.h"
 #include "permanence/Permanence.h"
 #include "permanence/PermanenceColumn.h"
 #include "system/BetPanel.h"
-#include "system/BetTable.h"
-#include "system/RunSignals.h"
-#include "system/StopRules.h"
 
 namespace tavolix {
-
-// What one accepted number did: the number, and the stake and win of the
-// coup it settled.
-struct CoupOutcome {
-    Number number = 0;
-    std::int32_t stake = 0;
-    std::int32_t win = 0;
-};
 
 // The result of confirming an entry: the coup when the text was accepted,
 // else the message for the error box (without its closing period).
@@ -32,10 +21,12 @@ struct EntryResult {
     bool accepted() const { return coup.has_value(); }
 };
 
-// The whole game: the state every step shares, the state the displays hold,
-// and the operations of the main window (a confirmed number, "Reset", the
-// start balance). A front end draws what it shows from these accessors after
-// each operation.
+// The whole game as the window has it: the rules (RulesCore) and beside
+// them what the window shows, the 51-slot history, the permanence column,
+// the bet cells and the displays, updated from the rules' answer after every
+// coup. The operations are the main window's (a confirmed number, "Reset",
+// the start balance); a front end draws what it shows from these accessors
+// after each operation.
 class Game {
 public:
     // The state at program start, before the start-up initialisation: every
@@ -62,17 +53,22 @@ public:
     std::optional<std::string> setStartBalance(std::string_view text);
 
     // Game state.
+    const RulesCore& rules() const { return rules_; }
     const Permanence& Permanenz() const { return permanenz_; }
-    const RunSignals& signals() const { return signals_; }
-    const BetTable& betTable() const { return table_; }
-    const Bank& bank() const { return bank_; }
-    std::int64_t CoupZaehler() const { return CoupZaehler_; }
+    const RunSignals& signals() const { return rules_.signals(); }
+    const BetTable& betTable() const { return rules_.betTable(); }
+    const Bank& bank() const { return rules_.bank(); }
+    std::int64_t CoupZaehler() const { return rules_.CoupZaehler(); }
 
     // Display-held state.
     const PermanenceColumn& column() const { return column_; }
     const BetPanel& betPanel() const { return panel_; }
     // The counter display: empty ("--") until the first coup.
     std::optional<std::int64_t> counterDisplay() const { return counterDisplay_; }
+    // The win display (Label39) and the balance display (Label36) as steps
+    // 24 and 20 last wrote them: a new start balance shows with the next coup.
+    std::int32_t winDisplay() const { return winDisplay_; }
+    Pieces balanceDisplay() const { return balanceDisplay_; }
     // The start balance display (Label30): the text as accepted.
     const std::string& startBalanceText() const { return startBalanceText_; }
 
@@ -81,58 +77,14 @@ public:
     static std::string notARouletteNumberMessage(std::string_view text);
 
 private:
-    [[noreturn, gnu::cold]] static void refuseNumber(Number number);
-
-    // Step 16 "Zähler weiter".
-    // Returns the new count, so that step 24 need not read it back.
-    std::int64_t zaehlerWeiter()
-    {
-        ++CoupZaehler_;
-        counterDisplay_ = CoupZaehler_;
-        return CoupZaehler_;
-    }
-    // Step 18 "Zahl 1 ermitteln", for a number already converted.
-    void zahl1Ermitteln(Number number) { permanenz_.setSlot(0, number); }
-    // Step 35 "Abfrage der Spiele": the 2/3-law game is always in play.
-    void abfrageDerSpiele() { signals_.vergleichDer7Zahlen(permanenz_); }
-
+    RulesCore rules_;
     Permanence permanenz_;
     PermanenceColumn column_;
-    RunSignals signals_;
     BetPanel panel_;
-    BetTable table_;
-    Bank bank_;
-    std::int64_t CoupZaehler_ = 0;
     std::optional<std::int64_t> counterDisplay_;
+    std::int32_t winDisplay_ = 0;
+    Pieces balanceDisplay_ = 0;
     std::string startBalanceText_ = "0";
 };
-
-// Defined here so that the simulators' coup loops inline it.
-inline CoupOutcome Game::playNumber(Number number)
-{
-    if (!isWheelNumber(number)) {
-        refuseNumber(number);
-    }
-    // The steps in their fixed order. Steps 17 (focus to the entry field) and
-    // 23 (entry field emptied) belong to the window, which does them after an
-    // accepted entry.
-    bank_.gewinnZuruecksetzen();                                           // 15
-    panel_.labelsAusblenden();                                             // 13
-    const std::int64_t coupZaehler = zaehlerWeiter();                      // 16
-    zahl1Ermitteln(number);                                                // 18
-    const std::int32_t stake = table_.EinsatzCoup();
-    bank_.gewinnermittlung(permanenz_.slot(0), table_, coupZaehler);       // 24
-    bank_.gesamteinsatzErrechnen(stake);                                   // 19
-    bank_.endsaldoErrechnen();                                             // 20
-    StopRules::beiGewinnZurueckAuf5(bank_.Gewinn(), permanenz_);           // 37
-    permanenz_.permanenzverschiebung();                                    // 8
-    column_.permanenzanzeige(permanenz_);                                  // 11
-    abfrageDerSpiele();                                                    // 35, 9
-    panel_.siebenerInSatzanzeige(signals_, permanenz_);                    // 6
-    table_.einsatzberechnung(panel_);                                      // 7
-    table_.gewinnvorermittlung(panel_);                                    // 14
-    StopRules::stopBei8Zahlen(table_.stakeDisplay(), permanenz_);          // 36
-    return {number, stake, bank_.Gewinn()};
-}
 
 }  // namespace tavolix

@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             before.push_back(previous);
             const Game& game = session.game();
             check(game.bank().SaldoNeu() == game.bank().Anfangssaldo() - game.bank().Gesamteinsatz());
-            check(game.bank().balanceDisplay() == game.bank().SaldoNeu());
+            check(game.balanceDisplay() == game.bank().SaldoNeu());
             break;
         }
         }

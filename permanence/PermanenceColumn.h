@@ -19,11 +19,7 @@ public:
     // Step 11 "Permanenzanzeige".
     void permanenzanzeige(const Permanence& permanenz)
     {
-        // Slot 1 was written a moment ago; read it on its own so that the
-        // block copy of the older slots does not wait for that store.
-        const Number* slot = permanenz.slots();
-        values_[0] = slot[1];
-        std::memcpy(values_.data() + 1, slot + 2, sizeof(Number) * (Cells - 1));
+        std::memcpy(values_.data(), permanenz.slots() + 1, sizeof(Number) * Cells);
         drawn_ = true;
     }
 

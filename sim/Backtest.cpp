@@ -21,13 +21,13 @@ Backtest::Backtest(const Options& options)
     } else {
         options_.limits.coupLimit.reset();
     }
-    game_.startUp(options_.startBalance);
+    rules_.startUp(options_.startBalance);
 }
 
 void Backtest::startEvening(const std::string& file)
 {
-    game_ = Game();
-    game_.startUp(options_.startBalance);
+    rules_ = RulesCore();
+    rules_.startUp(options_.startBalance);
     evening_ = SessionStatistics(options_.startBalance);
     eveningFile_ = file;
     eveningFirstCoup_ = resultsInFile_ + 1;
@@ -63,7 +63,7 @@ RunReport Backtest::report(double seconds, bool withEnds) const
         report.eveningLength = *options_.eveningLength;
         report.unit = "evening";
     } else {
-        report.balance = game_.bank().SaldoNeu();
+        report.balance = rules_.bank().SaldoNeu();
     }
     if (withEnds) {
         report.ends = ends_;
@@ -93,21 +93,50 @@ void Backtest::beginSeries(const std::string& name)
     } else if (series_ == 0) {
         startEvening(name);
     } else {
-        game_.reset();
+        rules_.reset();
     }
     ++series_;
+}
+
+void Backtest::playUnwatched(std::span<const Number> results)
+{
+    // Local copies, so that the coup loop holds the game and the figures in
+    // registers rather than in this object.
+    RulesCore rules = rules_;
+    SessionStatistics evening = evening_;
+    std::uint64_t played = 0;
+    for (const Number result : results) {
+        if (result == PermanenceReader::ResetMark) {
+            rules.reset();
+            continue;
+        }
+        const CoupOutcome coup = rules.playNumber(result);
+        evening.record(coup, rules.bank().SaldoNeu());
+        ++played;
+    }
+    rules_ = rules;
+    evening_ = evening;
+    resultsInFile_ += played;
+    resultsInEvening_ += played;
 }
 
 void Backtest::playResults(std::span<const Number> results, const std::string& name, CsvWriter* csv,
                            BalancePath* balances)
 {
     const EveningLimits& limits = options_.limits;
+    // One evening without rows, path or limit: nothing to ask between the
+    // coups.
+    if (playing_ && !cut() && csv == nullptr && balances == nullptr && !limits.lossLimit && !limits.winTarget &&
+        !limits.coupLimit) {
+        playUnwatched(results);
+        return;
+    }
     for (const Number result : results) {
         if (result == PermanenceReader::ResetMark) {
             if (playing_) {
-                game_.reset();
+                rules_.reset();
                 if (csv != nullptr) {
-                    csv->resetRow(game_);
+                    csv->resetRow(rules_);
                 }
             }
             continue;
@@ -120,16 +149,16 @@ void Backtest::playResults(std::span<const Number> results, const std::string& n
         if (!playing_) {
             continue;
         }
-        const CoupOutcome coup = game_.playNumber(result);
-        evening_.record(coup, game_.bank().SaldoNeu());
+        const CoupOutcome coup = rules_.playNumber(result);
+        evening_.record(coup, rules_.bank().SaldoNeu());
         if (csv != nullptr) {
-            csv->row(game_, coup);
+            csv->row(rules_, coup);
         }
         if (balances != nullptr) {
-            balances->add(game_.bank().SaldoNeu());
+            balances->add(rules_.bank().SaldoNeu());
         }
         if (const std::optional<LimitReason> reached =
-                limits.reached(-game_.bank().Gesamteinsatz(), resultsInEvening_)) {
+                limits.reached(-rules_.bank().Gesamteinsatz(), resultsInEvening_)) {
             endEvening(EveningTally::endFor(reached));
         }
     }

@@ -12,7 +12,7 @@
 #include "EveningCsvWriter.h"
 #include "EveningTally.h"
 #include "RunReport.h"
-#include "core/Game.h"
+#include "core/RulesCore.h"
 #include "stats/EveningLimits.h"
 #include "stats/NetDistribution.h"
 #include "stats/SessionStatistics.h"
@@ -70,8 +70,8 @@ public:
     // false without a line to `errors`; what was played is then incomplete.
     void setStop(const std::atomic<bool>* stop) { stop_ = stop; }
 
-    // The game of the last evening.
-    const Game& game() const { return game_; }
+    // The rules of the last evening.
+    const RulesCore& rules() const { return rules_; }
     // One evening: its figures so far. Cut into evenings: the evenings
     // ended so far together (every evening once finish() ran).
     const SessionStatistics& statistics() const { return cut() ? totals_ : evening_; }
@@ -91,9 +91,11 @@ private:
     void playResults(std::span<const Number> results, const std::string& name, CsvWriter* csv,
                      BalancePath* balances);
     void endEvening(EveningEnd end);
+    // playResults() for one evening that nothing watches coup by coup.
+    [[gnu::flatten]] void playUnwatched(std::span<const Number> results);
 
     Options options_;
-    Game game_;
+    RulesCore rules_;
     SessionStatistics evening_;
     SessionStatistics totals_;
     EveningTally ends_;

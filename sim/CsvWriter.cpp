@@ -32,13 +32,13 @@ void CsvWriter::header()
     append(form_.header(Columns));
 }
 
-void CsvWriter::appendRow(const Game& game, const CoupOutcome& coup)
+void CsvWriter::appendRow(const RulesCore& rules, const CoupOutcome& coup)
 {
     char* p = buffer_.data() + used_;
     char* const end = buffer_.data() + buffer_.size();
     const char separator = separator_;
     const auto put = [&](auto value) { p = std::to_chars(p, end, value).ptr; };
-    put(game.CoupZaehler());
+    put(rules.CoupZaehler());
     *p++ = separator;
     put(coup.number);
     *p++ = separator;
@@ -46,11 +46,11 @@ void CsvWriter::appendRow(const Game& game, const CoupOutcome& coup)
     *p++ = separator;
     put(coup.win);
     *p++ = separator;
-    put(game.bank().Gesamteinsatz());
+    put(rules.bank().Gesamteinsatz());
     *p++ = separator;
-    put(game.bank().SaldoNeu());
+    put(rules.bank().SaldoNeu());
     *p++ = separator;
-    std::uint64_t marks = game.betPanel().marks();
+    std::uint64_t marks = rules.betTable().numbers();
     bool first = true;
     while (marks != 0) {
         if (!first) {
@@ -67,13 +67,13 @@ void CsvWriter::appendRow(const Game& game, const CoupOutcome& coup)
     used_ = static_cast<std::size_t>(p - buffer_.data());
 }
 
-void CsvWriter::resetRow(const Game& game)
+void CsvWriter::resetRow(const RulesCore& rules)
 {
     // Appended piecewise: GCC 12 warns falsely on chains of string sums.
-    std::string row = std::to_string(game.CoupZaehler());
+    std::string row = std::to_string(rules.CoupZaehler());
     for (const std::string& cell : {form_.field(ResetCell), std::string("0"), std::string("0"),
-                                    std::to_string(game.bank().Gesamteinsatz()),
-                                    std::to_string(game.bank().SaldoNeu()), std::string()}) {
+                                    std::to_string(rules.bank().Gesamteinsatz()),
+                                    std::to_string(rules.bank().SaldoNeu()), std::string()}) {
         row += separator_;
         row += cell;
     }

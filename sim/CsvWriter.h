@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CsvForm.h"
-#include "core/Game.h"
+#include "core/RulesCore.h"
 
 namespace tavolix {
 
@@ -29,15 +29,15 @@ public:
     explicit CsvWriter(std::string& text, CsvForm form = CsvForm());
 
     void header();
-    void row(const Game& game, const CoupOutcome& coup)
+    void row(const RulesCore& rules, const CoupOutcome& coup)
     {
         if (buffer_.size() - used_ < MaxRow) {
             drain();
         }
-        appendRow(game, coup);
+        appendRow(rules, coup);
     }
-    // The row of a "Reset", after Game::reset().
-    void resetRow(const Game& game);
+    // The row of a "Reset", after RulesCore::reset().
+    void resetRow(const RulesCore& rules);
 
     // Writes what is buffered; false when the output failed (now or before).
     bool flush();
@@ -46,7 +46,7 @@ public:
 private:
     static constexpr std::size_t MaxRow = 256;
 
-    void appendRow(const Game& game, const CoupOutcome& coup);
+    void appendRow(const RulesCore& rules, const CoupOutcome& coup);
     void append(std::string_view text);
     void drain();
 

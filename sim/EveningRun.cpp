@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EveningRun.h"
 
+#include "core/IntegerConversion.h"
 #include "journal/EveningReplay.h"
 
 namespace tavolix {
@@ -11,25 +12,28 @@ EveningRun::EveningRun(std::span<const JournalAction> recorded, std::int32_t sta
 {
     const ReplayResult replay = replayEvening(recorded, startBalance);
     skipped_ = replay.skipped;
-    game_.startUp(startBalance);
+    rules_.startUp(startBalance);
     for (const JournalAction& action : replay.standing) {
         switch (action.kind) {
         case JournalAction::Kind::Number: {
-            const CoupOutcome coup = game_.playNumber(static_cast<Number>(action.number));
+            const CoupOutcome coup = rules_.playNumber(static_cast<Number>(action.number));
             account_.record(coup);
             if (csv != nullptr) {
-                csv->row(game_, coup);
+                csv->row(rules_, coup);
             }
             break;
         }
         case JournalAction::Kind::Reset:
-            game_.reset();
+            rules_.reset();
             if (csv != nullptr) {
-                csv->resetRow(game_);
+                csv->resetRow(rules_);
             }
             break;
         case JournalAction::Kind::StartBalance:
-            game_.setStartBalance(action.text);
+            // Recorded only when the window accepted the text.
+            if (const std::optional<std::int32_t> value = IntegerConversion::parse(action.text)) {
+                rules_.setStartBalance(*value);
+            }
             break;
         case JournalAction::Kind::Undo:
             break;  // never among the standing actions

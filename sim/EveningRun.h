@@ -7,7 +7,7 @@
 #include <string>
 
 #include "CsvWriter.h"
-#include "core/Game.h"
+#include "core/RulesCore.h"
 #include "journal/JournalAction.h"
 #include "stats/EveningAccount.h"
 
@@ -28,14 +28,14 @@ public:
     EveningRun(std::span<const JournalAction> recorded, std::int32_t startBalance, CsvWriter* csv,
                const EveningLimits& limits = {});
 
-    // The game as the window left it.
-    const Game& game() const { return game_; }
+    // The rules as the window left them.
+    const RulesCore& rules() const { return rules_; }
     // The figures of the standing coups; the balance they record is the
     // first start balance plus the net result, so a new start balance is no
     // win or loss.
     const SessionStatistics& statistics() const { return account_.statistics(); }
     // The evening's figures, as every view of it shows them.
-    EveningFigures figures() const { return account_.figures(game_.bank().Anfangssaldo()); }
+    EveningFigures figures() const { return account_.figures(rules_.bank().Anfangssaldo()); }
     // Recorded actions that could not be played (a damaged file).
     std::size_t skipped() const { return skipped_; }
 
@@ -44,7 +44,7 @@ public:
     static std::string csv(std::span<const JournalAction> recorded, std::int32_t startBalance, CsvForm form);
 
 private:
-    Game game_;
+    RulesCore rules_;
     EveningAccount account_;
     std::size_t skipped_ = 0;
 };

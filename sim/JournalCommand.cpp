@@ -132,7 +132,7 @@ int runEvening(const SimOptions& options, EveningJournal& journal)
     }
     // The start balance in force at the end, and the final balance as every
     // view of an evening gives it: that start plus the net result.
-    const RunReport report{run.statistics(), 1, run.game().bank().Anfangssaldo(), run.figures().finalBalance, {},
+    const RunReport report{run.statistics(), 1, run.rules().bank().Anfangssaldo(), run.figures().finalBalance, {},
                            ReportOutput::secondsSince(start)};
     return ReportOutput::print(report, options.json) ? ExitStatus::Done : ExitStatus::OutputFailed;
 }

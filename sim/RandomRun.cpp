@@ -29,7 +29,7 @@ struct NoWatcher {
 // the loop is the one without limits: on one thread 10^8 coups took 2.7 s
 // with the question in the loop and 2.2 s without (bench/sim_speed.sh).
 // `afterCoup` receives the balance after each coup; NoWatcher costs nothing.
-// Flattened: the whole coup (Game::playNumber and what it calls) inlined
+// Flattened: the whole coup (RulesCore::playNumber and what it calls) inlined
 // into the loop, which the link-time optimizer does not do on its own since
 // the game is played from several places; 10^8 coups on one thread went
 // from 1.15 to about 1.08 times the time of the plain loop of
@@ -39,7 +39,7 @@ template <bool Watched, typename AfterCoup = NoWatcher>
                                                std::atomic<std::uint64_t>* coupsDone,
                                                std::optional<LimitReason>& reached, AfterCoup afterCoup = {})
 {
-    Game game;
+    RulesCore game;
     game.startUp(options.startBalance);
     // Kept apart from the returned object, so that the compiler may hold
     // the figures in registers through the coup loop.

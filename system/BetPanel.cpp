@@ -2,7 +2,8 @@
 
 #include <bit>
 #include <cassert>
-#include <cstring>
+
+#include "BetSelection.h"
 
 namespace tavolix {
 
@@ -19,27 +20,12 @@ void BetPanel::siebenerInSatzanzeige(const RunSignals& signals, const Permanence
     // Signal N is raised only when slots 0 to N all hold numbers, so every
     // test passes: the cells written are exactly cells 1 to N.
     const int cellCount = signals.highest();
-    if (cellCount == 0) {
-        return;
+    for (int cell = 0; cell < cellCount; ++cell) {
+        const Number number = permanenz.slot(BetSelection::SlotOfCell[static_cast<std::size_t>(cell)]);
+        assert(isWheelNumber(number));
+        cells_[static_cast<std::size_t>(cell)] = number;
+        marks_ |= NewestSlots::bitOf(number);
     }
-    const Number* slot = permanenz.slots();
-    const std::uint64_t* bit = permanenz.slotBits();
-    assert(slot[0] < KeineZahl && slot[2] < KeineZahl && slot[cellCount] < KeineZahl);
-    cells_[0] = slot[0];
-    cells_[1] = slot[2];
-    std::memcpy(&cells_[2], slot + 3, 3 * sizeof(Number));
-    std::uint64_t marks = bit[0] | bit[2] | bit[3] | bit[4] | bit[5];
-    if (cellCount >= 6) {
-        cells_[5] = slot[6];
-        marks |= bit[6];
-    }
-    if (cellCount == 7) {
-        cells_[6] = slot[7];
-        marks |= bit[7];
-    }
-    // A raised signal guarantees that its slots hold different numbers, so
-    // every cell written marks one more number.
-    marks_ |= marks;
     markCount_ += static_cast<std::uint64_t>(cellCount);
     // Every number standing in a cell is marked.
     assert(std::popcount(marks_) == static_cast<int>(markCount_));

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "RunSignals.h"
-#include "permanence/Permanence.h"
 
 namespace tavolix {
 
@@ -48,7 +47,7 @@ private:
                                                           KeineZahl, KeineZahl, KeineZahl};
     std::array<Number, Cells> cells_ = EmptyCells;
     std::uint64_t marks_ = 0;
-    std::uint64_t markCount_ = 0;  // as wide as marks_, read back right after it is written
+    std::uint64_t markCount_ = 0;
 };
 
 }  // namespace tavolix

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
-#include "BetPanel.h"
+#include "permanence/Number.h"
 
 namespace tavolix {
 
@@ -25,16 +24,16 @@ public:
     std::int32_t stakeDisplay() const { return stakeDisplay_; }
 
     // Step 7 "Einsatzberechnung": stake := number of marks, table filled from
-    // the marks, stake display := stake.
-    void einsatzberechnung(const BetPanel& panel)
+    // the marks (bit n for a marked n), stake display := stake.
+    void einsatzberechnung(std::int32_t markCount, std::uint64_t marks)
     {
-        EinsatzCoup_ = panel.markCount();
-        Satztabelle_ = panel.marks();
+        EinsatzCoup_ = markCount;
+        Satztabelle_ = marks;
         stakeDisplay_ = EinsatzCoup_;
     }
 
     // Step 14 "Gewinnvorermittlung": the table filled from the marks again.
-    void gewinnvorermittlung(const BetPanel& panel) { Satztabelle_ = panel.marks(); }
+    void gewinnvorermittlung(std::uint64_t marks) { Satztabelle_ = marks; }
 
     // Start-up: no stake; the table and the stake display stay.
     void clearStake() { EinsatzCoup_ = 0; }

@@ -7,10 +7,12 @@ namespace tavolix {
 // of the bits equals their union", sum ^ union == 0 (two equal bits carry
 // into another). No sum of nine bits below 1 << 38 overflows. KeineZahl is
 // bit 37: a set of filled slots never contains it.
-void RunSignals::vergleichDer7Zahlen(const Permanence& permanenz)
+void RunSignals::vergleichDer7Zahlen(const NewestSlots& slots)
 {
-    const std::uint64_t* m = permanenz.slotBits();
-    constexpr std::uint64_t Empty = std::uint64_t{1} << KeineZahl;
+    const std::uint64_t m[NewestSlots::Count] = {slots.bits(0), slots.bits(1), slots.bits(2),
+                                                 slots.bits(3), slots.bits(4), slots.bits(5),
+                                                 slots.bits(6), slots.bits(7), slots.bits(8)};
+    constexpr std::uint64_t Empty = NewestSlots::EmptyBit;
 
     // rK: the K newest numbers of the run (slot 0, then slots 2 to K), as the
     // union and as the sum of their bits.

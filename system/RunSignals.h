@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "permanence/Permanence.h"
+#include "permanence/NewestSlots.h"
 
 namespace tavolix {
 
@@ -16,7 +16,8 @@ struct RunSignals {
     std::int32_t Satzsignal7 = 0;
 
     // Step 9 "Vergleich der 7 Zahlen": reads slots 0 to 8.
-    void vergleichDer7Zahlen(const Permanence& permanenz);
+    void vergleichDer7Zahlen(const NewestSlots& slots);
+    void vergleichDer7Zahlen(const Permanence& permanenz) { vergleichDer7Zahlen(NewestSlots::of(permanenz)); }
 
     // Highest raised signal: 7, 6, 5, or 0 for none.
     int highest() const { return Satzsignal7 ? 7 : Satzsignal6 ? 6 : Satzsignal5 ? 5 : 0; }

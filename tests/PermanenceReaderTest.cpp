@@ -206,7 +206,7 @@ TEST(Backtest, PlaysAResetTokenAsTheGameDoesReset)
     Backtest backtest(400);
     ASSERT_TRUE(backtest.playFile(file.path(), nullptr, errors));
     std::fclose(errors);
-    EXPECT_TRUE(backtest.game() == session.game());
+    EXPECT_TRUE(backtest.rules() == session.game().rules());
     expectSameFigures(backtest.statistics(), figuresOf(session));
 }
 
@@ -237,7 +237,7 @@ TEST(Backtest, PlaysAnExportedEveningAsItWent)
     Backtest backtest(info.startBalance);
     ASSERT_TRUE(backtest.playFile(file.path(), nullptr, errors));
     std::fclose(errors);
-    EXPECT_TRUE(backtest.game() == evening.session.game());
+    EXPECT_TRUE(backtest.rules() == evening.session.game().rules());
     expectSameFigures(backtest.statistics(), figuresOf(evening.session));
 }
 

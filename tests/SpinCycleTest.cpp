@@ -41,10 +41,10 @@ TEST(SpinCycle, WorkedExampleOfTheAccounting)
         EXPECT_EQ(game.CoupZaehler(), coup);
         EXPECT_EQ(game.counterDisplay(), coup);
         EXPECT_EQ(game.bank().Gewinn(), row.win);
-        EXPECT_EQ(game.bank().winDisplay(), row.win);
+        EXPECT_EQ(game.winDisplay(), row.win);
         EXPECT_EQ(game.bank().Gesamteinsatz(), row.gesamteinsatz);
         EXPECT_EQ(game.bank().SaldoNeu(), row.saldo);
-        EXPECT_EQ(game.bank().balanceDisplay(), row.saldo);
+        EXPECT_EQ(game.balanceDisplay(), row.saldo);
         EXPECT_EQ(marked(game), row.nextBet);
         EXPECT_EQ(game.betTable().EinsatzCoup(), static_cast<std::int32_t>(row.nextBet.size()));
         EXPECT_EQ(game.betTable().stakeDisplay(), static_cast<std::int32_t>(row.nextBet.size()));
@@ -60,8 +60,8 @@ TEST(SpinCycle, StateBeforeAndAfterStartUp)
     EXPECT_EQ(game.startBalanceText(), "1000");
     EXPECT_EQ(game.bank().Anfangssaldo(), 1000);
     EXPECT_EQ(game.bank().SaldoNeu(), 1000);
-    EXPECT_EQ(game.bank().balanceDisplay(), 0);  // written by the first coup
-    EXPECT_EQ(game.bank().winDisplay(), 0);
+    EXPECT_EQ(game.balanceDisplay(), 0);  // written by the first coup
+    EXPECT_EQ(game.winDisplay(), 0);
     EXPECT_FALSE(game.counterDisplay().has_value());
     EXPECT_FALSE(game.column().drawn());
     EXPECT_TRUE(marked(game).empty());
@@ -183,17 +183,17 @@ TEST(SpinCycle, StartBalance)
 {
     Game game = startedGame();
     play(game, {1, 2, 3, 4, 5, 7});  // net amount staked 5
-    ASSERT_EQ(game.bank().balanceDisplay(), 995);
+    ASSERT_EQ(game.balanceDisplay(), 995);
 
     EXPECT_EQ(game.setStartBalance("2000"), std::nullopt);
     EXPECT_EQ(game.startBalanceText(), "2000");
     EXPECT_EQ(game.bank().Anfangssaldo(), 2000);
     EXPECT_EQ(game.bank().SaldoNeu(), 2000);
-    EXPECT_EQ(game.bank().balanceDisplay(), 995);  // waits for the next coup
+    EXPECT_EQ(game.balanceDisplay(), 995);  // waits for the next coup
     EXPECT_EQ(game.CoupZaehler(), 6);
     EXPECT_EQ(marked(game), (std::vector<Number>{1, 2, 3, 4, 5, 7}));
     play(game, {8});  // six pieces lost
-    EXPECT_EQ(game.bank().balanceDisplay(), 2000 - 11);
+    EXPECT_EQ(game.balanceDisplay(), 2000 - 11);
 
     // A text that is not an integer changes nothing, not even the display.
     const Game before = game;

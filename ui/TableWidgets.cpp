@@ -231,8 +231,8 @@ void TableWidgets::draw(const Game& game)
 
     label30_->setValue(QString::fromStdString(game.startBalanceText()));
     label32_->setValue(number(game.betTable().stakeDisplay()));
-    label39_->setValue(number(game.bank().winDisplay()));
-    label36_->setValue(number(game.bank().balanceDisplay()));
+    label39_->setValue(number(game.winDisplay()));
+    label36_->setValue(number(game.balanceDisplay()));
 }
 
 }  // namespace tavolix

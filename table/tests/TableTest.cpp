@@ -201,7 +201,7 @@ TEST_F(TableTest, ResumedEveningEqualsTheEveningPlayedStraightThrough)
     // The start balance of 1800 came after the last coup: the panel still
     // shows the old level, the evening's balance is the new one.
     EXPECT_EQ(offer.balance, listedBalance());
-    EXPECT_NE(offer.balance, played.game().bank().balanceDisplay());
+    EXPECT_NE(offer.balance, played.game().balanceDisplay());
     const Table::Resumed answer = resumed.resume(std::move(offers.front()));
     EXPECT_TRUE(answer.resumed);
     EXPECT_FALSE(answer.limitsDropped);
