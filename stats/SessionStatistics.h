@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/Game.h"
+#include "core/RulesCore.h"
 
 namespace tavolix {
 
@@ -31,7 +31,8 @@ public:
     // lost (a view whose player changed the start balance passes the first
     // one plus the net result). Runs once for every
     // simulated coup, so it keeps only what cannot be derived: the counts of
-    // bets and hits by the number of pieces staked, the streak, the balance.
+    // bets and hits by the number of pieces staked (a hit wins
+    // Bank::Payout), the streak, the balance.
     void record(const CoupOutcome& coup, Pieces balance)
     {
         const std::uint64_t bet = coup.stake > 0 ? 1 : 0;
@@ -39,7 +40,6 @@ public:
         BetSize& size = bySize_[static_cast<std::size_t>(coup.stake) & MaxBetSize];
         size.bets += 1;
         size.hits += hit;
-        piecesWon_ += coup.win;
         // A hit ends the losing streak; a bet without one lengthens it
         // (hit - 1 is all ones without a hit).
         currentLosingStreak_ = (currentLosingStreak_ + bet) & (hit - 1);
@@ -54,7 +54,6 @@ public:
     // add up, the drawdown and the losing streak are the larger of the two.
     void merge(const SessionStatistics& other)
     {
-        piecesWon_ += other.piecesWon_;
         for (std::size_t k = 0; k < bySize_.size(); ++k) {
             bySize_[k].bets += other.bySize_[k].bets;
             bySize_[k].hits += other.bySize_[k].hits;
@@ -89,8 +88,9 @@ public:
         }
         return n;
     }
-    Pieces piecesWon() const { return piecesWon_; }
-    Pieces net() const { return piecesWon_ - piecesStaked(); }
+    // Every hit pays the same.
+    Pieces piecesWon() const { return Bank::Payout * static_cast<Pieces>(hits()); }
+    Pieces net() const { return piecesWon() - piecesStaked(); }
     Pieces startBalance() const { return startBalance_; }
     Pieces balance() const { return balance_; }
     Pieces maxDrawdown() const { return maxDrawdown_; }
@@ -108,7 +108,6 @@ public:
     }
 
 private:
-    Pieces piecesWon_ = 0;
     Pieces startBalance_ = 0;
     Pieces balance_ = 0;
     Pieces peak_ = 0;
