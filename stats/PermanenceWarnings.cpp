@@ -36,45 +36,62 @@ double atMost(std::size_t k, std::size_t n, double p)
     return boost::math::cdf(binomial, static_cast<double>(std::min(k, n)));
 }
 
-// Stretches that repeat right after themselves, up to `limit` of them.
+// Stretches that repeat right after themselves, up to `limit` of them: at
+// each lag from MinOverlap to MaxOverlap, from the start, a stretch of `lag`
+// numbers equal to the `lag` numbers after it, and then past that copy.
 void overlapsWithin(const std::vector<Number>& numbers, std::size_t session, std::vector<PermanenceWarning>& out,
                     std::size_t limit)
 {
     constexpr std::size_t Min = PermanenceWarnings::MinOverlap;
+    constexpr std::size_t Max = PermanenceWarnings::MaxOverlap;
+    static_assert(Max == 64, "one bit per lag in a word");
     const std::size_t n = numbers.size();
     if (n < 2 * Min) {
         return;
     }
-    // The first Min numbers from each place, 6 bits each: a repeat of Min
-    // or more numbers at lag k has equal signatures k apart, which one
-    // comparison finds; only those places are then followed number by
-    // number.
-    std::vector<std::uint64_t> signature(n - Min + 1, 0);
-    for (std::size_t j = 0; j < signature.size(); ++j) {
-        std::uint64_t sig = 0;
-        for (std::size_t i = 0; i < Min; ++i) {
-            sig = (sig << 6U) | (static_cast<std::uint64_t>(numbers[j + i]) & 63U);
+    // Bit k - 1 of ahead[j]: numbers[j] comes again k places later (k = 1
+    // to 64). One pass from the end, with each number's own word of where
+    // it came last, moved along to the place at hand.
+    std::vector<std::uint64_t> ahead(n);
+    std::array<std::uint64_t, 64> comesAgain{};
+    std::array<std::size_t, 64> lastSeen{};
+    std::array<bool, 64> seen{};
+    for (std::size_t j = n; j-- > 0;) {
+        const auto v = static_cast<std::size_t>(numbers[j]) & 63U;
+        std::uint64_t word = 0;
+        if (seen[v] && lastSeen[v] - j <= Max) {
+            const std::size_t d = lastSeen[v] - j;
+            word = (d < 64 ? comesAgain[v] << d : 0) | (std::uint64_t{1} << (d - 1));
         }
-        signature[j] = sig;
+        ahead[j] = word;
+        comesAgain[v] = word;
+        lastSeen[v] = j;
+        seen[v] = true;
+    }
+    // Bit k - 1 of ahead[j] now: the Min numbers from j come again k places
+    // later, every one of them (three halvings of the eight-long AND).
+    const std::size_t starts = n - Min + 1;
+    for (std::size_t step = 1; step < Min; step *= 2) {
+        for (std::size_t j = 0; j + step < n; ++j) {
+            ahead[j] &= ahead[j + step];
+        }
+    }
+    constexpr std::uint64_t Lags = ~((std::uint64_t{1} << (Min - 1)) - 1);  // k = Min to 64
+    std::vector<std::size_t> candidates;
+    for (std::size_t j = 0; j < starts; ++j) {
+        if ((ahead[j] & Lags) != 0) {
+            candidates.push_back(j);
+        }
     }
     std::vector<std::pair<std::size_t, std::size_t>> found;  // second copy's start, length
-    for (std::size_t lag = Min; lag <= PermanenceWarnings::MaxOverlap && 2 * lag <= n; ++lag) {
+    for (std::size_t lag = Min; lag <= Max && 2 * lag <= n && !candidates.empty(); ++lag) {
         const std::size_t end = n - 2 * lag + 1;  // the first copy starts before here
-        const std::uint64_t* sig = signature.data();
-        for (std::size_t j = 0; j < end; ++j) {
-            // Eight places at a time while none matches (a loop the
-            // compiler turns into vector instructions).
-            while (j + 8 <= end) {
-                unsigned any = 0;
-                for (std::size_t i = 0; i < 8; ++i) {
-                    any |= sig[j + i] == sig[j + i + lag] ? 1U : 0U;
-                }
-                if (any != 0) {
-                    break;
-                }
-                j += 8;
+        std::size_t next = 0;
+        for (const std::size_t j : candidates) {
+            if (j >= end) {
+                break;
             }
-            if (j >= end || sig[j] != sig[j + lag]) {
+            if (j < next || ((ahead[j] >> (lag - 1)) & 1U) == 0) {
                 continue;
             }
             if (std::equal(numbers.begin() + static_cast<std::ptrdiff_t>(j + Min),
@@ -84,7 +101,7 @@ void overlapsWithin(const std::vector<Number>& numbers, std::size_t session, std
                 if (found.size() >= limit) {
                     break;
                 }
-                j += lag - 1;  // past this copy
+                next = j + lag;  // past this copy
             }
         }
     }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -65,6 +66,75 @@ TEST(PermanenceWarnings, OverlapWithinASessionAndAcrossSessions)
     EXPECT_EQ(warnings[1].session, 1U);
     EXPECT_EQ(warnings[1].position, 0U);
     EXPECT_EQ(warnings[1].length, 9U);
+}
+
+// The overlaps of one session by the plain search: at each lag, from the
+// start, a stretch equal to the stretch after it, then past that copy; the
+// shortest kept at each place, at most MaxOverlaps.
+std::vector<std::pair<std::size_t, std::size_t>> plainOverlaps(const std::vector<Number>& numbers)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    const std::size_t n = numbers.size();
+    for (std::size_t lag = PermanenceWarnings::MinOverlap; lag <= PermanenceWarnings::MaxOverlap && 2 * lag <= n;
+         ++lag) {
+        for (std::size_t j = 0; j + 2 * lag <= n; ++j) {
+            if (std::equal(numbers.begin() + j, numbers.begin() + j + lag, numbers.begin() + j + lag)) {
+                found.emplace_back(j + lag, lag);
+                if (found.size() >= PermanenceWarnings::MaxOverlaps) {
+                    break;
+                }
+                j += lag - 1;
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::pair<std::size_t, std::size_t>> kept;
+    for (std::size_t i = 0; i < found.size() && kept.size() < PermanenceWarnings::MaxOverlaps; ++i) {
+        if (i == 0 || found[i].first >= found[i - 1].first + found[i - 1].second) {
+            kept.push_back(found[i]);
+        }
+    }
+    return kept;
+}
+
+TEST(PermanenceWarnings, OverlapsAsThePlainSearchFindsThem)
+{
+    std::vector<std::vector<Number>> cases;
+    std::mt19937 random(11);
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::vector<Number> numbers = fairNumbers(200 + 40 * seed, seed);
+        // Pages read twice, 6 to 70 numbers long, a few of them.
+        for (int page = 0; page < static_cast<int>(seed % 5); ++page) {
+            const std::size_t length = 6 + random() % 65;
+            const std::size_t at = random() % (numbers.size() - length);
+            numbers.insert(numbers.begin() + static_cast<std::ptrdiff_t>(at + length),
+                           numbers.begin() + static_cast<std::ptrdiff_t>(at),
+                           numbers.begin() + static_cast<std::ptrdiff_t>(at + length));
+        }
+        cases.push_back(numbers);
+    }
+    // Runs of one number, short periods, a period of exactly 64, and more
+    // overlaps than are named.
+    for (const std::size_t period : {1U, 3U, 8U, 10U, 64U, 65U}) {
+        const std::vector<Number> page = fairNumbers(period, static_cast<unsigned>(period));
+        std::vector<Number> numbers = fairNumbers(50, 99);
+        for (int i = 0; i < 30; ++i) {
+            numbers.insert(numbers.end(), page.begin(), page.end());
+        }
+        cases.push_back(numbers);
+    }
+    cases.push_back(fairNumbers(15, 5));
+    for (const std::vector<Number>& numbers : cases) {
+        PermanenceSession session;
+        session.numbers = numbers;
+        std::vector<std::pair<std::size_t, std::size_t>> overlaps;
+        for (const PermanenceWarning& w : PermanenceWarnings::of({session})) {
+            if (w.kind == Kind::Overlap) {
+                overlaps.emplace_back(w.position, w.length);
+            }
+        }
+        EXPECT_EQ(overlaps, plainOverlaps(numbers)) << numbers.size() << " numbers";
+    }
 }
 
 TEST(PermanenceWarnings, ZeroShareAndChiSquare)
