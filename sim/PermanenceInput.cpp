@@ -96,6 +96,11 @@ void PermanenceInput::settle()
 {
     warnings = PermanenceWarnings::of(sessions);
     numbers.clear();
+    std::size_t count = 0;
+    for (const PermanenceSession& session : sessions) {
+        count += session.numbers.size();
+    }
+    numbers.reserve(count);
     for (const PermanenceSession& session : sessions) {
         numbers.insert(numbers.end(), session.numbers.begin(), session.numbers.end());
     }
