@@ -57,9 +57,7 @@ EveningJournal::Opened EveningJournal::open(const std::filesystem::path& folder,
         ready.users->opened();
         opened.journal.reset(new EveningJournal(folder, mode, ready.db.release(), SchemaVersion));
         opened.journal->users_ = std::move(ready.users);
-        if (ready.checkLater) {
-            opened.journal->check_ = std::make_unique<JournalCheck>(folder);
-        }
+        opened.journal->checkDue_ = ready.checkLater;
     } catch (const JournalError& e) {
         opened.journal.reset();
         opened.error = e.what();
@@ -72,8 +70,22 @@ EveningJournal::Opened EveningJournal::open(const std::filesystem::path& folder,
     return opened;
 }
 
+void EveningJournal::startCheck()
+{
+    if (checkDue_) {
+        checkDue_ = false;
+        check_ = std::make_unique<JournalCheck>(folder_);
+    }
+}
+
 EveningJournal::CheckReport EveningJournal::checkReport(bool wait)
 {
+    if (wait) {
+        startCheck();
+    }
+    if (checkDue_) {
+        return {true, std::nullopt};
+    }
     if (!check_) {
         return {};
     }

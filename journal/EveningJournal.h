@@ -131,9 +131,17 @@ public:
 
     // Opens the journal of `folder` (DataDirectory::defaultFolder() for the
     // player's). Never throws. A ReadWrite file that is not trusted
-    // (JournalCheckMark) is checked after the open, on a thread of its own
-    // (checkReport()), unless it cannot wait (see open()).
+    // (JournalCheckMark) is checked after the open (startCheck()), unless it
+    // cannot wait (JournalOpening).
     static Opened open(const std::filesystem::path& folder, Mode mode = Mode::ReadWrite);
+
+    // Starts the check due after the open, on a thread of its own with a
+    // read-only connection of its own (JournalCheck); nothing when none is
+    // due or it has started. Left to the caller, so that a window can show
+    // before the check takes its share of the processor. Never started, it
+    // is no loss: the close checks the file in any case (JournalCheckMark::
+    // checkAndMark()), and a damaged file is set aside by the next start.
+    void startCheck();
 
     // The check of the file after the open, as far as it went.
     struct CheckReport {
@@ -143,8 +151,9 @@ public:
         // it aside before it opens it (JournalCheckMark::foundDamaged()).
         std::optional<std::string> damage;
     };
-    // Nothing to report when no check ran after the open, when it found no
-    // damage, or when it was reported before. `wait`: waits for its end.
+    // `running` while the check is due or runs; nothing to report when no
+    // check was due, when it found no damage, or when it was reported
+    // before. `wait`: starts it when due and waits for its end.
     CheckReport checkReport(bool wait = false);
 
     EveningJournal(const EveningJournal&) = delete;
@@ -282,6 +291,7 @@ private:
     std::map<std::int64_t, OpenEvening> open_;
     EveningSummaryCache summaries_;
     std::unique_ptr<JournalFolderLock> users_;  // ReadWrite: this journal counts as a user of the file
+    bool checkDue_ = false;                     // not trusted, and not checked before the open
     std::unique_ptr<JournalCheck> check_;       // the check after the open, until reported
 };
 

@@ -7,6 +7,7 @@
 #include "EveningJournal.h"
 #include "JournalCheckMark.h"
 #include "JournalFile.h"
+#include "platform/ThreadPriority.h"
 
 namespace tavolix {
 
@@ -56,6 +57,8 @@ void JournalCheck::run() noexcept
 {
     Result result;
     try {
+        // The player's window and typing go first.
+        ThreadPriority::lowerToBackground();
         JournalFile::Database db = JournalFile::openForReading(folder_ / EveningJournal::FileName);
         bool stopped = false;
         {

@@ -228,6 +228,7 @@ TEST_F(JournalCheckMarkTest, QuittingDuringTheCheckEndsItsThread)
         fs::remove(mark());
         EveningJournal::Opened opened = EveningJournal::open(folder());
         ASSERT_TRUE(opened.journal) << opened.error;
+        opened.journal->startCheck();
         stoppedRunning += opened.journal->checkReport().running;
         if (round == 1) {
             opened.journal->end(opened.journal->begin(1000));
