@@ -8,9 +8,11 @@
 #include "DataDirectory.h"
 #include "EveningReplay.h"
 #include "EveningRows.h"
+#include "JournalCheck.h"
 #include "JournalCheckMark.h"
 #include "JournalFile.h"
 #include "JournalFolderLock.h"
+#include "JournalOpening.h"
 #include "JournalSchema.h"
 #include "SqliteStatement.h"
 #include "SqliteTransaction.h"
@@ -48,41 +50,14 @@ EveningJournal::Opened EveningJournal::open(const std::filesystem::path& folder,
             return opened;
         }
 
-        DataDirectory::prepare(folder);
-        auto users = std::make_unique<JournalFolderLock>(folder);
-        JournalFile::create(file);
-        // Checked through a read-only connection, which leaves a damaged
-        // file and its -wal as they are when it closes; not again when the
-        // last program to close it found it undamaged and nothing touched
-        // it since.
-        std::optional<std::string> damaged;
-        if (!JournalCheckMark::trusts(folder)) {
-            damaged = JournalFile::damage(JournalFile::open(Utf8Path::text(file), SQLITE_OPEN_READONLY).get());
-        }
-        if (damaged) {
-            opened.damaged = true;
-            // Never from under a program that records into it: its evening
-            // would go on in the kept file, out of sight. It stays in place
-            // then, and is set aside by the next program that is alone.
-            if (users->alone()) {
-                opened.keptDamagedFile = JournalFile::keepDamaged(file);
-                JournalFile::create(file);
-            } else {
-                opened.inUseElsewhere = true;
-            }
-        }
-        JournalFile::Database db = JournalFile::open(Utf8Path::text(file), SQLITE_OPEN_READWRITE);
-        if (const int version = JournalSchema::versionOf(db.get()); version > SchemaVersion) {
-            throw JournalError(newer(version), {JournalFailure::Operation::NewerVersion, file, 0});
-        }
-        SqliteStatement::execute(db.get(), "PRAGMA journal_mode = WAL");
-        SqliteStatement::execute(db.get(), "PRAGMA synchronous = FULL");
-        if (JournalSchema::versionOf(db.get()) != SchemaVersion) {
-            JournalSchema::migrate(db.get());
-        }
-        users->opened();
-        opened.journal.reset(new EveningJournal(folder, mode, db.release(), SchemaVersion));
-        opened.journal->users_ = std::move(users);
+        JournalOpening ready = JournalOpening::forRecording(folder, newer);
+        opened.damaged = ready.damaged;
+        opened.keptDamagedFile = std::move(ready.keptDamagedFile);
+        opened.inUseElsewhere = ready.inUseElsewhere;
+        ready.users->opened();
+        opened.journal.reset(new EveningJournal(folder, mode, ready.db.release(), SchemaVersion));
+        opened.journal->users_ = std::move(ready.users);
+        opened.journal->checkDue_ = ready.checkLater;
     } catch (const JournalError& e) {
         opened.journal.reset();
         opened.error = e.what();
@@ -95,6 +70,36 @@ EveningJournal::Opened EveningJournal::open(const std::filesystem::path& folder,
     return opened;
 }
 
+void EveningJournal::startCheck()
+{
+    if (checkDue_) {
+        checkDue_ = false;
+        check_ = std::make_unique<JournalCheck>(folder_);
+    }
+}
+
+EveningJournal::CheckReport EveningJournal::checkReport(bool wait)
+{
+    if (wait) {
+        startCheck();
+    }
+    if (checkDue_) {
+        return {true, std::nullopt};
+    }
+    if (!check_) {
+        return {};
+    }
+    const std::optional<JournalCheck::Result> result = wait ? check_->wait() : check_->result();
+    if (!result) {
+        return {true, std::nullopt};
+    }
+    check_.reset();
+    if (result->verdict != JournalCheck::Verdict::Damaged) {
+        return {};
+    }
+    return {false, result->damage};
+}
+
 EveningJournal::EveningJournal(std::filesystem::path folder, Mode mode, sqlite3* db, int schemaVersion)
     : folder_(std::move(folder)), mode_(mode), db_(db), schemaVersion_(schemaVersion)
 {
@@ -102,6 +107,7 @@ EveningJournal::EveningJournal(std::filesystem::path folder, Mode mode, sqlite3*
 
 EveningJournal::~EveningJournal()
 {
+    check_.reset();  // stopped first: quitting never waits for the whole file
     open_.clear();
     sqlite3_close_v2(db_);
     users_.reset();  // only once the file is closed

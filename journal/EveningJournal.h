@@ -95,6 +95,7 @@ struct UnfinishedEvening {
 // One object per thread. Unless said otherwise, every operation throws
 // JournalError when the file cannot be read or written.
 class EveningRows;
+class JournalCheck;
 class JournalFolderLock;
 class SqliteStatement;
 
@@ -129,8 +130,31 @@ public:
     };
 
     // Opens the journal of `folder` (DataDirectory::defaultFolder() for the
-    // player's). Never throws.
+    // player's). Never throws. A ReadWrite file that is not trusted
+    // (JournalCheckMark) is checked after the open (startCheck()), unless it
+    // cannot wait (JournalOpening).
     static Opened open(const std::filesystem::path& folder, Mode mode = Mode::ReadWrite);
+
+    // Starts the check due after the open, on a thread of its own with a
+    // read-only connection of its own (JournalCheck); nothing when none is
+    // due or it has started. Left to the caller, so that a window can show
+    // before the check takes its share of the processor. Never started, it
+    // is no loss: the close checks the file in any case (JournalCheckMark::
+    // checkAndMark()), and a damaged file is set aside by the next start.
+    void startCheck();
+
+    // The check of the file after the open, as far as it went.
+    struct CheckReport {
+        bool running = false;
+        // What it found wrong, given once. The journal records on in the
+        // file as it is; the check marked it for the next start, which sets
+        // it aside before it opens it (JournalCheckMark::foundDamaged()).
+        std::optional<std::string> damage;
+    };
+    // `running` while the check is due or runs; nothing to report when no
+    // check was due, when it found no damage, or when it was reported
+    // before. `wait`: starts it when due and waits for its end.
+    CheckReport checkReport(bool wait = false);
 
     EveningJournal(const EveningJournal&) = delete;
     EveningJournal& operator=(const EveningJournal&) = delete;
@@ -267,6 +291,8 @@ private:
     std::map<std::int64_t, OpenEvening> open_;
     EveningSummaryCache summaries_;
     std::unique_ptr<JournalFolderLock> users_;  // ReadWrite: this journal counts as a user of the file
+    bool checkDue_ = false;                     // not trusted, and not checked before the open
+    std::unique_ptr<JournalCheck> check_;       // the check after the open, until reported
 };
 
 }  // namespace tavolix

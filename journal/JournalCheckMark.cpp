@@ -79,9 +79,14 @@ void JournalCheckMark::checkAndMark(const std::filesystem::path& folder) noexcep
         std::error_code ignored;
         std::filesystem::remove(mark, ignored);
         const std::optional<FileState> before = stateOf(file);
-        if (!before || JournalFile::damage(JournalFile::openForReading(file).get())) {
+        if (!before) {
             return;
         }
+        if (JournalFile::damage(JournalFile::openForReading(file).get())) {
+            markDamaged(folder);
+            return;
+        }
+        forgetDamage(folder);
         // Opened and written while it was checked: that program marks it.
         if (!closedEverywhere(file) || stateOf(file) != before) {
             return;
@@ -98,6 +103,25 @@ void JournalCheckMark::checkAndMark(const std::filesystem::path& folder) noexcep
         std::error_code ignored;
         std::filesystem::remove(mark, ignored);
     }
+}
+
+bool JournalCheckMark::foundDamaged(const std::filesystem::path& folder)
+{
+    return JournalFile::exists(folder / DamagedFileName);
+}
+
+void JournalCheckMark::markDamaged(const std::filesystem::path& folder) noexcept
+{
+    try {
+        std::ofstream(folder / DamagedFileName, std::ios::app).close();
+    } catch (...) {
+    }
+}
+
+void JournalCheckMark::forgetDamage(const std::filesystem::path& folder) noexcept
+{
+    std::error_code ignored;
+    std::filesystem::remove(folder / DamagedFileName, ignored);
 }
 
 }  // namespace tavolix

@@ -16,11 +16,16 @@ namespace tavolix {
 // it, and a modification time older than the mark itself: anything that
 // wrote into the file since (another program, a disk tool) changed its
 // time, and a write in the same tick as the mark leaves the file's time
-// equal to the mark's, so it is not trusted. What is not trusted is checked
-// as before.
+// equal to the mark's, so it is not trusted. What is not trusted is
+// checked after the open, while the player plays (JournalCheck).
+//
+// A file found damaged after the open (or at a close) is marked by
+// "journal-damaged" beside it: the next start checks that file before it
+// opens it and sets it aside as a damaged file is set aside at start.
 class JournalCheckMark {
 public:
     static constexpr const char* FileName = "journal-checked";
+    static constexpr const char* DamagedFileName = "journal-damaged";
 
     // Whether the journal file of `folder` is known undamaged as it is now.
     static bool trusts(const std::filesystem::path& folder);
@@ -29,6 +34,15 @@ public:
     // Never throws: a mark that cannot be written only costs the next start
     // the check.
     static void checkAndMark(const std::filesystem::path& folder) noexcept;
+
+    // Whether a check found the file damaged and it has not been set aside
+    // or found undamaged since.
+    static bool foundDamaged(const std::filesystem::path& folder);
+    // A check found the file damaged; never throws (without the mark the
+    // next start finds the damage again after its open).
+    static void markDamaged(const std::filesystem::path& folder) noexcept;
+    // The file was set aside, or a check found it undamaged.
+    static void forgetDamage(const std::filesystem::path& folder) noexcept;
 };
 
 }  // namespace tavolix

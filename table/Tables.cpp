@@ -31,6 +31,19 @@ EveningJournal* Tables::journal()
     return journal_->get();
 }
 
+EveningJournal::CheckReport Tables::journalCheck()
+{
+    EveningJournal* journal = journal_->get();
+    return journal != nullptr ? journal->checkReport() : EveningJournal::CheckReport{};
+}
+
+void Tables::startJournalCheck()
+{
+    if (EveningJournal* journal = journal_->get()) {
+        journal->startCheck();
+    }
+}
+
 bool Tables::isFree(int number, const Table* except) const
 {
     return std::none_of(tables_.begin(), tables_.end(), [number, except](const std::unique_ptr<Table>& table) {

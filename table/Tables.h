@@ -68,6 +68,17 @@ public:
     // The open journal, for the list of the evenings; opened again when it
     // could not be opened before; null when it still cannot.
     EveningJournal* journal();
+    // The folder of the journal.
+    const std::filesystem::path& folder() const { return journal_->folder(); }
+    // The check of the journal file that runs after its open, when the file
+    // was not known undamaged (EveningJournal::checkReport()): `running`
+    // while it runs, then the damage it found, once, for the window to tell
+    // the player. The tables record on in the file as it is, so nothing the
+    // player typed is lost; the next start sets it aside.
+    EveningJournal::CheckReport journalCheck();
+    // Starts that check (EveningJournal::startCheck()); once the window is
+    // up, so that it does not hold up the start.
+    void startJournalCheck();
 
     // A new table: number `wanted` when no open table has it, else the
     // lowest number no open table has. `limits` are in force until the

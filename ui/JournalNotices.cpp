@@ -33,6 +33,16 @@ void JournalNotices::damagedFileInUse(QWidget* parent, const std::filesystem::pa
              .arg(PathText::shown(file)));
 }
 
+void JournalNotices::damageFoundAfterStart(QWidget* parent, const std::filesystem::path& file)
+{
+    warn(parent, QStringLiteral("JournalBox"),
+         QStringLiteral("Die Datei der Abende „%1“ ist beschädigt; das hat die Prüfung nach dem Start ergeben. Damit "
+                        "nichts verloren geht, wird dieser Abend weiter darin aufgezeichnet. Der nächste Start, bei "
+                        "dem kein anderes Tavolix läuft, legt sie unverändert beiseite, mit allen Abenden darin, und "
+                        "beginnt eine neue Datei.")
+             .arg(PathText::shown(file)));
+}
+
 void JournalNotices::lastEveningUnchecked(QWidget* parent, const JournalFailure& problem)
 {
     warn(parent, QStringLiteral("JournalBox"),

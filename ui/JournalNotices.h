@@ -15,6 +15,9 @@ class JournalNotices {
 public:
     // The damaged file another Tavolix records into stays in place.
     static void damagedFileInUse(QWidget* parent, const std::filesystem::path& file);
+    // The check after the start found the file damaged: recorded on in
+    // place, set aside by the next start.
+    static void damageFoundAfterStart(QWidget* parent, const std::filesystem::path& file);
     // Whether the last evening ended could not be checked.
     static void lastEveningUnchecked(QWidget* parent, const JournalFailure& problem);
     // A stored limit of the resumed evening is none a player can set.

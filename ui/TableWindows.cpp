@@ -9,6 +9,7 @@
 #include "BesidePlacement.h"
 #include "EveningLimitsDialog.h"
 #include "EveningsWindow.h"
+#include "JournalNotices.h"
 #include "KeyboardAtTable.h"
 #include "SimulationWindow.h"
 #include "TForm1.h"
@@ -17,7 +18,13 @@
 
 namespace tavolix {
 
-TableWindows::TableWindows() : model_(DataDirectory::defaultFolder()) {}
+TableWindows::TableWindows() : model_(DataDirectory::defaultFolder())
+{
+    // The check runs on a thread of its own; asking whether it has ended
+    // costs a lock, so the window may ask often and tell at once.
+    journalCheck_.setInterval(100);
+    connect(&journalCheck_, &QTimer::timeout, this, &TableWindows::reportJournalCheck);
+}
 
 TableWindows::~TableWindows()
 {
@@ -37,6 +44,31 @@ void TableWindows::endEvenings()
 void TableWindows::openJournal(TForm1* table)
 {
     TableMessages::opening(table, model_.openJournal());
+    // The check of a file not known undamaged reads all of it: it starts
+    // once the event loop runs, when the first window is on the screen (a
+    // question at start has its own loop and starts it there).
+    QTimer::singleShot(0, this, [this] {
+        model_.startJournalCheck();
+        journalCheck_.start();
+    });
+}
+
+void TableWindows::reportJournalCheck()
+{
+    const EveningJournal::CheckReport report = model_.journalCheck();
+    if (report.running) {
+        return;
+    }
+    journalCheck_.stop();
+    if (!report.damage) {
+        return;
+    }
+    const std::vector<TForm1*> open = tables();
+    auto* active = qobject_cast<TForm1*>(QApplication::activeWindow());
+    TForm1* at = active != nullptr && std::find(open.begin(), open.end(), active) != open.end()
+                     ? active
+                     : (open.empty() ? nullptr : open.front());
+    JournalNotices::damageFoundAfterStart(at, model_.folder() / EveningJournal::FileName);
 }
 
 TForm1* TableWindows::open(int wanted)

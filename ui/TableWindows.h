@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include "table/Tables.h"
 
@@ -39,7 +40,9 @@ public:
     // The program's tables and their journal.
     Tables& model() { return model_; }
     // Opens the journal, once, and tells the player at `table` what
-    // opening found (a damaged file kept aside, evenings kept as files).
+    // opening found (a damaged file kept aside, evenings kept as files);
+    // then, while the player plays, what the check of the file after the
+    // open finds (Tables::journalCheck()).
     void openJournal(TForm1* table);
     // The tables' numbers may have changed: every window's title follows.
     void renamed() { nameTables(); }
@@ -71,6 +74,9 @@ Q_SIGNALS:
 
 private:
     void forget(QObject* table);
+    // Tells the player, at the active table, once the check of the journal
+    // after its open has found damage.
+    void reportJournalCheck();
     // Tells every table whether others are open, for their titles.
     void nameTables();
 
@@ -89,6 +95,7 @@ private:
     std::unique_ptr<EveningsWindow> evenings_;
     QPointer<TForm1> listedFrom_;
     bool ending_ = false;
+    QTimer journalCheck_;  // asks for the end of the check after the open
 };
 
 }  // namespace tavolix

@@ -206,6 +206,9 @@ TEST_F(EveningJournalTest, KeepsADamagedFileAndStartsANewOne)
     struct Damage {
         const char* name;
         std::function<void()> make;
+        // SQLite opens it: it is found by the check after the open, and
+        // set aside by the start after that.
+        bool foundAfterOpen;
     };
     const Damage damages[] = {
         {"garbage",
@@ -213,7 +216,8 @@ TEST_F(EveningJournalTest, KeepsADamagedFileAndStartsANewOne)
              fs::create_directories(folder());
              std::ofstream(folder() / EveningJournal::FileName) << std::string(5000, 'x') << "not SQLite";
              std::ofstream(folder() / "evenings.sqlite3-wal") << "old wal";
-         }},
+         },
+         false},
         {"overwritten page",
          [this] {
              {
@@ -227,7 +231,8 @@ TEST_F(EveningJournalTest, KeepsADamagedFileAndStartsANewOne)
              std::fstream file(folder() / EveningJournal::FileName, std::ios::in | std::ios::out | std::ios::binary);
              file.seekp(4096 * 2);
              file << std::string(4096, '\xa5');
-         }},
+         },
+         true},
     };
     const std::regex keptName(R"(evenings\.sqlite3\.damaged-\d{8}-\d{6})");
     for (const Damage& damage : damages) {
@@ -254,6 +259,12 @@ TEST_F(EveningJournalTest, KeepsADamagedFileAndStartsANewOne)
         std::erase(after, "evenings.sqlite3-shm");
         EXPECT_EQ(after, before);
 
+        if (damage.foundAfterOpen) {
+            EveningJournal::Opened first = EveningJournal::open(folder());
+            ASSERT_TRUE(first.journal) << first.error;
+            EXPECT_FALSE(first.damaged);
+            EXPECT_TRUE(first.journal->checkReport(true).damage);
+        }
         EveningJournal::Opened opened = EveningJournal::open(folder());
         ASSERT_TRUE(opened.journal) << opened.error;
         EXPECT_TRUE(opened.damaged);
@@ -552,7 +563,16 @@ TEST_F(EveningJournalTest, ADamagedFileThatIsInUseStaysInPlace)
         bytes.seekp(static_cast<std::streamoff>(pages / 2 * 4096));
         bytes << std::string(4096, '\xa5');
     }
+    {
+        // The first program to open it after the damage finds it only
+        // after the open, and marks it for the starts after it.
+        EveningJournal::Opened finder = EveningJournal::open(folder());
+        ASSERT_TRUE(finder.journal) << finder.error;
+        EXPECT_FALSE(finder.damaged);
+        EXPECT_TRUE(finder.journal->checkReport(true).damage);
+    }
     const std::vector<std::string> before = filesInFolder();
+    EXPECT_TRUE(std::find(before.begin(), before.end(), "journal-damaged") != before.end());
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);
         EveningJournal::Opened second = EveningJournal::open(folder());

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sqlite3.h>
+#include <vector>
 
 #include "JournalTestSupport.h"
 #include "journal/EveningJournal.h"
 #include "journal/JournalCheckMark.h"
+#include "platform/Utf8Path.h"
 
 namespace tavolix {
 namespace {
@@ -82,12 +85,19 @@ TEST_F(JournalCheckMarkTest, TrustsOnlyAFileUntouchedSinceItsCheck)
         c.touch(file(), mark());
         EXPECT_EQ(JournalCheckMark::trusts(folder()), c.trusted);
         if (!c.trusted) {
-            // Damage that came with the change is found at the next start.
+            // Damage that came with the change is found by the check after
+            // the next open, and the start after that sets the file aside.
             damage();
             if (std::string(c.name) == "written in the tick of the mark") {
                 fs::last_write_time(file(), fs::last_write_time(mark()));
             } else if (std::string(c.name) != "written since") {
                 fs::last_write_time(file(), untouched);
+            }
+            {
+                const EveningJournal::Opened opened = EveningJournal::open(folder());
+                ASSERT_TRUE(opened.journal) << opened.error;
+                EXPECT_FALSE(opened.damaged);
+                EXPECT_TRUE(opened.journal->checkReport(true).damage);
             }
             const EveningJournal::Opened opened = EveningJournal::open(folder());
             ASSERT_TRUE(opened.journal) << opened.error;
@@ -124,6 +134,112 @@ TEST_F(JournalCheckMarkTest, OnlyTheLastToCloseMarksAndADamagedFileIsNotMarked)
     EXPECT_FALSE(fs::exists(mark()));
     const EveningJournal::Opened opened = EveningJournal::open(folder());
     EXPECT_TRUE(opened.damaged);
+}
+
+// A file not trusted is checked after the open, on a thread of its own,
+// while the evening is recorded. Undamaged: the close marks it and the next
+// start trusts it. Damaged: nothing recorded meanwhile is lost, the next
+// start sets the file aside with it, and no mark is written.
+TEST_F(JournalCheckMarkTest, ChecksAnUntrustedFileAfterTheOpen)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
+        fs::remove_all(folder());
+        {
+            EveningJournal::Opened opened = EveningJournal::open(folder());
+            ASSERT_TRUE(opened.journal) << opened.error;
+            opened.journal->importEvenings(std::vector<ImportedEvening>(20, {1000, test::mixedEvening(300)}));
+        }
+        fs::remove(mark());  // as after a crash
+        if (damaged) {
+            // A page of the old evenings' actions, far from the schema, the
+            // roots of the tables and the last pages, where the evening
+            // played now goes.
+            const std::uintmax_t pages = fs::file_size(file()) / 4096;
+            ASSERT_GT(pages, 12u);
+            std::fstream bytes(file(), std::ios::in | std::ios::out | std::ios::binary);
+            bytes.seekp(static_cast<std::streamoff>(pages / 2 * 4096));
+            bytes << std::string(4096, '\xa5');
+        }
+        const std::vector<JournalAction> played = test::mixedEvening(30);
+        std::int64_t id = 0;
+        {
+            EveningJournal::Opened opened = EveningJournal::open(folder());
+            ASSERT_TRUE(opened.journal) << opened.error;
+            EXPECT_FALSE(opened.damaged);
+            id = opened.journal->begin(1000);
+            for (const JournalAction& action : played) {
+                opened.journal->append(id, action);
+            }
+            const EveningJournal::CheckReport report = opened.journal->checkReport(true);
+            EXPECT_FALSE(report.running);
+            EXPECT_EQ(report.damage.has_value(), damaged);
+            EXPECT_EQ(fs::exists(folder() / JournalCheckMark::DamagedFileName), damaged);
+            EXPECT_FALSE(opened.journal->checkReport().damage);  // told once
+            // Recording goes on in the file as it is.
+            opened.journal->append(id, JournalAction::numberPlayed(7));
+            EXPECT_EQ(opened.journal->actions(id).size(), played.size() + 1);
+            opened.journal->end(id);
+        }
+        EXPECT_EQ(fs::exists(mark()), !damaged);
+        EXPECT_EQ(JournalCheckMark::trusts(folder()), !damaged);
+
+        EveningJournal::Opened next = EveningJournal::open(folder());
+        ASSERT_TRUE(next.journal) << next.error;
+        EXPECT_EQ(next.damaged, damaged);
+        EXPECT_FALSE(next.journal->checkReport().running);  // trusted, or checked before the open
+        EXPECT_FALSE(fs::exists(folder() / JournalCheckMark::DamagedFileName));
+        if (!damaged) {
+            EXPECT_EQ(next.journal->actions(id).size(), played.size() + 1);
+            continue;
+        }
+        // The evening recorded after the damage is in the kept file.
+        ASSERT_FALSE(next.keptDamagedFile.empty());
+        EXPECT_FALSE(next.journal->lastEvening());
+        sqlite3* kept = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(Utf8Path::text(next.keptDamagedFile).c_str(), &kept, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* count = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(kept, "SELECT count(*) FROM actions WHERE evening = ?", -1, &count, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_int64(count, 1, id);
+        ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int64(count, 0), static_cast<std::int64_t>(played.size() + 1));
+        sqlite3_finalize(count);
+        sqlite3_close(kept);
+    }
+}
+
+// The program ends while the check still reads the file: the check is
+// interrupted, its thread ends, and the close checks and marks the file as
+// it always does.
+TEST_F(JournalCheckMarkTest, QuittingDuringTheCheckEndsItsThread)
+{
+    {
+        EveningJournal::Opened opened = EveningJournal::open(folder());
+        ASSERT_TRUE(opened.journal) << opened.error;
+        const std::vector<JournalAction> evening = test::mixedEvening(300);
+        const std::vector<ImportedEvening> evenings(300, ImportedEvening{1000, evening});
+        opened.journal->importEvenings(evenings);
+    }
+    int stoppedRunning = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove(mark());
+        EveningJournal::Opened opened = EveningJournal::open(folder());
+        ASSERT_TRUE(opened.journal) << opened.error;
+        opened.journal->startCheck();
+        stoppedRunning += opened.journal->checkReport().running;
+        if (round == 1) {
+            opened.journal->end(opened.journal->begin(1000));
+        }
+        opened.journal.reset();
+        EXPECT_TRUE(JournalCheckMark::trusts(folder()));
+        EXPECT_FALSE(fs::exists(folder() / JournalCheckMark::DamagedFileName));
+    }
+    // The check of 300 evenings takes far longer than the step from the
+    // open to the end.
+    EXPECT_GT(stoppedRunning, 0);
 }
 
 }  // namespace

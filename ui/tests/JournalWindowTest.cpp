@@ -56,6 +56,7 @@
 #include "journal/DataDirectory.h"
 #include "journal/EveningJournal.h"
 #include "journal/EveningLock.h"
+#include "journal/JournalCheckMark.h"
 #include "platform/Utf8Path.h"
 #include "sim/PermanenceReader.h"
 #include "stats/EveningAccount.h"
@@ -628,19 +629,36 @@ private Q_SLOTS:
         QCOMPARE(dir.entryList(QDir::Files, QDir::Name), before);
 
         {
-            LoneTable second = LoneTable::open();  // a second program starting
+            // A second program starting: SQLite opens the file, so it is
+            // checked after the open, and the player told once that check
+            // has found the damage. The file is marked for the next start.
+            LoneTable second = LoneTable::open();
             EveningResumption::intoTables(second.windows(), second.get());
+            QTRY_COMPARE(boxes.names(), QStringList{QStringLiteral("JournalBox")});
         }
-        QCOMPARE(boxes.names(), QStringList{QStringLiteral("JournalBox")});
-        QVERIFY2(boxes.seen().front().text.contains(QStringLiteral("Ein anderes Tavolix zeichnet gerade darin auf")),
+        QVERIFY2(boxes.seen().front().text.contains(QStringLiteral("Prüfung nach dem Start")),
                  qPrintable(boxes.seen().front().text));
-        QCOMPARE(dir.entryList(QDir::Files, QDir::Name), before);
+        QVERIFY2(boxes.seen().front().text.contains(PathText::shown(folder / EveningJournal::FileName)),
+                 qPrintable(boxes.seen().front().text));
+        QStringList marked = before;
+        marked << QString::fromLatin1(JournalCheckMark::DamagedFileName);
+        marked.sort();
+        QCOMPARE(dir.entryList(QDir::Files, QDir::Name), marked);
+        {
+            // A third one knows it before it opens it, and says so at once.
+            LoneTable third = LoneTable::open();
+            EveningResumption::intoTables(third.windows(), third.get());
+            QCOMPARE(boxes.names(), QStringList({QStringLiteral("JournalBox"), QStringLiteral("JournalBox")}));
+            QVERIFY2(boxes.seen().back().text.contains(QStringLiteral("Ein anderes Tavolix zeichnet gerade darin auf")),
+                     qPrintable(boxes.seen().back().text));
+        }
+        QCOMPARE(dir.entryList(QDir::Files, QDir::Name), marked);
 
         form_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
         perform(form_.get(), number("8"));
-        QCOMPARE(dir.entryList(QDir::Files, QDir::Name), before);
-        QCOMPARE(boxes.names(), QStringList{QStringLiteral("JournalBox")});
+        QCOMPARE(dir.entryList(QDir::Files, QDir::Name), marked);
+        QCOMPARE(boxes.names().size(), 2);
 
         EveningJournal::Opened look = EveningJournal::open(folder);
         QVERIFY(look.journal);
