@@ -98,39 +98,10 @@ void Backtest::beginSeries(const std::string& name)
     ++series_;
 }
 
-void Backtest::playUnwatched(std::span<const Number> results)
-{
-    // Local copies, so that the coup loop holds the game and the figures in
-    // registers rather than in this object.
-    RulesCore rules = rules_;
-    SessionStatistics evening = evening_;
-    std::uint64_t played = 0;
-    for (const Number result : results) {
-        if (result == PermanenceReader::ResetMark) {
-            rules.reset();
-            continue;
-        }
-        const CoupOutcome coup = rules.playNumber(result);
-        evening.record(coup, rules.bank().SaldoNeu());
-        ++played;
-    }
-    rules_ = rules;
-    evening_ = evening;
-    resultsInFile_ += played;
-    resultsInEvening_ += played;
-}
-
 void Backtest::playResults(std::span<const Number> results, const std::string& name, CsvWriter* csv,
                            BalancePath* balances)
 {
     const EveningLimits& limits = options_.limits;
-    // One evening without rows, path or limit: nothing to ask between the
-    // coups.
-    if (playing_ && !cut() && csv == nullptr && balances == nullptr && !limits.lossLimit && !limits.winTarget &&
-        !limits.coupLimit) {
-        playUnwatched(results);
-        return;
-    }
     for (const Number result : results) {
         if (result == PermanenceReader::ResetMark) {
             if (playing_) {

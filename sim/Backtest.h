@@ -91,8 +91,6 @@ private:
     void playResults(std::span<const Number> results, const std::string& name, CsvWriter* csv,
                      BalancePath* balances);
     void endEvening(EveningEnd end);
-    // playResults() for one evening that nothing watches coup by coup.
-    [[gnu::flatten]] void playUnwatched(std::span<const Number> results);
 
     Options options_;
     RulesCore rules_;

@@ -26,18 +26,13 @@ struct NoWatcher {
 
 // One session; Watched: asks the loss limit and the win target after every
 // coup. Without them the session ends at its coup limit, after the loop, and
-// the loop is the one without limits: on one thread 10^8 coups took 2.7 s
-// with the question in the loop and 2.2 s without (bench/sim_speed.sh).
+// the loop is the one without limits: on one thread 10^8 coups took 1.10 s
+// with the question in the loop and 0.98 s without (bench/sim_speed.sh).
 // `afterCoup` receives the balance after each coup; NoWatcher costs nothing.
-// Flattened: the whole coup (RulesCore::playNumber and what it calls) inlined
-// into the loop, which the link-time optimizer does not do on its own since
-// the game is played from several places; 10^8 coups on one thread went
-// from 1.15 to about 1.08 times the time of the plain loop of
-// bench/TightLoop.cpp (223 instead of 247 instructions a coup).
 template <bool Watched, typename AfterCoup = NoWatcher>
-[[gnu::flatten]] SessionStatistics playLimited(const RandomRun::Options& options, std::uint64_t index,
-                                               std::atomic<std::uint64_t>* coupsDone,
-                                               std::optional<LimitReason>& reached, AfterCoup afterCoup = {})
+SessionStatistics playLimited(const RandomRun::Options& options, std::uint64_t index,
+                              std::atomic<std::uint64_t>* coupsDone, std::optional<LimitReason>& reached,
+                              AfterCoup afterCoup = {})
 {
     RulesCore game;
     game.startUp(options.startBalance);
