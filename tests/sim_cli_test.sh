@@ -7,7 +7,7 @@
 # real permanence there the other checks still run; the script then exits
 # with 77 (skipped) unless one of them failed.
 set -u
-sim=$1 data=$2 permanences=${TAVOLIX_PERMANENCE_DIR:-$3} long_run=${4:-150000000}
+sim=$1 data=$2 permanences=${TAVOLIX_PERMANENCE_DIR:-$3} long_run=${4:-500000000}
 . "$(dirname "$0")/sim_test_lib.sh"
 
 

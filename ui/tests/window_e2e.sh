@@ -355,6 +355,13 @@ else
   xdotool mousemove --window "$simwid" 225 243 click 1  # "Verlustgrenze (Stücke):"
   xdotool key ctrl+a
   xdotool type --delay 30 0
+  # What the window shows before Start, with the table active (no caret
+  # blinks in it then): on many cores the run is over within a second, before
+  # the number below is typed.
+  activate_window "$wid"
+  settle
+  previous=$(sim_print)
+  activate_window "$simwid"
   xdotool key Return  # "Start", the default button
   started=$(date +%s.%N)
   activate_window "$wid"
@@ -369,7 +376,7 @@ else
     fail "22 typed at the table during the run was not played"
   fi
   # The run goes on after that, and ends with its results.
-  previous=$(sim_print) changed=no
+  changed=no
   for _ in $(seq 120); do
     sleep 0.5
     now=$(sim_print)
@@ -380,7 +387,7 @@ else
     fi
   done
   if [ "$changed" = yes ]; then
-    pass "the run went on after the number and finished"
+    pass "the run ended with its results"
   else
     fail "the simulation window did not change after Start"
   fi
