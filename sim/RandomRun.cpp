@@ -29,10 +29,20 @@ struct NoWatcher {
 // the loop is the one without limits: on one thread 10^8 coups took 1.10 s
 // with the question in the loop and 0.98 s without (bench/sim_speed.sh).
 // `afterCoup` receives the balance after each coup; NoWatcher costs nothing.
-template <bool Watched, typename AfterCoup = NoWatcher>
-SessionStatistics playLimited(const RandomRun::Options& options, std::uint64_t index,
-                              std::atomic<std::uint64_t>* coupsDone, std::optional<LimitReason>& reached,
-                              AfterCoup afterCoup = {})
+// Lowest: keeps the session's lowest balance, which only the share of the
+// sessions ruined needs, reported for more than one session.
+//
+// Three things here are for the compiler's sake: the loop counts its coups
+// with the game's own counter, a lone session keeps no lowest balance, and
+// each loop is a function of its own (not inlined into the thread's work,
+// whose size then costs the loops their registers). Together they took one
+// session of 10^8 coups on one thread from 1.17 to 1.10 times the time of
+// bench/RegisterLoop.cpp (without the counter 1.20, without the lowest
+// balance 1.15; bench/sim_speed.sh).
+template <bool Watched, bool Lowest = true, typename AfterCoup = NoWatcher>
+[[gnu::noinline]] SessionStatistics playLimited(const RandomRun::Options& options, std::uint64_t index,
+                                                std::atomic<std::uint64_t>* coupsDone,
+                                                std::optional<LimitReason>& reached, AfterCoup afterCoup = {})
 {
     RulesCore game;
     game.startUp(options.startBalance);
@@ -46,20 +56,25 @@ SessionStatistics playLimited(const RandomRun::Options& options, std::uint64_t i
     constexpr std::uint64_t Batch = 4096;  // coups between two progress counts
     std::uint64_t played = 0;
     while (played < options.coups && !reached && !stopped(options)) {
-        const std::uint64_t count = std::min(options.coups - played, Batch);
-        std::uint64_t i = 0;
-        while (i < count) {
+        // The game's coup counter counts the session's coups from 0.
+        const std::uint64_t batchEnd = played + std::min(options.coups - played, Batch);
+        while (static_cast<std::uint64_t>(game.CoupZaehler()) < batchEnd) {
             const CoupOutcome coup = game.playNumber(wheel.next());
-            statistics.record(coup, game.bank().SaldoNeu());
+            if constexpr (Lowest) {
+                statistics.record(coup, game.bank().SaldoNeu());
+            } else {
+                statistics.recordWithoutLowest(coup, game.bank().SaldoNeu());
+            }
             afterCoup(game.bank().SaldoNeu());
-            ++i;
             if constexpr (Watched) {
-                reached = limits.reached(-game.bank().Gesamteinsatz(), played + i);
+                reached =
+                    limits.reached(-game.bank().Gesamteinsatz(), static_cast<std::uint64_t>(game.CoupZaehler()));
                 if (reached) {
                     break;
                 }
             }
         }
+        const std::uint64_t i = static_cast<std::uint64_t>(game.CoupZaehler()) - played;
         played += i;
         if (coupsDone != nullptr) {
             // The coups a session left out at a limit count as done for the
@@ -80,9 +95,10 @@ SessionStatistics RandomRun::playSession(const Options& options, std::uint64_t i
                                          std::atomic<std::uint64_t>* coupsDone, EveningEnd* end)
 {
     std::optional<LimitReason> reached;
-    const SessionStatistics result = options.limits.lossLimit || options.limits.winTarget
-                                         ? playLimited<true>(options, index, coupsDone, reached)
-                                         : playLimited<false>(options, index, coupsDone, reached);
+    const bool watched = options.limits.lossLimit || options.limits.winTarget;
+    const SessionStatistics result = watched ? playLimited<true>(options, index, coupsDone, reached)
+                                     : options.sessions > 1 ? playLimited<false>(options, index, coupsDone, reached)
+                                                            : playLimited<false, false>(options, index, coupsDone, reached);
     if (end != nullptr) {
         *end = EveningTally::endFor(reached);
     }
@@ -96,7 +112,7 @@ std::optional<SessionStatistics> RandomRun::playSessionAgain(const Options& opti
     const auto afterCoup = [&balances](Pieces balance) { balances.add(balance); };
     // Asked after every coup whatever the limits: a session played again
     // for its path is one among many, its speed does not count.
-    SessionStatistics result = playLimited<true>(options, index, nullptr, reached, afterCoup);
+    SessionStatistics result = playLimited<true, true>(options, index, nullptr, reached, afterCoup);
     if (stopped(options)) {
         return std::nullopt;
     }

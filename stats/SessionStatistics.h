@@ -35,6 +35,14 @@ public:
     // Bank::Payout), the streak, the balance.
     void record(const CoupOutcome& coup, Pieces balance)
     {
+        recordWithoutLowest(coup, balance);
+        lowest_ = std::min(lowest_, balance);
+    }
+    // The same without the lowest balance (lowestBalance() then stays where
+    // it was), for a session whose lowest balance nobody asks: the
+    // simulator's loop has one value less to keep (RandomRun.cpp).
+    void recordWithoutLowest(const CoupOutcome& coup, Pieces balance)
+    {
         const std::uint64_t bet = coup.stake > 0 ? 1 : 0;
         const std::uint64_t hit = coup.win > 0 ? 1 : 0;
         BetSize& size = bySize_[static_cast<std::size_t>(coup.stake) & MaxBetSize];
@@ -47,7 +55,6 @@ public:
         balance_ = balance;
         peak_ = std::max(peak_, balance);
         maxDrawdown_ = std::max(maxDrawdown_, peak_ - balance);
-        lowest_ = std::min(lowest_, balance);
     }
 
     // Adds the figures of another, independent session: counts and amounts
