@@ -26,8 +26,8 @@ struct NoWatcher {
 
 // One session; Watched: asks the loss limit and the win target after every
 // coup. Without them the session ends at its coup limit, after the loop, and
-// the loop is the one without limits: on one thread 10^8 coups took 1.10 s
-// with the question in the loop and 0.98 s without (bench/sim_speed.sh).
+// the loop is the one without limits: on one thread 10^8 coups took 0.64 s
+// with the question in the loop and 0.59 s without (bench/sim_speed.sh).
 // `afterCoup` receives the balance after each coup; NoWatcher costs nothing.
 // Lowest: keeps the session's lowest balance, which only the share of the
 // sessions ruined needs, reported for more than one session.
@@ -96,9 +96,12 @@ SessionStatistics RandomRun::playSession(const Options& options, std::uint64_t i
 {
     std::optional<LimitReason> reached;
     const bool watched = options.limits.lossLimit || options.limits.winTarget;
-    const SessionStatistics result = watched ? playLimited<true>(options, index, coupsDone, reached)
-                                     : options.sessions > 1 ? playLimited<false>(options, index, coupsDone, reached)
-                                                            : playLimited<false, false>(options, index, coupsDone, reached);
+    const bool lowest = options.sessions > 1;
+    const SessionStatistics result =
+        watched ? (lowest ? playLimited<true, true>(options, index, coupsDone, reached)
+                          : playLimited<true, false>(options, index, coupsDone, reached))
+                : (lowest ? playLimited<false, true>(options, index, coupsDone, reached)
+                          : playLimited<false, false>(options, index, coupsDone, reached));
     if (end != nullptr) {
         *end = EveningTally::endFor(reached);
     }
