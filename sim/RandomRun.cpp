@@ -36,7 +36,7 @@ struct NoWatcher {
 // with the game's own counter, a lone session keeps no lowest balance, and
 // each loop is a function of its own (not inlined into the thread's work,
 // whose size then costs the loops their registers). Together they took one
-// session of 10^8 coups on one thread from 1.17 to 1.10 times the time of
+// session of 10^8 coups on one thread from 1.17 to 1.11 times the time of
 // bench/RegisterLoop.cpp (without the counter 1.20, without the lowest
 // balance 1.15; bench/sim_speed.sh).
 template <bool Watched, bool Lowest = true, typename AfterCoup = NoWatcher>
