@@ -23,6 +23,7 @@ evenings=${EVENINGS:-1000}
 coups=${COUPS:-300}
 
 . "$(dirname "$0")/../tools/x_session.sh"
+. "$(dirname "$0")/start_comparison.sh"
 require_tools startup.sh Xvfb openbox xdotool xprop
 open_scratch
 start_x_session startup.sh
@@ -42,7 +43,7 @@ made=$(date +%s.%N)
 echo "journal: $evenings evenings of $coups coups, $(($(stat -c %s "$journal/evenings.sqlite3") / 1024)) KiB," \
   "written in $(awk -v a="$started" -v b="$made" 'BEGIN { printf "%.1f", b - a }') s"
 
-# Milliseconds from the start of PROGRAM to its window (title matching
+# Microseconds from the start of PROGRAM to its window (title matching
 # NAME) mapped.
 time_start() {
   local program=$1 name=$2 t0 t1 pid
@@ -52,31 +53,11 @@ time_start() {
   t0=$(date +%s%N)
   "$program" >/dev/null 2>&1 &
   pid=$!
-  until xdotool search --onlyvisible --name "$name" >/dev/null 2>&1; do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      echo "startup.sh: $program ended before its window showed" >&2
-      exit 1
-    fi
-  done
+  wait_mapped "$pid" "$name" "$program"
   t1=$(date +%s%N)
   kill -TERM "$pid"
   wait "$pid" || true
   echo $(((t1 - t0) / 1000))
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) / 1000 }'; }
-
-# One run of each first, not counted: the files are then in the page cache
-# for both.
-time_start "$tavolix" "^Tavolix Vers" >/dev/null
-time_start "$minimal" "^Minimal Qt window$" >/dev/null
-tavolix_us=() minimal_us=()
-for _ in $(seq "$runs"); do
-  tavolix_us+=("$(time_start "$tavolix" "^Tavolix Vers")")
-  minimal_us+=("$(time_start "$minimal" "^Minimal Qt window$")")
-done
-tavolix_ms=$(printf '%s\n' "${tavolix_us[@]}" | median)
-minimal_ms=$(printf '%s\n' "${minimal_us[@]}" | median)
-echo "tavolix, $evenings evenings in the journal: median $tavolix_ms ms to the window shown ($runs runs)"
-echo "minimal Qt Widgets program:            median $minimal_ms ms to the window shown ($runs runs)"
-echo "ratio: $(awk -v a="$tavolix_ms" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }') (goal: at most 1.3)"
+compare_starts "tavolix, $evenings evenings in the journal" "minimal Qt Widgets program"

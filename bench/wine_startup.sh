@@ -35,6 +35,7 @@ for program in "$tavolix" "$minimal" "$make_journal"; do
 done
 
 . "$(dirname "$0")/../tools/x_session.sh"
+. "$(dirname "$0")/start_comparison.sh"
 require_tools wine_startup.sh wine wineboot wineserver Xvfb openbox xdotool xprop
 open_scratch
 # The prefix on tmpfs where there is one, as the journal of bench/startup.sh.
@@ -61,7 +62,7 @@ made=$(date +%s.%N)
 echo "journal: $evenings evenings of $coups coups, $(($(stat -c %s "$journal/evenings.sqlite3") / 1024)) KiB," \
   "written in $(awk -v a="$started" -v b="$made" 'BEGIN { printf "%.1f", b - a }') s"
 
-# Milliseconds from the start of PROGRAM to its window (title matching
+# Microseconds from the start of PROGRAM to its window (title matching
 # NAME) mapped.
 time_start() {
   local program=$1 name=$2 t0 t1 pid
@@ -71,12 +72,7 @@ time_start() {
   t0=$(date +%s%N)
   wine "$program" >/dev/null 2>&1 &
   pid=$!
-  until xdotool search --onlyvisible --name "$name" >/dev/null 2>&1; do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      echo "wine_startup.sh: $program ended before its window showed" >&2
-      exit 1
-    fi
-  done
+  wait_mapped "$pid" "$name" "$program"
   t1=$(date +%s%N)
   wineboot --end-session >/dev/null 2>&1 || true
   # (A program that does not end by itself then is ended by Wine.)
@@ -90,20 +86,7 @@ time_start() {
   echo $(((t1 - t0) / 1000))
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) / 1000 }'; }
-
-# One run of each first, not counted: the files are then in the page cache
-# for both, and the journal is marked as checked after its first clean end.
-time_start "$tavolix" "^Tavolix Vers" >/dev/null
-time_start "$minimal" "^Minimal Qt window$" >/dev/null
-tavolix_us=() minimal_us=()
-for _ in $(seq "$runs"); do
-  tavolix_us+=("$(time_start "$tavolix" "^Tavolix Vers")")
-  minimal_us+=("$(time_start "$minimal" "^Minimal Qt window$")")
-done
-tavolix_ms=$(printf '%s\n' "${tavolix_us[@]}" | median)
-minimal_ms=$(printf '%s\n' "${minimal_us[@]}" | median)
+# The journal is marked as checked after the first clean end.
 marked=$([ "${UNMARKED:-0}" = 1 ] && echo ", unmarked" || true)
-echo "tavolix.exe under Wine, $evenings evenings in the journal$marked: median $tavolix_ms ms to the window shown ($runs runs)"
-echo "minimal Qt Widgets program under Wine:   median $minimal_ms ms to the window shown ($runs runs)"
-echo "ratio: $(awk -v a="$tavolix_ms" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }') (goal: at most 1.3)"
+compare_starts "tavolix.exe under Wine, $evenings evenings in the journal$marked" \
+  "minimal Qt Widgets program under Wine"
