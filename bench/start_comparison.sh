@@ -3,6 +3,13 @@
 # of Tavolix against that of the minimal Qt Widgets program, each in its own
 # way of starting and ending a program.
 #
+# write_journal FOLDER
+#   Writes $evenings ended evenings of $coups coups into the journal of
+#   FOLDER with $make_journal, and says how large it is and how long that
+#   took.
+# before_start PROGRAM
+#   With UNMARKED=1, removes the journal's check mark before a start of
+#   $tavolix, so that the start checks the whole file, as after a crash.
 # wait_mapped PID NAME PROGRAM
 #   Polls without pause until a visible window titled NAME (a regular
 #   expression) shows; exits 1 when process PID ended before that.
@@ -12,6 +19,21 @@
 #   each first, not counted (the files are then in the page cache for both),
 #   then $runs starts of each in turn; prints both medians, each after its
 #   TEXT, and their ratio against the goal of at most 1.3.
+
+write_journal() {
+  local folder=$1 started made
+  started=$(date +%s.%N)
+  "$make_journal" "$folder" "$evenings" "$coups"
+  made=$(date +%s.%N)
+  echo "journal: $evenings evenings of $coups coups, $(($(stat -c %s "$folder/evenings.sqlite3") / 1024)) KiB," \
+    "written in $(awk -v a="$started" -v b="$made" 'BEGIN { printf "%.1f", b - a }') s"
+}
+
+before_start() {
+  if [ "$1" = "$tavolix" ] && [ "${UNMARKED:-0}" = 1 ]; then
+    rm -f "$journal/journal-checked"
+  fi
+}
 
 wait_mapped() {
   local pid=$1 name=$2 program=$3

@@ -37,19 +37,13 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
 fi
 mkdir -p "$XDG_CONFIG_HOME"
 journal="$XDG_DATA_HOME/tavolix"
-started=$(date +%s.%N)
-"$make_journal" "$journal" "$evenings" "$coups"
-made=$(date +%s.%N)
-echo "journal: $evenings evenings of $coups coups, $(($(stat -c %s "$journal/evenings.sqlite3") / 1024)) KiB," \
-  "written in $(awk -v a="$started" -v b="$made" 'BEGIN { printf "%.1f", b - a }') s"
+write_journal "$journal"
 
 # Microseconds from the start of PROGRAM to its window (title matching
 # NAME) mapped.
 time_start() {
   local program=$1 name=$2 t0 t1 pid
-  if [ "$program" = "$tavolix" ] && [ "${UNMARKED:-0}" = 1 ]; then
-    rm -f "$journal/journal-checked"
-  fi
+  before_start "$program"
   t0=$(date +%s%N)
   "$program" >/dev/null 2>&1 &
   pid=$!

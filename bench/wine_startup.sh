@@ -56,19 +56,13 @@ users=$WINEPREFIX/drive_c/users
 user=$(find "$users" -mindepth 1 -maxdepth 1 -type d ! -name Public -printf '%f\n' | head -n1)
 journal="$users/$user/AppData/Local/Tavolix"
 mkdir -p "$journal"
-started=$(date +%s.%N)
-"$make_journal" "$journal" "$evenings" "$coups"
-made=$(date +%s.%N)
-echo "journal: $evenings evenings of $coups coups, $(($(stat -c %s "$journal/evenings.sqlite3") / 1024)) KiB," \
-  "written in $(awk -v a="$started" -v b="$made" 'BEGIN { printf "%.1f", b - a }') s"
+write_journal "$journal"
 
 # Microseconds from the start of PROGRAM to its window (title matching
 # NAME) mapped.
 time_start() {
   local program=$1 name=$2 t0 t1 pid
-  if [ "$program" = "$tavolix" ] && [ "${UNMARKED:-0}" = 1 ]; then
-    rm -f "$journal/journal-checked"
-  fi
+  before_start "$program"
   t0=$(date +%s%N)
   wine "$program" >/dev/null 2>&1 &
   pid=$!
