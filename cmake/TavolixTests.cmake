@@ -4,6 +4,20 @@
 # CMAKE_CROSSCOMPILING_EMULATOR (Wine).
 include(GoogleTest)
 
+# tavolix_test_directory(): the programs of this folder's tests link the
+# machine code of the libraries as it is, without the link-time optimiser:
+# each of them optimising the whole window library across once more took
+# two thirds of the test command's build (on two cores about 4 of its 7
+# minutes). What ships, and what the benchmarks measure, stays optimised
+# across the libraries; the end-to-end and command-line tests run those.
+macro(tavolix_test_directory)
+  if(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELWITHDEBINFO OR CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE)
+    set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE OFF)
+    set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELWITHDEBINFO OFF)
+    add_link_options(-fno-lto)
+  endif()
+endmacro()
+
 # tavolix_add_gtest(TARGET): the GoogleTest program TARGET as CTest tests.
 # Natively each of its tests is a CTest test of its own, listed by running
 # the program once it is built. Through the emulator that listing would make
