@@ -3,6 +3,9 @@
 # of Tavolix against that of the minimal Qt Widgets program, each in its own
 # way of starting and ending a program.
 #
+# RUNS (default 11), EVENINGS (default 1,000) and COUPS (default 300) set
+# $runs, $evenings and $coups.
+#
 # write_journal FOLDER
 #   Writes $evenings ended evenings of $coups coups into the journal of
 #   FOLDER with $make_journal, and says how large it is and how long that
@@ -19,6 +22,10 @@
 #   each first, not counted (the files are then in the page cache for both),
 #   then $runs starts of each in turn; prints both medians, each after its
 #   TEXT, and their ratio against the goal of at most 1.3.
+
+runs=${RUNS:-11}
+evenings=${EVENINGS:-1000}
+coups=${COUPS:-300}
 
 write_journal() {
   local folder=$1 started made

@@ -18,9 +18,6 @@ build=$(cd "${1:-build}" && pwd)
 tavolix="$build/ui/tavolix"
 minimal="$build/bench/tavolix-minimal-window"
 make_journal="$build/bench/tavolix-make-journal"
-runs=${RUNS:-11}
-evenings=${EVENINGS:-1000}
-coups=${COUPS:-300}
 
 . "$(dirname "$0")/../tools/x_session.sh"
 . "$(dirname "$0")/start_comparison.sh"

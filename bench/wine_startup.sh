@@ -5,8 +5,8 @@
 #   bench/wine_startup.sh [WINDOWS BUILD] [LINUX BUILD]
 #   (defaults: build-windows and build)
 # The Windows build is tools/windows's: it builds tavolix-minimal-window.exe,
-# the minimal Qt Widgets program, with the same static Qt and compiler as
-# tavolix.exe. The Linux build writes the journal (tavolix-make-journal, as
+# the minimal Qt Widgets program, with the same static Qt, compiler and
+# manifest as tavolix.exe. The Linux build writes the journal (tavolix-make-journal, as
 # for bench/startup.sh: the SQLite file is the same on both systems) of
 # EVENINGS (default 1,000) ended evenings of COUPS (default 300) coups into
 # the data folder of a fresh Wine prefix. Then tavolix.exe and the minimal
@@ -27,9 +27,6 @@ linux=$(cd "${2:-build}" && pwd)
 tavolix="$windows/ui/tavolix.exe"
 minimal="$windows/bench/tavolix-minimal-window.exe"
 make_journal="$linux/bench/tavolix-make-journal"
-runs=${RUNS:-11}
-evenings=${EVENINGS:-1000}
-coups=${COUPS:-300}
 for program in "$tavolix" "$minimal" "$make_journal"; do
   [ -x "$program" ] || { echo "wine_startup.sh: $program is missing (tools/windows; tools/test)" >&2; exit 1; }
 done
@@ -80,7 +77,6 @@ time_start() {
   echo $(((t1 - t0) / 1000))
 }
 
-# The journal is marked as checked after the first clean end.
 marked=$([ "${UNMARKED:-0}" = 1 ] && echo ", unmarked" || true)
 compare_starts "tavolix.exe under Wine, $evenings evenings in the journal$marked" \
   "minimal Qt Widgets program under Wine"
