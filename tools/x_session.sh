@@ -12,7 +12,7 @@
 # start_x_session LABEL
 #   Needs open_scratch first. Exports DISPLAY, QT_QPA_PLATFORM=xcb and
 #   private XDG folders. Returns 1, with the server's or the window manager's
-#   log on standard error, when either does not come up.
+#   log on standard error, when either does not come up in three tries.
 # wait_for_exit PID
 #   Waits (at most 20 s) until process PID has ended; sets status to its exit
 #   status, or to "running".
@@ -116,16 +116,35 @@ wait_for_exit() {
 }
 
 start_x_session() {
-  local label=$1
+  local label=$1 try
+  # With many tests starting and ending X servers at once (CTest on many
+  # cores), a server now and then takes a display whose last server is just
+  # going and is not reached: the window manager finds no display. Then a
+  # new server, on another display.
+  for try in 1 2 3; do
+    start_x_session_once "$label" "$try" && return 0
+  done
+  return 1
+}
+
+# One try of start_x_session; on failure its server and window manager are
+# ended again and taken out of pids. The message comes with the last try.
+start_x_session_once() {
+  local label=$1 try=$2 server manager
+  : >"$work/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" </dev/null >"$work/xvfb.log" 2>&1 &
-  pids+=($!)
+  server=$!
+  pids+=("$server")
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
     sleep 0.1
   done
   if ! [ -s "$work/display" ]; then
-    echo "$label: Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
+    end_try "$server"
+    if [ "$try" -eq 3 ]; then
+      echo "$label: Xvfb did not start:" >&2
+      cat "$work/xvfb.log" >&2
+    fi
     return 1
   fi
   export DISPLAY=":$(head -n1 "$work/display")"
@@ -136,14 +155,38 @@ start_x_session() {
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
   openbox </dev/null >"$work/openbox.log" 2>&1 &
-  pids+=($!)
+  manager=$!
+  pids+=("$manager")
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$manager" 2>/dev/null || break
     sleep 0.1
   done
-  echo "$label: openbox did not start:" >&2
-  cat "$work/openbox.log" >&2
+  end_try "$manager" "$server"
+  if [ "$try" -eq 3 ]; then
+    echo "$label: openbox did not start:" >&2
+    cat "$work/openbox.log" >&2
+  fi
   return 1
+}
+
+# end_try PID...: ends and waits for the processes of a failed try, and
+# takes them out of pids.
+end_try() {
+  local pid gone kept=()
+  for pid in "$@"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "$@"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    for gone in "$@"; do
+      [ "$pid" = "$gone" ] && continue 2
+    done
+    kept+=("$pid")
+  done
+  pids=("${kept[@]}")
 }
 
 start_checks() {
