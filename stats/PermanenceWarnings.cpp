@@ -49,49 +49,63 @@ void overlapsWithin(const std::vector<Number>& numbers, std::size_t session, std
     if (n < 2 * Min) {
         return;
     }
-    // Bit k - 1 of ahead[j]: numbers[j] comes again k places later (k = 1
-    // to 64). One pass from the end, with each number's own word of where
-    // it came last, moved along to the place at hand.
-    std::vector<std::uint64_t> ahead(n);
+    // Bit k - 1 of a word for place j: numbers[j] comes again k places
+    // later (k = 1 to 64). One pass from the end, with each number's own
+    // word of where it came last, moved along to the place at hand; a block
+    // of places at a time (from a multiple of Block), so that a long file
+    // needs no word per number.
+    // The places whose Min numbers all come again at one lag (the AND of
+    // eight words: three halvings) are the candidates, with that AND.
+    constexpr std::size_t Block = 4096;
+    constexpr std::size_t After = Min - 1;  // words past a block that its AND reads
+    constexpr std::uint64_t Lags = ~((std::uint64_t{1} << (Min - 1)) - 1);  // k = Min to 64
+    const std::size_t starts = n - Min + 1;
+    std::vector<std::uint64_t> words(Block + After);
+    std::array<std::uint64_t, After> next{};  // the first words of the block after, as they came
     std::array<std::uint64_t, 64> comesAgain{};
     std::array<std::size_t, 64> lastSeen{};
     std::array<bool, 64> seen{};
-    for (std::size_t j = n; j-- > 0;) {
-        const auto v = static_cast<std::size_t>(numbers[j]) & 63U;
-        std::uint64_t word = 0;
-        if (seen[v] && lastSeen[v] - j <= Max) {
-            const std::size_t d = lastSeen[v] - j;
-            word = (d < 64 ? comesAgain[v] << d : 0) | (std::uint64_t{1} << (d - 1));
+    std::vector<std::pair<std::size_t, std::uint64_t>> candidates;  // place, AND of its eight words
+    for (std::size_t high = n; high > 0;) {
+        const std::size_t low = (high - 1) / Block * Block;
+        const std::size_t length = high - low;
+        for (std::size_t j = high; j-- > low;) {
+            const auto v = static_cast<std::size_t>(numbers[j]) & 63U;
+            std::uint64_t word = 0;
+            if (seen[v] && lastSeen[v] - j <= Max) {
+                const std::size_t d = lastSeen[v] - j;
+                word = (d < 64 ? comesAgain[v] << d : 0) | (std::uint64_t{1} << (d - 1));
+            }
+            words[j - low] = word;
+            comesAgain[v] = word;
+            lastSeen[v] = j;
+            seen[v] = true;
         }
-        ahead[j] = word;
-        comesAgain[v] = word;
-        lastSeen[v] = j;
-        seen[v] = true;
-    }
-    // Bit k - 1 of ahead[j] now: the Min numbers from j come again k places
-    // later, every one of them (three halvings of the eight-long AND).
-    const std::size_t starts = n - Min + 1;
-    for (std::size_t step = 1; step < Min; step *= 2) {
-        for (std::size_t j = 0; j + step < n; ++j) {
-            ahead[j] &= ahead[j + step];
+        // Past the end of the numbers, no word: no candidate reads one.
+        std::copy(next.begin(), next.end(), words.begin() + static_cast<std::ptrdiff_t>(length));
+        std::copy_n(words.begin(), std::min(After, length), next.begin());
+        for (std::size_t step = 1; step < Min; step *= 2) {
+            for (std::size_t i = 0; i + step < length + After; ++i) {
+                words[i] &= words[i + step];
+            }
         }
-    }
-    constexpr std::uint64_t Lags = ~((std::uint64_t{1} << (Min - 1)) - 1);  // k = Min to 64
-    std::vector<std::size_t> candidates;
-    for (std::size_t j = 0; j < starts; ++j) {
-        if ((ahead[j] & Lags) != 0) {
-            candidates.push_back(j);
+        for (std::size_t i = 0; i < length && low + i < starts; ++i) {
+            if ((words[i] & Lags) != 0) {
+                candidates.emplace_back(low + i, words[i]);
+            }
         }
+        high = low;
     }
+    std::sort(candidates.begin(), candidates.end());
     std::vector<std::pair<std::size_t, std::size_t>> found;  // second copy's start, length
     for (std::size_t lag = Min; lag <= Max && 2 * lag <= n && !candidates.empty(); ++lag) {
         const std::size_t end = n - 2 * lag + 1;  // the first copy starts before here
-        std::size_t next = 0;
-        for (const std::size_t j : candidates) {
+        std::size_t past = 0;
+        for (const auto& [j, word] : candidates) {
             if (j >= end) {
                 break;
             }
-            if (j < next || ((ahead[j] >> (lag - 1)) & 1U) == 0) {
+            if (j < past || ((word >> (lag - 1)) & 1U) == 0) {
                 continue;
             }
             if (std::equal(numbers.begin() + static_cast<std::ptrdiff_t>(j + Min),
@@ -101,7 +115,7 @@ void overlapsWithin(const std::vector<Number>& numbers, std::size_t session, std
                 if (found.size() >= limit) {
                     break;
                 }
-                next = j + lag;  // past this copy
+                past = j + lag;  // past this copy
             }
         }
     }

@@ -124,6 +124,22 @@ TEST(PermanenceWarnings, OverlapsAsThePlainSearchFindsThem)
         cases.push_back(numbers);
     }
     cases.push_back(fairNumbers(15, 5));
+    // Long sessions, searched in blocks of 4096 places: copies whose first
+    // eight numbers reach across a block's edge, or whose two halves lie on
+    // either side of it, and a last block of three numbers.
+    for (const std::size_t before : {4U, 30U}) {
+        std::vector<Number> numbers = fairNumbers(13000, static_cast<unsigned>(before));
+        for (const std::size_t edge : {4096U, 8192U}) {
+            const std::size_t length = before == 4 ? 20 : 2 * before;
+            const std::size_t at = edge - before;
+            numbers.insert(numbers.begin() + static_cast<std::ptrdiff_t>(at + length),
+                           numbers.begin() + static_cast<std::ptrdiff_t>(at),
+                           numbers.begin() + static_cast<std::ptrdiff_t>(at + length));
+        }
+        numbers.resize(3 * 4096 + 3 - 9);
+        numbers.insert(numbers.end(), numbers.end() - 9, numbers.end());
+        cases.push_back(numbers);
+    }
     for (const std::vector<Number>& numbers : cases) {
         PermanenceSession session;
         session.numbers = numbers;
