@@ -138,15 +138,19 @@ std::optional<BlockHeader> blockHeader(std::string_view line)
 class ListReader {
 public:
     // `expected`: about how many numbers the first session will hold.
-    ListReader(std::vector<PermanenceSession>& sessions, bool blocks, std::size_t expected)
+    ListReader(std::vector<PermanenceSession>& sessions, bool blocks, std::size_t expected,
+               const PermanenceText::Feed& feed)
         : sessions_(sessions)
         , blocks_(blocks)
+        , feed_(feed)
     {
         session_.numbers.reserve(expected);
     }
 
-    std::optional<PermanenceFailure> line(const Line& line)
+    // `shareRead`: of the text, with this line.
+    std::optional<PermanenceFailure> line(const Line& line, double shareRead)
     {
+        shareRead_ = shareRead;
         if (blank(line.text)) {
             if (!blocks_) {
                 close();  // a blank line: a new session
@@ -179,6 +183,9 @@ public:
             return true;
         });
         several_ = several_ || session_.numbers.size() > before + 1;
+        if (feed_ && session_.numbers.size() - fed_ >= PermanenceText::FeedPiece) {
+            feedRest();
+        }
         if (session_.numbers.size() > before) {
             if (before > 0) {
                 session_.lineStarts.push_back(before);
@@ -195,16 +202,30 @@ public:
     void close()
     {
         if (!session_.numbers.empty()) {
+            if (feed_) {
+                feedRest();
+            }
             sessions_.push_back(std::move(session_));
         }
         session_ = {};
+        fed_ = 0;
     }
 
 private:
+    void feedRest()
+    {
+        const std::span<const Number> all(session_.numbers);
+        feed_(all.subspan(fed_), shareRead_);
+        fed_ = all.size();
+    }
+
     std::vector<PermanenceSession>& sessions_;
     bool blocks_;
     bool several_ = false;
     PermanenceSession session_;
+    const PermanenceText::Feed& feed_;
+    std::size_t fed_ = 0;  // of the session's numbers
+    double shareRead_ = 0;
 };
 
 }  // namespace
@@ -234,7 +255,7 @@ bool PermanenceText::load(std::FILE* file, std::string& bytes)
     return true;
 }
 
-PermanenceText::Result PermanenceText::read(std::string_view bytes)
+PermanenceText::Result PermanenceText::read(std::string_view bytes, const Feed& feed)
 {
     Result result;
     if (bytes.size() > MaxBytes) {
@@ -267,14 +288,20 @@ PermanenceText::Result PermanenceText::read(std::string_view bytes)
         }
         if (result.layout != Layout::Table) {
             // A number and its separator take at least two bytes.
-            ListReader reader(result.sessions, result.layout == Layout::Blocks, text.size() / 2);
+            ListReader reader(result.sessions, result.layout == Layout::Blocks, text.size() / 2, feed);
+            const auto count = static_cast<double>(lines.size());
             for (std::size_t i = from; i < lines.size() && !result.failure; ++i) {
-                result.failure = reader.line(lines[i]);
+                result.failure = reader.line(lines[i], static_cast<double>(i + 1) / count);
             }
             reader.close();
             if (result.layout == Layout::Lists && !reader.severalOnALine()) {
                 result.layout = Layout::Column;
             }
+        }
+    }
+    if (feed && !result.failure && (result.layout == Layout::Table || result.layout == Layout::Json)) {
+        for (const PermanenceSession& session : result.sessions) {
+            feed(session.numbers, 1.0);
         }
     }
     if (!result.failure && result.sessions.empty()) {

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,7 +80,16 @@ public:
         std::size_t numbers() const;
     };
 
-    static Result read(std::string_view bytes);
+    // Takes the numbers of a file as they are read: each piece in order,
+    // with the share of the text read so far (from 0 to 1).
+    using Feed = std::function<void(std::span<const Number> numbers, double shareRead)>;
+    // Numbers come in pieces of about this many.
+    static constexpr std::size_t FeedPiece = 16384;
+
+    // `feed`, when given, receives every number of the sessions, session
+    // after session, while the text is read (CSV and JSON: after it). When
+    // the read fails, what it received counts for nothing.
+    static Result read(std::string_view bytes, const Feed& feed = {});
     // The file's bytes, up to one more than MaxBytes (a larger file is
     // refused unread); false when reading failed (errno says why).
     static bool load(std::FILE* file, std::string& bytes);

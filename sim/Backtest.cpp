@@ -8,6 +8,7 @@
 
 #include "PermanenceInput.h"
 #include "PermanenceReader.h"
+#include "ResultPipe.h"
 #include "platform/Utf8Path.h"
 
 namespace tavolix {
@@ -174,35 +175,62 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
         return false;
     }
     PermanenceInput input;
-    const bool read = input.read(file, options_.newestFirst);
-    if (!standardInput) {
-        std::fclose(file);
+    const auto read = [&](const PermanenceText::Feed& feed) {
+        const bool done = input.read(file, options_.newestFirst, feed);
+        if (!standardInput) {
+            std::fclose(file);
+        }
+        input.report(errors, shownName);
+        return done;
+    };
+    FileProgress progress{bytesDone, coupsDone};
+    if (csv == nullptr && options_.rows == nullptr) {
+        // The results are played on the pipe's thread as they are read;
+        // nothing here touches the game until it has taken the last.
+        beginSeries(path);
+        bool stopped = false;
+        ResultPipe pipe([&](std::span<const Number> results, double shareRead) {
+            stopped = stopped || !playPiece(results, path, nullptr, input.bytes, shareRead, progress);
+        });
+        const bool done = read([&pipe](std::span<const Number> numbers, double shareRead) { pipe.give(numbers, shareRead); });
+        pipe.finish();
+        return done && !stopped;
     }
-    input.report(errors, shownName);
-    if (!read) {
+    if (!read({})) {
         return false;
     }
     beginSeries(path);
     // In batches, so that a stop is seen soon and the progress moves.
     constexpr std::size_t Batch = 4096;
     const std::span<const Number> all(input.numbers);
-    std::uint64_t bytesCounted = 0;
     for (std::size_t from = 0; from < all.size(); from += Batch) {
-        if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+        const std::size_t count = std::min(Batch, all.size() - from);
+        const double shareRead = static_cast<double>(from + count) / static_cast<double>(all.size());
+        if (!playPiece(all.subspan(from, count), path, csv, input.bytes, shareRead, progress)) {
             return false;
         }
-        const std::size_t count = std::min(Batch, all.size() - from);
-        const std::uint64_t resultsBefore = resultsInFile_;
-        playResults(all.subspan(from, count), path, csv, nullptr);
-        if (coupsDone != nullptr) {
-            // The results left out after a limit count as done for the
-            // progress, as the coups a random session leaves out.
-            coupsDone->fetch_add(resultsInFile_ - resultsBefore, std::memory_order_relaxed);
-        }
-        if (bytesDone != nullptr) {
-            const std::uint64_t bytes = input.bytes * (from + count) / all.size();
-            bytesDone->fetch_add(bytes - bytesCounted, std::memory_order_relaxed);
-            bytesCounted = bytes;
+    }
+    return true;
+}
+
+bool Backtest::playPiece(std::span<const Number> results, const std::string& path, CsvWriter* csv,
+                         std::uint64_t fileBytes, double shareRead, FileProgress& progress)
+{
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+        return false;
+    }
+    const std::uint64_t resultsBefore = resultsInFile_;
+    playResults(results, path, csv, nullptr);
+    if (progress.coupsDone != nullptr) {
+        // The results left out after a limit count as done for the
+        // progress, as the coups a random session leaves out.
+        progress.coupsDone->fetch_add(resultsInFile_ - resultsBefore, std::memory_order_relaxed);
+    }
+    if (progress.bytesDone != nullptr) {
+        const auto bytes = static_cast<std::uint64_t>(static_cast<double>(fileBytes) * shareRead);
+        if (bytes > progress.bytesCounted) {
+            progress.bytesDone->fetch_add(bytes - progress.bytesCounted, std::memory_order_relaxed);
+            progress.bytesCounted = bytes;
         }
     }
     return true;

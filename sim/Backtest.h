@@ -51,9 +51,12 @@ public:
 
     // Plays one file ("-" for standard input), in any layout PermanenceText
     // reads, its sessions one after the other. A file that cannot be read
-    // whole is not played: one line to `errors`, and false. What the file
-    // may still be wrong about (PermanenceWarnings) goes to `errors` too,
-    // and it is played.
+    // whole: one line to `errors`, and false; the run is then over, as the
+    // game may hold what was played before the fault. What the file may
+    // still be wrong about (PermanenceWarnings) goes to `errors` too, and
+    // it is played. Without `csv` and rows, the results are played on a
+    // second thread while the file is read; with them, only once it is
+    // read whole, so that a refused file writes no row.
     // `bytesDone` and `coupsDone`, when given, are advanced as it goes;
     // `coupsDone` by every result read, also those left out after a limit.
     bool playFile(const std::string& path, CsvWriter* csv, std::FILE* errors,
@@ -88,6 +91,16 @@ private:
     void startEvening(const std::string& file);
     // Before the results of the next file (or of results in memory).
     void beginSeries(const std::string& name);
+    // What playFile() advances as it goes.
+    struct FileProgress {
+        std::atomic<std::uint64_t>* bytesDone = nullptr;
+        std::atomic<std::uint64_t>* coupsDone = nullptr;
+        std::uint64_t bytesCounted = 0;
+    };
+    // Plays a piece of a file of `fileBytes`, with `shareRead` of the file
+    // read up to its end; false, with nothing played, when stopped.
+    bool playPiece(std::span<const Number> results, const std::string& path, CsvWriter* csv, std::uint64_t fileBytes,
+                   double shareRead, FileProgress& progress);
     void playResults(std::span<const Number> results, const std::string& name, CsvWriter* csv,
                      BalancePath* balances);
     void endEvening(EveningEnd end);

@@ -64,7 +64,7 @@ bool PermanenceInput::read(const std::string& path, bool newestFirst)
     return read;
 }
 
-bool PermanenceInput::read(std::FILE* file, bool newestFirst)
+bool PermanenceInput::read(std::FILE* file, bool newestFirst, const PermanenceText::Feed& feed)
 {
     std::string content;
     if (!PermanenceText::load(file, content)) {
@@ -72,16 +72,21 @@ bool PermanenceInput::read(std::FILE* file, bool newestFirst)
         return false;
     }
     bytes = content.size();
-    PermanenceText::Result result = PermanenceText::read(content);
+    const bool feedWhileReading = feed && !newestFirst;
+    PermanenceText::Result result = PermanenceText::read(content, feedWhileReading ? feed : PermanenceText::Feed{});
     if (result.failure) {
         failure_ = result.failure;
         return false;
     }
     sessions = std::move(result.sessions);
     if (newestFirst) {
-        turnRound();
+        turnRound(sessions);
+    }
+    if (feedWhileReading) {
+        warnings = PermanenceWarnings::of(sessions);
+        numbers.clear();
     } else {
-        settle();
+        settle(feed);
     }
     return true;
 }
@@ -92,10 +97,18 @@ void PermanenceInput::turnRound()
     settle();
 }
 
-void PermanenceInput::settle()
+void PermanenceInput::settle(const PermanenceText::Feed& feed)
 {
-    warnings = PermanenceWarnings::of(sessions);
     numbers.clear();
+    if (feed) {
+        // The numbers first: they are played while the warnings are found.
+        for (const PermanenceSession& session : sessions) {
+            feed(session.numbers, 1.0);
+        }
+        warnings = PermanenceWarnings::of(sessions);
+        return;
+    }
+    warnings = PermanenceWarnings::of(sessions);
     std::size_t count = 0;
     for (const PermanenceSession& session : sessions) {
         count += session.numbers.size();

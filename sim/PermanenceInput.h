@@ -25,8 +25,10 @@ public:
     // Reads `path` ("-": standard input). On failure nothing is read, and
     // failure() or systemError() says why.
     bool read(const std::string& path, bool newestFirst);
-    // The same from a file already open, which stays open.
-    bool read(std::FILE* file, bool newestFirst);
+    // The same from a file already open, which stays open. With `feed`,
+    // the numbers go to it rather than into `numbers`, which stays empty:
+    // while the file is read, or, to be turned round, once it is read.
+    bool read(std::FILE* file, bool newestFirst, const PermanenceText::Feed& feed = {});
     // Turns what was read round, as read() with the other `newestFirst`
     // would have given it; the warnings follow (an overlap is found from
     // its other end).
@@ -58,8 +60,8 @@ public:
     std::string refusal(const std::string& path) const;
 
 private:
-    // The numbers and warnings of the sessions.
-    void settle();
+    // The numbers (to `feed`, when given) and warnings of the sessions.
+    void settle(const PermanenceText::Feed& feed = {});
 
     std::optional<PermanenceFailure> failure_;
     int systemError_ = 0;

@@ -11,6 +11,7 @@
 #include "journal/EveningReplay.h"
 #include "journal/PermanenceExport.h"
 #include "sim/Backtest.h"
+#include "sim/CsvWriter.h"
 #include "sim/PermanenceReader.h"
 #include "tests/support/ScratchFolder.h"
 #include "platform/Utf8Path.h"
@@ -275,6 +276,58 @@ TEST(Backtest, CountsTheResultsLeftOutAtALimitAsDone)
         ASSERT_TRUE(alone.playFile(eveningFile.path(), nullptr, errors));
         EXPECT_EQ(nets[k], alone.statistics().net()) << "evening " << k;
     }
+    std::fclose(errors);
+}
+
+// A file long enough to be played in many pieces while it is read gives
+// what it gives read whole (as with CSV rows, or from memory): the same
+// game, figures and progress; a fault far into it refuses it.
+TEST(Backtest, PlaysALongFileWhileReadingItAsReadWhole)
+{
+    std::vector<Number> numbers;
+    std::string text;
+    for (int i = 0; i < 70000; ++i) {
+        const Number n = (i * 7 + i / 37 + (i * i) % 11) % 37;
+        numbers.push_back(n);
+        text += std::to_string(n) + (i % 12 == 11 ? "\n" : " ");
+        if (i % 5003 == 5002) {
+            numbers.push_back(PermanenceReader::ResetMark);
+            text += "R\n";
+        }
+        if (i % 20000 == 19999) {
+            text += "\n";  // a new session: played on without a reset
+        }
+    }
+    const TextFile file(text);
+    std::FILE* errors = std::tmpfile();
+
+    Backtest fromMemory(1000);
+    ASSERT_TRUE(fromMemory.playNumbers(numbers, file.path()));
+    std::atomic<std::uint64_t> bytesDone{0};
+    std::atomic<std::uint64_t> coupsDone{0};
+    Backtest whileReading(1000);
+    ASSERT_TRUE(whileReading.playFile(file.path(), nullptr, errors, &bytesDone, &coupsDone));
+    std::string rows;
+    CsvWriter csv(rows);
+    Backtest readWhole(1000);
+    ASSERT_TRUE(readWhole.playFile(file.path(), &csv, errors));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_TRUE(whileReading.rules() == fromMemory.rules());
+    EXPECT_TRUE(readWhole.rules() == fromMemory.rules());
+    expectSameFigures(whileReading.statistics(), fromMemory.statistics());
+    expectSameFigures(readWhole.statistics(), fromMemory.statistics());
+    EXPECT_EQ(coupsDone.load(), 70000u);
+    EXPECT_EQ(bytesDone.load(), text.size());
+
+    const TextFile refused(text + "17 37 4\n");
+    std::FILE* refusal = std::tmpfile();
+    Backtest again(1000);
+    EXPECT_FALSE(again.playFile(refused.path(), nullptr, refusal));
+    std::rewind(refusal);
+    char line[512] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, refusal), nullptr);
+    EXPECT_NE(std::string(line).find("'37' is not a roulette number"), std::string::npos) << line;
+    std::fclose(refusal);
     std::fclose(errors);
 }
 

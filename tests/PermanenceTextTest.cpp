@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading permanences in the layouts casinos and trackers publish them.
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +51,44 @@ TEST_P(Layouts, ReadsEverySessionInOrder)
                                  << result.failure->column << ": " << result.failure->text;
     EXPECT_EQ(result.layout, c.layout);
     EXPECT_EQ(sessionsOf(result), c.sessions);
+}
+
+// What a feed is given while reading: every number of the sessions, in
+// order, with a share of the text read that grows to 1.
+struct Fed {
+    std::vector<Number> numbers;
+    std::vector<double> shares;
+    std::size_t pieces = 0;
+};
+
+PermanenceText::Result readFeeding(std::string_view bytes, Fed& fed)
+{
+    return PermanenceText::read(bytes, [&fed](std::span<const Number> numbers, double shareRead) {
+        fed.numbers.insert(fed.numbers.end(), numbers.begin(), numbers.end());
+        fed.shares.push_back(shareRead);
+        ++fed.pieces;
+    });
+}
+
+void expectFedInOrder(const PermanenceText::Result& result, const Fed& fed)
+{
+    std::vector<Number> all;
+    for (const PermanenceSession& session : result.sessions) {
+        all.insert(all.end(), session.numbers.begin(), session.numbers.end());
+    }
+    EXPECT_EQ(fed.numbers, all);
+    ASSERT_FALSE(fed.shares.empty());
+    EXPECT_TRUE(std::is_sorted(fed.shares.begin(), fed.shares.end()));
+    EXPECT_GT(fed.shares.front(), 0.0);
+    EXPECT_EQ(fed.shares.back(), 1.0);
+}
+
+TEST_P(Layouts, FeedsEveryNumberInOrder)
+{
+    Fed fed;
+    const PermanenceText::Result result = readFeeding(GetParam().bytes, fed);
+    ASSERT_FALSE(result.failure);
+    expectFedInOrder(result, fed);
 }
 
 const std::string Utf16Le("\xFF\xFE" "1\0,\0" "3\0" "6\0\r\0\n\0" "0\0", 16);
@@ -195,10 +235,14 @@ TEST(PermanenceText, ReadsTheRealArchivesWhole)
         }
         std::stringstream bytes;
         bytes << in.rdbuf();
-        const PermanenceText::Result result = PermanenceText::read(bytes.str());
+        Fed fed;
+        const PermanenceText::Result result = readFeeding(bytes.str(), fed);
         ASSERT_FALSE(result.failure) << file;
         EXPECT_EQ(result.layout, Layout::Lists) << file;
         EXPECT_EQ(result.numbers(), count) << file;
+        expectFedInOrder(result, fed);
+        // A long file in pieces, while it is read.
+        EXPECT_EQ(fed.pieces > 1, count > PermanenceText::FeedPiece) << file << ": " << fed.pieces << " pieces";
     }
 }
 
