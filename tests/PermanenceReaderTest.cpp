@@ -287,7 +287,7 @@ TEST(Backtest, PlaysALongFileWhileReadingItAsReadWhole)
     std::vector<Number> numbers;
     std::string text;
     for (int i = 0; i < 70000; ++i) {
-        const Number n = (i * 7 + i / 37 + (i * i) % 11) % 37;
+        const Number n = (i * 7 + i / 37 + (i % 11) * (i % 11)) % 37;
         numbers.push_back(n);
         text += std::to_string(n) + (i % 12 == 11 ? "\n" : " ");
         if (i % 5003 == 5002) {
