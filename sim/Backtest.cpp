@@ -192,7 +192,8 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
         ResultPipe pipe([&](std::span<const Number> results, double shareRead) {
             stopped = stopped || !playPiece(results, path, nullptr, input.bytes, shareRead, progress);
         });
-        const bool done = read([&pipe](std::span<const Number> numbers, double shareRead) { pipe.give(numbers, shareRead); });
+        const bool done =
+            read([&pipe](std::span<const Number> numbers, double shareRead) { pipe.give(numbers, shareRead); });
         pipe.finish();
         return done && !stopped;
     }
