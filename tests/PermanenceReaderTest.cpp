@@ -317,7 +317,8 @@ TEST(Backtest, PlaysALongFileWhileReadingItAsReadWhole)
     expectSameFigures(whileReading.statistics(), fromMemory.statistics());
     expectSameFigures(readWhole.statistics(), fromMemory.statistics());
     EXPECT_EQ(coupsDone.load(), 70000u);
-    EXPECT_EQ(bytesDone.load(), text.size());
+    // The file's own size: Windows writes a text file's line ends as CRLF.
+    EXPECT_EQ(bytesDone.load(), std::filesystem::file_size(Utf8Path::toPath(file.path())));
 
     const TextFile refused(text + "17 37 4\n");
     std::FILE* refusal = std::tmpfile();
