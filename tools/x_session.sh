@@ -91,14 +91,19 @@ open_scratch() {
 }
 
 close_scratch() {
+  end_processes "${pids[@]}"
+  rm -rf "$work"
+}
+
+# end_processes PID...: ends the processes and waits for them.
+end_processes() {
   local pid
-  for pid in "${pids[@]}"; do
+  for pid in "$@"; do
     kill "$pid" 2>/dev/null || true
   done
-  for pid in "${pids[@]}"; do
+  for pid in "$@"; do
     wait "$pid" 2>/dev/null || true
   done
-  rm -rf "$work"
 }
 
 wait_for_exit() {
@@ -115,13 +120,15 @@ wait_for_exit() {
   wait "$pid" || status=$?
 }
 
+x_session_tries=3
+
 start_x_session() {
   local label=$1 try
   # With many tests starting and ending X servers at once (CTest on many
   # cores), a server now and then takes a display whose last server is just
   # going and is not reached: the window manager finds no display. Then a
   # new server, on another display.
-  for try in 1 2 3; do
+  for try in $(seq "$x_session_tries"); do
     start_x_session_once "$label" "$try" && return 0
   done
   return 1
@@ -140,11 +147,7 @@ start_x_session_once() {
     sleep 0.1
   done
   if ! [ -s "$work/display" ]; then
-    end_try "$server"
-    if [ "$try" -eq 3 ]; then
-      echo "$label: Xvfb did not start:" >&2
-      cat "$work/xvfb.log" >&2
-    fi
+    failed_try "$try" "$label: Xvfb did not start:" "$work/xvfb.log" "$server"
     return 1
   fi
   export DISPLAY=":$(head -n1 "$work/display")"
@@ -162,24 +165,21 @@ start_x_session_once() {
     kill -0 "$manager" 2>/dev/null || break
     sleep 0.1
   done
-  end_try "$manager" "$server"
-  if [ "$try" -eq 3 ]; then
-    echo "$label: openbox did not start:" >&2
-    cat "$work/openbox.log" >&2
-  fi
+  failed_try "$try" "$label: openbox did not start:" "$work/openbox.log" "$manager" "$server"
   return 1
 }
 
-# end_try PID...: ends and waits for the processes of a failed try, and
-# takes them out of pids.
-end_try() {
-  local pid gone kept=()
-  for pid in "$@"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "$@"; do
-    wait "$pid" 2>/dev/null || true
-  done
+# failed_try TRY MESSAGE LOG PID...: ends the processes of a failed try and
+# takes them out of pids; after the last try, MESSAGE and LOG on standard
+# error.
+failed_try() {
+  local try=$1 message=$2 log=$3 pid gone kept=()
+  shift 3
+  end_processes "$@"
+  if [ "$try" -eq "$x_session_tries" ]; then
+    echo "$message" >&2
+    cat "$log" >&2
+  fi
   for pid in "${pids[@]}"; do
     for gone in "$@"; do
       [ "$pid" = "$gone" ] && continue 2
