@@ -2,8 +2,11 @@
 #include "FiguresReport.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <limits>
 #include <vector>
-
 
 namespace tavolix {
 
@@ -16,12 +19,13 @@ constexpr std::array<const char*, SpanFigures::Chances.size()> ChanceKeys = {"re
 constexpr std::array<const char*, RouletteWheel::Sectors.size()> SectorKeys = {"voisins", "tiers", "orphelins",
                                                                              "jeu_zero"};
 
-// A figure as JSON and text give it: six significant digits.
+// A figure as JSON gives it: in full, the shortest text that reads back
+// as the same double.
 std::string number(double value)
 {
     std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%.6g", value);
-    return text.data();
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return {text.data(), end};
 }
 
 std::string list(const std::vector<Number>& numbers)
@@ -61,14 +65,31 @@ std::string fixed(double value)
     return text.data();
 }
 
-// A chance for the reader: in per cent with two decimals, and never "0.00"
-// for a chance that is not nil.
-std::string percent(double p)
+// A chance for the reader: in per cent with two decimals; one that would
+// read "0.00 %" as its odds, "1 : 62,100" (three significant digits), and
+// one known only to be below `p` as "< 1 : 20,000".
+std::string percent(double p, bool below = false)
 {
-    if (p > 0 && p < 0.00005) {
-        return "< 0.01 %";
+    // Below a double's range a chance is given as the smallest double, an
+    // upper bound.
+    below = below || (p > 0 && p <= std::numeric_limits<double>::min());
+    if (!below && !(p > 0 && p < 0.00005)) {
+        return fixed(100 * p) + " %";
     }
-    return fixed(100 * p) + " %";
+    std::array<char, 64> text{};
+    const double odds = 1 / p;
+    if (odds < 1e6) {
+        const double step = std::pow(10.0, std::floor(std::log10(odds)) - 2);
+        const auto rounded = static_cast<long long>(std::round(odds / step) * step);
+        std::string digits = std::to_string(rounded);
+        for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+            digits.insert(static_cast<std::size_t>(at), 1, ',');
+        }
+        std::snprintf(text.data(), text.size(), "1 : %s", digits.c_str());
+    } else {
+        std::snprintf(text.data(), text.size(), "1 : %.3g", odds);
+    }
+    return (below ? "< " : "") + std::string(text.data());
 }
 
 }  // namespace
@@ -97,6 +118,7 @@ std::string FiguresReport::json(const SpanFigures& f)
            ",\"p\":" + number(f.distinct.p) + '}';
     out += ",\"hottest\":{\"numbers\":" + list(f.hottest.numbers) + ",\"count\":" + std::to_string(f.hottest.count) +
            ",\"expected\":" + number(f.hottest.expected) + ",\"p\":" + number(f.hottest.p) +
+           ",\"p_below\":" + (f.hottest.pBelow ? "true" : "false") +
            ",\"simulated\":" + std::to_string(f.hottest.simulated) + '}';
     out += ",\"chi_square\":{\"value\":" + number(f.chiSquare.value) + ",\"df\":" +
            std::to_string(f.chiSquare.freedom) + ",\"p\":" + number(f.chiSquare.p) +
@@ -139,7 +161,7 @@ void FiguresReport::printText(std::FILE* out, const SpanFigures& f)
         f.hottest.simulated > 0 ? " (from " + std::to_string(f.hottest.simulated) + " simulated spans)" : "";
     std::fprintf(out, "hottest            %s: %zu times    fair wheel %s, as many or more: %s%s\n",
                  numbersText(f.hottest.numbers).c_str(), f.hottest.count, fixed(f.hottest.expected).c_str(),
-                 percent(f.hottest.p).c_str(), simulated.c_str());
+                 percent(f.hottest.p, f.hottest.pBelow).c_str(), simulated.c_str());
     std::fprintf(out, "chi-square         %s (%d df)    as high or higher: %s%s\n", fixed(f.chiSquare.value).c_str(),
                  f.chiSquare.freedom, percent(f.chiSquare.p).c_str(),
                  f.chiSquare.rough ? " (rough: fewer than 185 coups)" : "");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include <boost/math/special_functions/gamma.hpp>
@@ -18,9 +19,101 @@ constexpr double N = WheelNumbers;
 // Below this a chance no longer changes a mean that is summed from it.
 constexpr double Negligible = 1e-15;
 
-double clamped(double p)
+// A chance that is not nil: one below the smallest normal double is given
+// as that, an upper bound, since no double holds it (and a denormal would
+// hold few of its digits).
+double nonNil(double p)
 {
-    return std::clamp(p, 0.0, 1.0);
+    return std::clamp(p, std::numeric_limits<double>::min(), 1.0);
+}
+
+enum class Tail { NoneAbove, SomeAbove };
+
+// `coups` coups spread over the 37 numbers: the chance that none of them
+// came more than `count` times (NoneAbove), or that some number did
+// (SomeAbove). Each is summed from positive terms, so that a tiny chance
+// keeps its digits, which 1 minus the other would lose.
+//
+// v[t] for the first j numbers: t coups on them, on each with 1/j. The j-th
+// number takes k of them with b(k) = C(t, k) (1/j)^k (1 - 1/j)^(t - k), the
+// j - 1 before it the rest:
+//   none above:  v_j[t] = sum over k <= count of b(k) v_{j-1}[t - k]
+//   some above:  v_j[t] = sum over k > count of b(k)
+//                       + sum over k <= count of b(k) v_{j-1}[t - k]
+// Needs count < coups <= 37 count (the other cases are 0 or 1).
+double spread(std::size_t coups, std::size_t count, Tail tail)
+{
+    const bool above = tail == Tail::SomeAbove;
+    // Beyond j * count coups on j numbers some number came more often.
+    const double crowded = above ? 1.0 : 0.0;
+    std::vector<double> logFactorial(coups + 1, 0.0);
+    // 1 / i: the walks below multiply rather than divide.
+    std::vector<double> inverse(coups + 2, 0.0);
+    for (std::size_t i = 1; i <= coups + 1; ++i) {
+        inverse[i] = 1.0 / static_cast<double>(i);
+    }
+    for (std::size_t i = 1; i <= coups; ++i) {
+        logFactorial[i] = logFactorial[i - 1] + std::log(static_cast<double>(i));
+    }
+    std::vector<double> v(coups + 1, crowded);
+    for (std::size_t t = 0; t <= count; ++t) {
+        v[t] = 1.0 - crowded;
+    }
+    std::vector<double> next(coups + 1, crowded);
+    std::vector<double> binomial(coups + 1, 0.0);
+    for (std::size_t j = 2; j <= WheelNumbers; ++j) {
+        const double logHit = std::log(1.0 / static_cast<double>(j));
+        const double logMiss = std::log(1.0 - 1.0 / static_cast<double>(j));
+        const double hitToMiss = std::exp(logHit - logMiss);
+        const double missToHit = 1.0 / hitToMiss;
+        // The numbers still to come take at most `count` each, so fewer
+        // coups than this on the first j are never asked for.
+        const std::size_t rest = (WheelNumbers - j) * count;
+        const std::size_t lowest = coups > rest ? coups - rest : 0;
+        const std::size_t highest = std::min(coups, j * count);
+        std::fill(next.begin(), next.end(), crowded);
+        for (std::size_t t = lowest; t <= highest; ++t) {
+            // The binomial chances: one exp at the most likely k, the rest
+            // by the ratio of neighbours, so that the terms far from it may
+            // underflow harmlessly.
+            const std::size_t top = std::min(count, t);
+            const std::size_t mode = std::min(t, (t + 1) / j);
+            binomial[mode] = std::exp(logFactorial[t] - logFactorial[mode] - logFactorial[t - mode]
+                                      + static_cast<double>(mode) * logHit
+                                      + static_cast<double>(t - mode) * logMiss);
+            for (std::size_t k = mode; k > 0; --k) {
+                binomial[k - 1] = binomial[k] * static_cast<double>(k) * inverse[t - k + 1] * missToHit;
+            }
+            std::size_t known = mode;  // binomial[0..known] are set
+            for (; known < top; ++known) {
+                binomial[known + 1] = binomial[known] * static_cast<double>(t - known) * inverse[known + 1] * hitToMiss;
+            }
+            double sum = 0;
+            for (std::size_t k = 0; k <= top; ++k) {
+                sum += binomial[k] * v[t - k];
+            }
+            if (above) {
+                double more = 0;  // the j-th number alone came more than `count` times
+                for (std::size_t k = count + 1; k <= known; ++k) {
+                    more += binomial[k];
+                }
+                // Past the mode the terms fall faster than geometrically:
+                // once one no longer changes the sum, neither do the rest.
+                double term = binomial[known];
+                for (std::size_t k = known; k < t; ++k) {
+                    term *= static_cast<double>(t - k) * inverse[k + 1] * hitToMiss;
+                    more += term;
+                    if (term <= 1e-17 * (sum + more)) {
+                        break;
+                    }
+                }
+                sum += more;
+            }
+            next[t] = sum;
+        }
+        std::swap(v, next);
+    }
+    return nonNil(v[coups]);
 }
 
 // The mean of a count whose chances are p[0], p[1], ...
@@ -73,7 +166,8 @@ double FairWheel::distinctAtMost(std::size_t coups, std::size_t different)
     for (std::size_t d = 0; d <= std::min<std::size_t>(different, WheelNumbers); ++d) {
         sum += p[d];
     }
-    return clamped(sum);
+    // Nil only for no number at all after a coup.
+    return coups > 0 && different == 0 ? 0.0 : nonNil(sum);
 }
 
 double FairWheel::hottestAtMost(std::size_t coups, std::size_t count)
@@ -84,57 +178,18 @@ double FairWheel::hottestAtMost(std::size_t coups, std::size_t count)
     if (count * WheelNumbers < coups) {
         return 0.0;  // some number must have come more often
     }
-    // q[t]: the chance that t coups spread over the first j numbers give
-    // none of them more than `count`. The j-th number takes k of the t coups
-    // with the binomial chance of 1/j each.
-    std::vector<double> logFactorial(coups + 1, 0.0);
-    for (std::size_t i = 1; i <= coups; ++i) {
-        logFactorial[i] = logFactorial[i - 1] + std::log(static_cast<double>(i));
-    }
-    std::vector<double> q(coups + 1, 0.0);
-    for (std::size_t t = 0; t <= count; ++t) {
-        q[t] = 1.0;
-    }
-    std::vector<double> next(coups + 1, 0.0);
-    for (std::size_t j = 2; j <= WheelNumbers; ++j) {
-        const double logHit = std::log(1.0 / static_cast<double>(j));
-        const double logMiss = std::log(1.0 - 1.0 / static_cast<double>(j));
-        // The numbers still to come take at most `count` each.
-        const std::size_t rest = (WheelNumbers - j) * count;
-        const std::size_t lowest = coups > rest ? coups - rest : 0;
-        const std::size_t highest = j == WheelNumbers ? coups : std::min(coups, j * count);
-        std::fill(next.begin(), next.end(), 0.0);
-        const double hitToMiss = std::exp(logHit - logMiss);
-        std::vector<double> binomial(count + 1, 0.0);
-        for (std::size_t t = lowest; t <= highest; ++t) {
-            // The binomial chances of k = 0..min(count, t) hits: one exp at
-            // the most likely k, the rest by the ratio of neighbours, so that
-            // the terms far from it may underflow harmlessly.
-            const std::size_t top = std::min(count, t);
-            const std::size_t mode = std::min(top, (t + 1) / j);
-            binomial[mode] = std::exp(logFactorial[t] - logFactorial[mode] - logFactorial[t - mode]
-                                      + static_cast<double>(mode) * logHit
-                                      + static_cast<double>(t - mode) * logMiss);
-            for (std::size_t k = mode; k < top; ++k) {
-                binomial[k + 1] = binomial[k] * static_cast<double>(t - k) / static_cast<double>(k + 1) * hitToMiss;
-            }
-            for (std::size_t k = mode; k > 0; --k) {
-                binomial[k - 1] = binomial[k] * static_cast<double>(k) / static_cast<double>(t - k + 1) / hitToMiss;
-            }
-            double sum = 0;
-            for (std::size_t k = 0; k <= top; ++k) {
-                sum += binomial[k] * q[t - k];
-            }
-            next[t] = sum;
-        }
-        std::swap(q, next);
-    }
-    return clamped(q[coups]);
+    return spread(coups, count, Tail::NoneAbove);
 }
 
 double FairWheel::hottestAtLeast(std::size_t coups, std::size_t count)
 {
-    return count == 0 ? 1.0 : clamped(1.0 - hottestAtMost(coups, count - 1));
+    if (count == 0 || (count - 1) * WheelNumbers < coups) {
+        return 1.0;  // some number must have come that often
+    }
+    if (count > coups) {
+        return 0.0;
+    }
+    return spread(coups, count - 1, Tail::SomeAbove);
 }
 
 double FairWheel::hottestMean(std::size_t coups)
@@ -187,7 +242,17 @@ double FairWheel::gapCountMean(std::size_t gap)
 
 double FairWheel::anyGapAtLeast(std::size_t gap)
 {
-    return clamped(1.0 - distinct(gap)[WheelNumbers]);
+    if (gap < WheelNumbers) {
+        return 1.0;
+    }
+    // Fewer than 37 different numbers in the last `gap` coups, from the
+    // chances of each such count.
+    const std::vector<double> p = distinct(gap);
+    double sum = 0;
+    for (std::size_t d = 0; d < WheelNumbers; ++d) {
+        sum += p[d];
+    }
+    return nonNil(sum);
 }
 
 double FairWheel::favouritesMean(std::size_t coups)
@@ -224,7 +289,10 @@ double FairWheel::chiSquareAtLeast(double value, int freedom)
     if (!(value > 0.0) || freedom < 1) {
         return 1.0;
     }
-    return clamped(boost::math::gamma_q(freedom / 2.0, value / 2.0));
+    if (!std::isfinite(value)) {
+        return 0.0;
+    }
+    return nonNil(boost::math::gamma_q(freedom / 2.0, value / 2.0));
 }
 
 double FairWheel::longestRunAtLeast(std::size_t trials, std::size_t length, double hit)
@@ -258,7 +326,7 @@ double FairWheel::longestRunAtLeast(std::size_t trials, std::size_t length, doub
             }
             state[0] = miss;
         }
-        return clamped(came);
+        return hit > 0 ? nonNil(came) : 0.0;
     }
     const std::size_t n = length + 1;
     using Matrix = std::vector<double>;  // n x n, row by row
@@ -295,7 +363,7 @@ double FairWheel::longestRunAtLeast(std::size_t trials, std::size_t length, doub
             step = times(step, step);
         }
     }
-    return clamped(power[length * n]);  // from the start state 0 to "came"
+    return hit > 0 ? nonNil(power[length * n]) : 0.0;  // from the start state 0 to "came"
 }
 
 double FairWheel::longestRunMean(std::size_t trials, double hit)

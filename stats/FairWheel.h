@@ -20,7 +20,11 @@ namespace tavolix {
 // maximum of the 37 counts by a recursion over the numbers (binomial
 // splits), the longest run by a recursion over the run in progress,
 // chi-square through the regularised gamma function; hottestSimulated() is
-// the one estimate, for long spans. Every chance lies in [0, 1].
+// the one estimate, for long spans. Every chance lies in [0, 1] and is
+// summed from positive terms in the direction asked for, never as 1 minus
+// the other side, so that a tiny chance keeps its digits. A chance that is
+// not nil is never 0: below the smallest normal double (about 2.2e-308),
+// which no double holds, it is given as that, an upper bound.
 class FairWheel {
 public:
     // P(D = d) for d = 0..37: how many different numbers came in `coups`

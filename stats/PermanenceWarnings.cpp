@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include <boost/math/distributions/binomial.hpp>
 
@@ -212,7 +213,10 @@ std::vector<PermanenceWarning> PermanenceWarnings::of(const std::vector<Permanen
     // Only where the chi-square distribution holds: 5 expected per number.
     if (total >= 5 * WheelNumbers) {
         const double chi = FairWheel::chiSquare(counts);
-        const double p = FairWheel::chiSquareAtLeast(chi, WheelNumbers - 1);
+        // Below a double's range the chance is only bounded: 0 here, as the
+        // other chances of these warnings are.
+        const double bounded = FairWheel::chiSquareAtLeast(chi, WheelNumbers - 1);
+        const double p = bounded > std::numeric_limits<double>::min() ? bounded : 0.0;
         if (p < Rare) {
             PermanenceWarning w;
             w.kind = Kind::ChiSquare;

@@ -126,6 +126,10 @@ SpanFigures SpanFigures::of(std::span<const Number> all, std::size_t span)
                 f.hottest.p += m >= f.hottest.count ? shares[m] : 0.0;
             }
             f.hottest.simulated = HottestDraws;
+            if (f.hottest.p == 0) {
+                f.hottest.p = 1.0 / static_cast<double>(HottestDraws);
+                f.hottest.pBelow = true;
+            }
         }
 
         f.chiSquare.value = FairWheel::chiSquare(f.counts);

@@ -56,6 +56,9 @@ struct SpanFigures {
         // come from this many simulated spans (FairWheel::hottestSimulated(),
         // seeded with the coups, so the same span gives the same figures).
         std::size_t simulated = 0;
+        // No simulated span came as high: `p` is then their resolution,
+        // 1 / simulated, and the chance is below it, never 0.
+        bool pBelow = false;
     };
     struct ChiSquare {
         double value = 0;

@@ -94,7 +94,7 @@ check "figures: gaps" grep -q '"gaps":\[7,null,null,null,null,0,null,5,' <<<"$ou
 check "figures: hottest" grep -q '"hottest":{"numbers":\[32\],"count":3,' <<<"$out"
 check "figures: favoriten" grep -q '"favoriten":{"value":2,"expected":[0-9.]*,"numbers":\[15,32\]' <<<"$out"
 check "figures: longest gap" grep -q '"longest_gap":{"numbers":\[1,2,3,4,6,.*\],"gap":10,"not_in_span":true,' <<<"$out"
-check "figures: chi-square of the counts" grep -q '"chi_square":{"value":56.6,"df":36,' <<<"$out"
+check "figures: chi-square of the counts" grep -Eq '"chi_square":\{"value":56\.(6|59999)[0-9]*,"df":36,' <<<"$out"
 run --figures "$work/ten.txt"
 check "figures: text" grep -Eq '^hottest +32: 3 times +fair wheel [0-9.]+, as many or more: [0-9.]+ %$' <<<"$out"
 check "figures: the next coup's chance" grep -q "every number has the chance 1/37" <<<"$out"

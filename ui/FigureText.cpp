@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QStringList>
 
@@ -10,17 +11,46 @@
 
 namespace tavolix {
 
+namespace {
+
+// The smallest chance that two decimals in per cent show as more than 0.
+constexpr double SmallestPercent = 0.00005;
+
+}  // namespace
+
 QString FigureText::decimal(double value, int digits)
 {
     return GermanText::locale().toString(value, 'f', digits);
 }
 
-QString FigureText::chance(double p)
+QString FigureText::chance(double p, bool below)
 {
-    if (p > 0 && p < 0.00005) {
-        return QStringLiteral("< 0,01 %");
+    below = below || (p > 0 && p <= std::numeric_limits<double>::min());
+    if (!below && !(p > 0 && p < SmallestPercent)) {
+        return decimal(100.0 * p) + QStringLiteral(" %");
     }
-    return decimal(100.0 * p) + QStringLiteral(" %");
+    const double odds = 1.0 / p;
+    const int exponent = static_cast<int>(std::floor(std::log10(odds)));
+    QString text;
+    if (exponent < 6) {
+        const double step = std::pow(10.0, exponent - 2);
+        text = GermanText::whole(std::llround(std::round(odds / step) * step));
+    } else {
+        // d,dd · 10ⁿ, the mantissa rounded first (9,996 is 10,0).
+        int power = exponent;
+        double mantissa = std::round(odds / std::pow(10.0, power) * 100.0) / 100.0;
+        if (mantissa >= 10.0) {
+            mantissa /= 10.0;
+            ++power;
+        }
+        static const QString superscripts = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+        QString digits;
+        for (const QChar digit : QString::number(power)) {
+            digits += superscripts[digit.digitValue()];
+        }
+        text = decimal(mantissa) + QStringLiteral(" · 10") + digits;
+    }
+    return (below ? QStringLiteral("< 1 : ") : QStringLiteral("1 : ")) + text;
 }
 
 QString FigureText::numbers(const std::vector<Number>& numbers)

@@ -17,9 +17,12 @@ class FigureText {
 public:
     // "3,62": a figure beside its fair-wheel value, with `digits` decimals.
     static QString decimal(double value, int digits = 2);
-    // A chance in per cent with two decimals, "10,96 %"; never "0,00 %"
-    // for a chance that is not nil.
-    static QString chance(double p);
+    // A chance in per cent with two decimals, "10,96 %"; one that would
+    // read "0,00 %" as its odds with three significant digits, "1 : 62.100"
+    // or "1 : 6,12 · 10¹⁹"; one known only to be below `p` (`below`, or a
+    // chance under the range of a double) as "< 1 : 20.000". Only a nil
+    // chance reads "0,00 %".
+    static QString chance(double p, bool below = false);
     // "3, 17, 32", or "–" for none.
     static QString numbers(const std::vector<Number>& numbers);
     // A count against its mean on a fair wheel: white where it is as

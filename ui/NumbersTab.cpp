@@ -72,7 +72,7 @@ void NumbersTab::showFigures(const SpanFigures& f)
                 .arg(FigureText::numbers(f.hottest.numbers),
                      GermanText::counted(static_cast<std::int64_t>(f.hottest.count), QStringLiteral("Treffer"),
                                          QStringLiteral("Treffern")),
-                     FigureText::decimal(f.hottest.expected), FigureText::chance(f.hottest.p),
+                     FigureText::decimal(f.hottest.expected), FigureText::chance(f.hottest.p, f.hottest.pBelow),
                      f.hottest.simulated > 0 ? QStringLiteral(" (aus %1 simulierten Spannen)")
                                                    .arg(GermanText::whole(
                                                        static_cast<std::int64_t>(f.hottest.simulated)))

@@ -125,6 +125,40 @@ TEST(SpanFigures, LongestGapWhenEveryNumberCame)
     EXPECT_DOUBLE_EQ(f.longestGap.expectedCount, FairWheel::gapCountMean(76));
 }
 
+// Evenings far from a fair wheel's: no chance reads as 0, and a simulated
+// one that no simulated span reached is its resolution, marked as a bound.
+TEST(SpanFigures, ExtremeEveningsKeepTheirChances)
+{
+    // 37 coups, number 17 in 21 of them.
+    std::vector<Number> numbers;
+    for (int i = 0; i < 37; ++i) {
+        numbers.push_back(i < 21 ? 17 : static_cast<Number>(i - 20));
+    }
+    const SpanFigures f = SpanFigures::of(numbers, 37);
+    EXPECT_EQ(f.hottest.count, 21u);
+    EXPECT_EQ(f.hottest.p, FairWheel::hottestAtLeast(37, 21));
+    EXPECT_GT(f.hottest.p, 0.0);
+    EXPECT_LT(f.hottest.p, 1e-20);
+    EXPECT_FALSE(f.hottest.pBelow);
+    EXPECT_GT(f.chiSquare.p, 0.0);
+    EXPECT_GT(f.distinct.p, 0.0);
+
+    // 1,200 coups, number 5 in every fourth: beyond the exact figures, and
+    // far beyond every simulated span.
+    numbers.clear();
+    for (int i = 0; i < 1200; ++i) {
+        numbers.push_back(i % 4 == 0 ? 5 : static_cast<Number>(1 + i % 36));
+    }
+    const SpanFigures simulated = SpanFigures::of(numbers, SpanFigures::WholeEvening);
+    EXPECT_EQ(simulated.hottest.simulated, SpanFigures::HottestDraws);
+    EXPECT_TRUE(simulated.hottest.pBelow);
+    EXPECT_EQ(simulated.hottest.p, 1.0 / SpanFigures::HottestDraws);
+    // The zero missing from all of them: some gap of 1,200 coups.
+    EXPECT_TRUE(simulated.longestGap.notInSpan);
+    EXPECT_GT(simulated.longestGap.pAny, 0.0);
+    EXPECT_EQ(simulated.longestGap.pAny, FairWheel::anyGapAtLeast(1200));
+}
+
 // Evenings of 370 coups of a fair wheel: a reported chance falls below 5 %
 // in at most 5 % of them (plus the sampling error of 10,000 evenings); for
 // chi-square, whose values lie close together, in 5 % of them. The other

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -50,8 +51,8 @@ std::vector<Number> evening(std::size_t coups, unsigned seed)
 
 bool near(double a, double b)
 {
-    // The JSON gives six significant digits.
-    return std::abs(a - b) <= 1e-5 * std::max(1.0, std::abs(b));
+    // The JSON gives each figure in full.
+    return std::abs(a - b) <= 1e-12 * std::max(1.0, std::abs(b));
 }
 
 }  // namespace
@@ -142,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(near(field("hottest", "expected"), f.hottest.expected));
         QVERIFY(shows("Hottest", FigureText::numbers(f.hottest.numbers) + QStringLiteral(" mit %1 Treffer").arg(f.hottest.count)));
         QVERIFY(shows("Hottest", FigureText::decimal(field("hottest", "expected"))));
-        QVERIFY(shows("Hottest", FigureText::chance(field("hottest", "p"))));
+        QVERIFY(shows("Hottest", FigureText::chance(field("hottest", "p"), f.hottest.pBelow)));
         QVERIFY(near(field("chi_square", "value"), f.chiSquare.value));
         QVERIFY(near(field("chi_square", "p"), f.chiSquare.p));
         QVERIFY(shows("ChiSquare", FigureText::decimal(field("chi_square", "value"))));
@@ -232,6 +233,26 @@ private Q_SLOTS:
         }
         for (const char* page : {"NumbersTabMeaning", "SleepersTabMeaning", "ChancesTabMeaning", "WheelTabMeaning"}) {
             QVERIFY2(WindowProbe::text(statistics, page).contains(QStringLiteral("/37")), page);
+        }
+    }
+
+    // 37 coups with one number 21 times: its chance is tiny, not nil, and
+    // reads so.
+    void tinyChanceIsNotShownAsNil()
+    {
+        StatisticsWindow* statistics = openStatistics();
+        std::vector<Number> numbers;
+        for (int i = 0; i < 37; ++i) {
+            numbers.push_back(i % 2 == 0 || i < 5 ? 17 : static_cast<Number>(18 + i / 2));
+            WindowProbe::typeAndEnter(QString::number(numbers.back()));
+        }
+        const SpanFigures f = SpanFigures::of(numbers, 37);
+        QCOMPARE(f.hottest.count, 21U);
+        const QString hottest = WindowProbe::text(statistics, "Hottest");
+        QVERIFY2(hottest.endsWith(QStringLiteral("so hoch oder höher: 1 : 2,73 · 10²¹")), qPrintable(hottest));
+        for (const char* figure : {"Hottest", "ChiSquare", "Distinct", "LongestGap"}) {
+            const QString text = WindowProbe::text(statistics, figure);
+            QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("(^|[^0-9])0,00 %"))), qPrintable(text));
         }
     }
 
