@@ -47,17 +47,19 @@ ChancesTab::ChancesTab(QWidget* parent)
         table_->item(row, Name)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     fitColumns(table_);
-    const auto tip = [this](int column, const QString& text) {
-        table_->horizontalHeaderItem(column)->setToolTip(text);
+    const auto tip = [this](int column, const QString& words, const QString& formula = {}) {
+        table_->horizontalHeaderItem(column)->setToolTip(FigureText::tooltip(words, formula));
     };
     tip(Hits, QStringLiteral("Die Treffer in der Spanne."));
-    tip(Expected, QStringLiteral("Beim fairen Rad: Coups · 18/37 für eine einfache Chance, Coups · 12/37 für ein "
-                                 "Dutzend und eine Kolonne, Coups / 37 für die Zero."));
-    tip(Run, QStringLiteral("Die längste Folge von Coups in der Spanne, die alle diese Chance trafen."));
-    tip(ExpectedRun, QStringLiteral("Das Mittel der längsten Serie beim fairen Rad bei so vielen Coups, exakt aus "
-                                    "der Rekursion über die laufende Serie (Treffer mit 18/37)."));
-    tip(RunChance, QStringLiteral("Die Chance beim fairen Rad, dass die längste Serie so lang oder länger wird, "
-                                  "exakt aus derselben Rekursion."));
+    tip(Expected, QStringLiteral("Die Treffer, die ein faires Rad im Mittel bringt."),
+        QStringLiteral("Coups · 18/37 für eine einfache Chance, Coups · 12/37 für ein Dutzend und eine Kolonne, "
+                       "Coups / 37 für die Zero."));
+    tip(Run, QStringLiteral("Die längste Folge von Coups in der Spanne, die alle diese Chance trafen; die Zero bricht "
+                            "jede Serie."));
+    tip(ExpectedRun, QStringLiteral("Wie lang die längste Serie beim fairen Rad bei so vielen Coups im Mittel wird."),
+        QStringLiteral("Exakt aus der Rekursion über die laufende Serie, jeder Coup ein Treffer mit 18/37."));
+    tip(RunChance, QStringLiteral("Die Chance beim fairen Rad, dass die längste Serie so lang oder länger wird."),
+        QStringLiteral("Exakt aus derselben Rekursion."));
 }
 
 void ChancesTab::showFigures(const SpanFigures& f)

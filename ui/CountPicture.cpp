@@ -38,13 +38,15 @@ bool CountPicture::event(QEvent* event)
         return QWidget::event(event);
     }
     QToolTip::showText(help->globalPos(),
-                       QStringLiteral("%1: %2 in %3, beim fairen Rad im Mittel %4 (Coups / 37)")
-                           .arg(n)
-                           .arg(GermanText::counted(static_cast<std::int64_t>(count(n)), QStringLiteral("Treffer"),
-                                                    QStringLiteral("Treffer")),
-                                GermanText::counted(static_cast<std::int64_t>(coups_), QStringLiteral("Coup"),
-                                                    QStringLiteral("Coups")),
-                                FigureText::decimal(expected())),
+                       FigureText::tooltip(QStringLiteral("%1: %2 in %3, beim fairen Rad im Mittel %4")
+                                               .arg(n)
+                                               .arg(GermanText::counted(static_cast<std::int64_t>(count(n)),
+                                                                        QStringLiteral("Treffer"),
+                                                                        QStringLiteral("Treffer")),
+                                                    GermanText::counted(static_cast<std::int64_t>(coups_),
+                                                                        QStringLiteral("Coup"), QStringLiteral("Coups")),
+                                                    FigureText::decimal(expected())),
+                                           QStringLiteral("Erwartet: Coups / 37.")),
                        this);
     return true;
 }

@@ -53,6 +53,34 @@ QString FigureText::chance(double p, bool below)
     return (below ? QStringLiteral("< 1 : ") : QStringLiteral("1 : ")) + text;
 }
 
+QString FigureText::tooltip(const QString& words, const QString& formula)
+{
+    // Line by line as written, each broken before the word that would
+    // pass the width.
+    const auto wrapped = [](const QString& paragraph) {
+        QStringList lines;
+        for (const QString& given : paragraph.split(QLatin1Char('\n'))) {
+            QString line;
+            for (const QString& word : given.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (!line.isEmpty() && line.size() + 1 + word.size() > TooltipWidth) {
+                    lines << line;
+                    line.clear();
+                }
+                line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+            }
+            lines << line;
+        }
+        return lines.join(QLatin1Char('\n'));
+    };
+    QStringList paragraphs;
+    for (const QString& text : {words, formula}) {
+        if (!text.isEmpty()) {
+            paragraphs << wrapped(text);
+        }
+    }
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
 QString FigureText::numbers(const std::vector<Number>& numbers)
 {
     QStringList out;

@@ -23,6 +23,12 @@ public:
     // chance under the range of a double) as "< 1 : 20.000". Only a nil
     // chance reads "0,00 %".
     static QString chance(double p, bool below = false);
+    // A tooltip a player can read: what the figure means in words, then,
+    // after an empty line, how it is computed, each wrapped at
+    // TooltipWidth characters (plain text, broken at spaces only, so that a
+    // no-break space keeps "37 · (36/37)" together).
+    static constexpr int TooltipWidth = 60;
+    static QString tooltip(const QString& words, const QString& formula = {});
     // "3, 17, 32", or "–" for none.
     static QString numbers(const std::vector<Number>& numbers);
     // A count against its mean on a fair wheel: white where it is as

@@ -38,10 +38,22 @@ FiguresTab::FiguresTab(const QString& name, const QString& sentence, QWidget* pa
     setObjectName(name);
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(8, 8, 8, 8);
-    auto* meaning = new QLabel(sentence, this);
-    meaning->setObjectName(name + QStringLiteral("Meaning"));
-    meaning->setWordWrap(true);
-    layout_->addWidget(meaning);
+    sentence_ = new QLabel(sentence, this);
+    sentence_->setObjectName(name + QStringLiteral("Meaning"));
+    sentence_->setWordWrap(true);
+    layout_->addWidget(sentence_);
+}
+
+void FiguresTab::holdSpanRow(QWidget* row)
+{
+    if (row->parentWidget() != this) {
+        layout_->insertWidget(0, row);
+    }
+}
+
+void FiguresTab::setSentence(const QString& sentence)
+{
+    sentence_->setText(sentence);
 }
 
 QLabel* FiguresTab::addFigure(const QString& name, const QString& caption, const QString& tooltip)

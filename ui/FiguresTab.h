@@ -14,7 +14,8 @@ namespace tavolix {
 
 // A page of the statistics window that shows the figures of the span the
 // player chose: one plain sentence on what they mean at its top, then its
-// figures, each with a tooltip that says how it is computed.
+// figures, each with a tooltip that says what it means and how it is
+// computed (FigureText::tooltip()).
 class FiguresTab : public QWidget {
     Q_OBJECT
 
@@ -22,8 +23,12 @@ public:
     FiguresTab(const QString& name, const QString& sentence, QWidget* parent);
 
     virtual void showFigures(const SpanFigures& figures) = 0;
+    // The row that chooses the span, above the page's sentence while the
+    // page is shown (the window moves it to the page in front).
+    void holdSpanRow(QWidget* row);
 
 protected:
+    void setSentence(const QString& sentence);
     // A figure in the page's form: a caption and a selectable value.
     QLabel* addFigure(const QString& name, const QString& caption, const QString& tooltip);
     // A read-only table that the player can sort by a click on a header.
@@ -39,6 +44,7 @@ protected:
 
 private:
     QVBoxLayout* layout_;
+    QLabel* sentence_;
     QFormLayout* form_ = nullptr;
 };
 

@@ -8,8 +8,9 @@
 #include <QVBoxLayout>
 
 #include "Appearance.h"
-#include "PlotStyle.h"
+#include "FigureText.h"
 #include "GermanText.h"
+#include "PlotStyle.h"
 #include "WholeTicker.h"
 #include "stats/EveningStatistics.h"
 
@@ -38,13 +39,13 @@ HistoryTab::HistoryTab(QWidget* parent)
     plot_->setObjectName(QStringLiteral("BalanceChart"));
     plot_->setMinimumSize(420, 260);
     balance_ = PlotStyle::addLine(plot_, QStringLiteral("Saldo nach jedem Coup"), QPen(Appearance::Green, 2));
-    plot_->setToolTip(QStringLiteral(
-        "Das Ergebnis des Abends nach jedem Coup, gezeichnet ab dem Anfangssaldo, der jetzt gilt: ein neuer "
-        "Anfangssaldo ist kein Gewinn und kein Verlust.\n"
-        "Erwartung beim fairen Rad: Anfangssaldo minus gesetzte Stücke geteilt durch 37.\n"
-        "Zufallsband: eine und zwei Standardabweichungen um die Erwartung, aus der Summe über die Coups von "
-        "36² · (k/37) · (1 − k/37) bei k gesetzten Zahlen zu je einem Stück. Etwa 68 % und 95 % der Abende "
-        "bleiben darin, allein durch den Zufall."));
+    plot_->setToolTip(FigureText::tooltip(
+        QStringLiteral("Das Ergebnis des Abends nach jedem Coup, gezeichnet ab dem Anfangssaldo, der jetzt gilt: ein "
+                       "neuer Anfangssaldo ist kein Gewinn und kein Verlust. Daneben, was ein faires Rad im Mittel "
+                       "bringt, und das Band, in dem etwa 68 % und 95 % der Abende allein durch den Zufall bleiben."),
+        QStringLiteral("Erwartung: Anfangssaldo − gesetzte Stücke / 37.\n"
+                       "Band: eine und zwei Standardabweichungen um die Erwartung, aus der Summe über die Coups von "
+                       "36² · (k/37) · (1 − k/37) bei k gesetzten Zahlen zu je einem Stück.")));
     reference_ = PlotStyle::addLine(plot_, QStringLiteral("Anfangssaldo"), QPen(Appearance::Red, 1, Qt::DashLine));
     lossLine_ = PlotStyle::addLine(plot_, QStringLiteral("Verlustgrenze"), QPen(Appearance::Black, 1, Qt::DotLine));
     targetLine_ = PlotStyle::addLine(plot_, QStringLiteral("Gewinnziel"), QPen(Appearance::Green, 1, Qt::DotLine));
@@ -78,23 +79,63 @@ HistoryTab::HistoryTab(QWidget* parent)
     auto* form = new QFormLayout(figures_);
     form->setContentsMargins(8, 4, 8, 8);
     form->setVerticalSpacing(2);
-    coups_ = addFigure(QStringLiteral("Coups"), QStringLiteral("Coups:"));
-    bets_ = addFigure(QStringLiteral("Bets"), QStringLiteral("Gesetzte Coups:"));
-    hits_ = addFigure(QStringLiteral("Hits"), QStringLiteral("Treffer:"));
+    coups_ = addFigure(QStringLiteral("Coups"), QStringLiteral("Coups:"),
+                       FigureText::tooltip(QStringLiteral("Die Coups des Abends: jede eingegebene Zahl, auch die, "
+                                                          "bei denen das System nicht setzte.")));
+    bets_ = addFigure(QStringLiteral("Bets"), QStringLiteral("Gesetzte Coups:"),
+                      FigureText::tooltip(QStringLiteral("Die Coups, in denen das System Zahlen setzte.")));
+    hits_ = addFigure(QStringLiteral("Hits"), QStringLiteral("Treffer:"),
+                      FigureText::tooltip(QStringLiteral("Die gesetzten Coups, in denen eine der gesetzten Zahlen "
+                                                         "kam; jeder Treffer zahlt 36 Stücke.")));
     for (int k = 5; k <= 7; ++k) {
-        hitRate_[k - 5] = addFigure(QStringLiteral("HitRate%1").arg(k), QStringLiteral("Trefferquote %1 Zahlen:").arg(k));
+        hitRate_[k - 5] = addFigure(
+            QStringLiteral("HitRate%1").arg(k), QStringLiteral("Trefferquote %1 Zahlen:").arg(k),
+            FigureText::tooltip(QStringLiteral("Wie oft ein Satz auf %1 Zahlen traf, neben der Chance beim fairen "
+                                               "Rad.")
+                                    .arg(k),
+                                QStringLiteral("Treffer / Sätze auf %1 Zahlen; Theorie %1/37.").arg(k)));
     }
-    staked_ = addFigure(QStringLiteral("PiecesStaked"), QStringLiteral("Gesetzte Stücke:"));
-    won_ = addFigure(QStringLiteral("PiecesWon"), QStringLiteral("Gewonnene Stücke:"));
-    net_ = addFigure(QStringLiteral("Net"), QStringLiteral("Ergebnis:"));
-    edge_ = addFigure(QStringLiteral("HouseEdge"), QStringLiteral("Hausvorteil:"));
-    drawdown_ = addFigure(QStringLiteral("Drawdown"), QStringLiteral("Größter Rückgang:"));
-    different_ = addFigure(QStringLiteral("DifferentNumbers"), QStringLiteral("2/3-Gesetz:"));
-    missing_ = addFigure(QStringLiteral("MissingNumbers"), QStringLiteral("Nicht gekommen:"));
+    staked_ = addFigure(QStringLiteral("PiecesStaked"), QStringLiteral("Gesetzte Stücke:"),
+                        FigureText::tooltip(QStringLiteral("Alle Stücke, die an diesem Abend gesetzt wurden: "
+                                                           "eines auf jede gesetzte Zahl.")));
+    won_ = addFigure(QStringLiteral("PiecesWon"), QStringLiteral("Gewonnene Stücke:"),
+                     FigureText::tooltip(QStringLiteral("Was die Treffer auszahlten, den Einsatz auf der "
+                                                        "getroffenen Zahl eingeschlossen."),
+                                         QStringLiteral("Treffer · 36.")));
+    net_ = addFigure(QStringLiteral("Net"), QStringLiteral("Ergebnis:"),
+                     FigureText::tooltip(QStringLiteral("Gewinn oder Verlust des Abends in Stücken."),
+                                         QStringLiteral("Gewonnene Stücke − gesetzte Stücke.")));
+    edge_ = addFigure(QStringLiteral("HouseEdge"), QStringLiteral("Hausvorteil:"),
+                      FigureText::tooltip(QStringLiteral("Wie viel von jedem gesetzten Stück an diesem Abend "
+                                                         "verloren ging, neben dem, was die Zero im Mittel "
+                                                         "nimmt."),
+                                          QStringLiteral("−Ergebnis / gesetzte Stücke; Theorie 1/37.")));
+    drawdown_ = addFigure(QStringLiteral("Drawdown"), QStringLiteral("Größter Rückgang:"),
+                          FigureText::tooltip(QStringLiteral("Wie weit der Saldo an diesem Abend am tiefsten unter "
+                                                             "seinen bisher höchsten Stand fiel.")));
+    different_ = addFigure(QStringLiteral("DifferentNumbers"), QStringLiteral("2/3-Gesetz:"),
+                           FigureText::tooltip(QStringLiteral("Wie viele verschiedene Zahlen in den letzten 37 "
+                                                              "Coups kamen: beim fairen Rad im Mittel etwa zwei "
+                                                              "Drittel."),
+                                               QStringLiteral("Im Mittel 37 · (1 − (36/37)^37) = 23,6.")));
+    missing_ = addFigure(QStringLiteral("MissingNumbers"), QStringLiteral("Nicht gekommen:"),
+                         FigureText::tooltip(QStringLiteral("Die Zahlen, die in den letzten 37 Coups nicht kamen. "
+                                                            "Sie sind nicht fällig: jede kommt im nächsten Coup mit "
+                                                            "1/37.")));
     missing_->setWordWrap(true);
-    toLossLimit_ = addFigure(QStringLiteral("LossLimit"), QStringLiteral("Bis zur Verlustgrenze:"));
-    toWinTarget_ = addFigure(QStringLiteral("WinTarget"), QStringLiteral("Bis zum Gewinnziel:"));
-    toCoupLimit_ = addFigure(QStringLiteral("CoupLimit"), QStringLiteral("Bis zum Coup-Limit:"));
+    const QString limit = QStringLiteral("„–“: keine gesetzt (im Menü unter „Limits“).");
+    toLossLimit_ = addFigure(QStringLiteral("LossLimit"), QStringLiteral("Bis zur Verlustgrenze:"),
+                             FigureText::tooltip(QStringLiteral("Wie viele Stücke der Abend noch verlieren kann, bis "
+                                                                "er die Verlustgrenze erreicht.")
+                                                 + QLatin1Char(' ') + limit));
+    toWinTarget_ = addFigure(QStringLiteral("WinTarget"), QStringLiteral("Bis zum Gewinnziel:"),
+                             FigureText::tooltip(QStringLiteral("Wie viele Stücke dem Abend noch bis zum Gewinnziel "
+                                                                "fehlen.")
+                                                 + QLatin1Char(' ') + limit));
+    toCoupLimit_ = addFigure(QStringLiteral("CoupLimit"), QStringLiteral("Bis zum Coup-Limit:"),
+                             FigureText::tooltip(QStringLiteral("Wie viele Coups der Abend noch hat, bis er das "
+                                                                "Coup-Limit erreicht.")
+                                                 + QLatin1Char(' ') + limit));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -102,12 +143,15 @@ HistoryTab::HistoryTab(QWidget* parent)
     layout->addWidget(figures_);
 }
 
-QLabel* HistoryTab::addFigure(const QString& name, const QString& caption)
+QLabel* HistoryTab::addFigure(const QString& name, const QString& caption, const QString& tooltip)
 {
     auto* value = new QLabel(figures_);
     value->setObjectName(name);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    static_cast<QFormLayout*>(figures_->layout())->addRow(caption, value);
+    value->setToolTip(tooltip);
+    auto* label = new QLabel(caption, figures_);
+    label->setToolTip(tooltip);
+    static_cast<QFormLayout*>(figures_->layout())->addRow(label, value);
     return value;
 }
 

@@ -37,7 +37,8 @@ public:
     void forget();
 
 private:
-    QLabel* addFigure(const QString& name, const QString& caption);
+    // A figure of the evening: its caption and value, both with `tooltip`.
+    QLabel* addFigure(const QString& name, const QString& caption, const QString& tooltip);
     void followChart(const EveningStatistics& evening);
     // The line a fair wheel expects and the band of one and two standard
     // deviations around it; the lowest and highest value of the band.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NumbersTab.h"
 
+#include <cstdint>
+
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -19,31 +21,45 @@ NumbersTab::NumbersTab(QWidget* parent)
                  parent)
 {
     board_ = new CountBoard(this);
-    board_->setToolTip(QStringLiteral("Die Felder des Tisches, gefärbt nach ihren Treffern gegen die Erwartung "
-                                      "Coups / 37: weiß wie erwartet, blau seltener, orange öfter (bis drei "
-                                      "Standardabweichungen)."));
+    board_->setToolTip(FigureText::tooltip(
+        QStringLiteral("Die Felder des Tisches, gefärbt nach ihren Treffern: weiß wie erwartet, blau seltener, "
+                       "orange öfter."),
+        QStringLiteral("Erwartet sind Coups / 37 je Zahl; die Farbe ist bei drei Standardabweichungen am "
+                       "kräftigsten.")));
     layout()->addWidget(board_);
 
     hottest_ = addFigure(
         QStringLiteral("Hottest"), QStringLiteral("Häufigste Zahl:"),
-        QStringLiteral("Die höchste der 37 Trefferzahlen, verglichen mit der Verteilung des Maximums von 37 "
-                       "Zahlen beim fairen Rad (nicht einer vorher gewählten Zahl): ihr Mittel und die Chance, dass "
-                       "das Maximum so hoch oder höher ausfällt. Exakt über die erzeugende Funktion bis 1.000 "
-                       "Coups, darüber aus 20.000 simulierten Spannen mit festem Startwert (wiederholbar)."));
+        FigureText::tooltip(
+            QStringLiteral("Die Zahl mit den meisten Treffern, verglichen mit der häufigsten Zahl beim fairen Rad: "
+                           "unter 37 Zahlen sieht die häufigste fast immer auffällig aus. Daneben, wie viele Treffer "
+                           "die häufigste beim fairen Rad im Mittel hat, und die Chance, dass sie so viele oder mehr "
+                           "hat."),
+            QStringLiteral("Exakt aus der Verteilung des Höchsten der 37 Trefferzahlen (nicht einer vorher gewählten "
+                           "Zahl) bis %1 Coups; darüber aus %2 simulierten Spannen mit festem Startwert, "
+                           "wiederholbar. Kam keine so hoch, steht dort „< 1 : %2“.")
+                .arg(GermanText::whole(static_cast<std::int64_t>(SpanFigures::ExactHottestCoups)),
+                     GermanText::whole(static_cast<std::int64_t>(SpanFigures::HottestDraws)))));
     chiSquare_ = addFigure(
         QStringLiteral("ChiSquare"), QStringLiteral("Chi-Quadrat:"),
-        QStringLiteral("Die Summe über die 37 Zahlen von (Treffer − Coups/37)² / (Coups/37), mit 36 "
-                       "Freiheitsgraden; die Chance eines so großen oder größeren Wertes beim fairen Rad aus der "
-                       "regularisierten Gammafunktion. Unter 185 Coups (5 erwartete Treffer je Zahl) folgt der "
-                       "Wert dieser Verteilung nur grob."));
+        FigureText::tooltip(
+            QStringLiteral("Wie weit die 37 Trefferzahlen zusammen von der Erwartung abweichen, und die Chance, dass "
+                           "ein faires Rad so weit oder weiter abweicht. Unter %1 Coups (5 erwartete Treffer je Zahl) "
+                           "ist diese Chance nur grob.")
+                .arg(SpanFigures::ChiSquareCoups),
+            QStringLiteral("Die Summe über die 37 Zahlen von (Treffer − Coups/37)² / (Coups/37), mit 36 "
+                           "Freiheitsgraden; die Chance aus der regularisierten Gammafunktion.")));
     favourites_ = addFigure(
         QStringLiteral("Favourites"), QStringLiteral("Favoriten:"),
-        QStringLiteral("Zahlen mit mindestens 2 Treffern in den letzten 37 Coups, gleich welche Spanne gewählt "
-                       "ist; beim fairen Rad im Mittel 37 · (1 − (36/37)^37 − (36/37)^36) = 9,78."));
+        FigureText::tooltip(
+            QStringLiteral("Die Zahlen, die in den letzten 37 Coups mindestens zweimal kamen, gleich welche Spanne "
+                           "gewählt ist, und wie viele es beim fairen Rad im Mittel sind."),
+            QStringLiteral("Im Mittel 37 · (1 − (36/37)^37 − (36/37)^36) = 9,78.")));
 
     QStringList headers{QStringLiteral("Zahl"), QStringLiteral("Treffer")};
     counts_ = addTable(QStringLiteral("NumberCounts"), headers, WheelNumbers);
-    counts_->setToolTip(QStringLiteral("Die Treffer jeder Zahl in der Spanne; ein Klick auf die Kopfzeile sortiert."));
+    counts_->setToolTip(
+        FigureText::tooltip(QStringLiteral("Die Treffer jeder Zahl in der Spanne; ein Klick auf die Kopfzeile sortiert.")));
     for (int n = 0; n < WheelNumbers; ++n) {
         setNumber(counts_, n, 0, n);
     }

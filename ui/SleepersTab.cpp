@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SleepersTab.h"
 
+#include <cstdint>
+
 #include <QLabel>
 #include <QTableWidget>
 
@@ -9,28 +11,43 @@
 
 namespace tavolix {
 
+namespace {
+
+const QString& notDue()
+{
+    static const QString sentence =
+        QStringLiteral("Eine lange ausgebliebene Zahl ist nicht fällig: auch sie kommt im nächsten Coup mit 1/37.");
+    return sentence;
+}
+
+}  // namespace
+
 SleepersTab::SleepersTab(QWidget* parent)
-    : FiguresTab(QStringLiteral("SleepersTab"),
-                 QStringLiteral("Eine lange ausgebliebene Zahl ist nicht fällig: auch sie kommt im nächsten Coup mit "
-                                "1/37. Dass irgendeine der 37 Zahlen lange fehlt, ist beim fairen Rad die Regel."),
-                 parent)
+    : FiguresTab(QStringLiteral("SleepersTab"), notDue(), parent)
 {
     longestGap_ = addFigure(
         QStringLiteral("LongestGap"), QStringLiteral("Längste Lücke:"),
-        QStringLiteral("Die Zahlen, die am längsten nicht kamen. Beim fairen Rad fehlen im Mittel 37 · (36/37)^g "
-                       "Zahlen seit mindestens g Coups; die Chance, dass mindestens eine der 37 so lange fehlt, ist "
-                       "Σ (−1)^(k+1) · C(37, k) · ((37 − k)/37)^g über k = 1 bis 37, exakt aus der "
-                       "Besetzungsverteilung."));
+        FigureText::tooltip(
+            QStringLiteral("Die Zahlen, die am längsten nicht kamen; daneben, wie viele Zahlen beim fairen Rad im "
+                           "Mittel so lange fehlen, und die Chance, dass irgendeine der 37 so lange fehlt (nicht eine "
+                           "vorher gewählte)."),
+            QStringLiteral("Im Mittel fehlen 37 · (36/37)^g Zahlen seit mindestens g Coups. Die Chance, dass "
+                           "mindestens eine so lange fehlt, ist die, dass in den letzten g Coups nicht alle 37 kamen: "
+                           "exakt aus der Besetzungsverteilung, gleich Σ (−1)^(k+1) · C(37, k)\u00a0·\u00a0((37\u00a0−\u00a0k)/37)^g "
+                           "über k = 1 bis 37.")));
     distinct_ = addFigure(
         QStringLiteral("Distinct"), QStringLiteral("Verschiedene Zahlen:"),
-        QStringLiteral("Wie viele verschiedene Zahlen in der Spanne kamen (das 2/3-Gesetz: etwa zwei Drittel in 37 "
-                       "Coups), mit Mittel und Standardabweichung beim fairen Rad und der Chance, dass so wenige "
-                       "oder weniger kommen, exakt aus der Besetzungsverteilung."));
+        FigureText::tooltip(
+            QStringLiteral("Wie viele verschiedene Zahlen in der Spanne kamen (das 2/3-Gesetz: etwa zwei Drittel in 37 "
+                           "Coups), mit Mittel und Standardabweichung beim fairen Rad und der Chance, dass so wenige "
+                           "oder weniger kommen."),
+            QStringLiteral("Exakt aus der Besetzungsverteilung: nach d verschiedenen Zahlen bringt ein Coup eine schon "
+                           "gekommene mit d/37, eine neue mit (37 − d)/37.")));
 
     gaps_ = addTable(QStringLiteral("Gaps"), {QStringLiteral("Zahl"), QStringLiteral("Coups seit dem letzten Treffer")},
                      WheelNumbers);
-    gaps_->setToolTip(QStringLiteral("Wie viele Coups jede Zahl schon nicht kam (0: im letzten Coup); ein Klick auf "
-                                     "die Kopfzeile sortiert."));
+    gaps_->setToolTip(FigureText::tooltip(QStringLiteral(
+        "Wie viele Coups jede Zahl schon nicht kam (0: im letzten Coup); ein Klick auf die Kopfzeile sortiert.")));
     for (int n = 0; n < WheelNumbers; ++n) {
         setNumber(gaps_, n, 0, n);
     }
@@ -55,6 +72,7 @@ void SleepersTab::showFigures(const SpanFigures& f)
 
     if (f.coups == 0) {
         longestGap_->setText(QStringLiteral("–"));
+        setSentence(notDue());
     } else {
         const QString gap = f.longestGap.notInSpan
                                 ? QStringLiteral("nicht gekommen in %1").arg(GermanText::counted(
@@ -67,6 +85,17 @@ void SleepersTab::showFigures(const SpanFigures& f)
                                  .arg(FigureText::numbers(f.longestGap.numbers), gap,
                                       FigureText::decimal(f.longestGap.expectedCount),
                                       FigureText::chance(f.longestGap.pAny)));
+        // That some number is missing this long is the rule only where the
+        // chance says so.
+        const QString missing =
+            QStringLiteral("Dass irgendeine der 37 Zahlen %1 oder länger ausbleibt, ")
+                .arg(GermanText::counted(static_cast<std::int64_t>(f.longestGap.gap), QStringLiteral("Coup"),
+                                         QStringLiteral("Coups")));
+        setSentence(notDue() + QLatin1Char(' ') + missing +
+                    (f.longestGap.pAny > 0.5
+                         ? QStringLiteral("ist beim fairen Rad die Regel (%1).")
+                         : QStringLiteral("kommt beim fairen Rad mit der Chance %1 vor."))
+                        .arg(FigureText::chance(f.longestGap.pAny)));
     }
     if (f.coups == 0) {
         distinct_->setText(QStringLiteral("–"));

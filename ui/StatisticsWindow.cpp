@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -32,11 +33,17 @@ StatisticsWindow::StatisticsWindow(QWidget* parent)
     span_->setObjectName(QStringLiteral("Span"));
     span_->addItems({QStringLiteral("letzte 37"), QStringLiteral("letzte 74"), QStringLiteral("letzte 111"),
                      QStringLiteral("ganzer Abend")});
-    span_->setToolTip(QStringLiteral("Über welche Coups die Seiten Zahlen, Restanten, Chancen und Kessel zählen: "
-                                     "die zuletzt eingegebenen, auch die, bei denen das System nicht setzte."));
-    auto* caption = new QLabel(QStringLiteral("&Spanne:"), this);
+    span_->setToolTip(FigureText::tooltip(QStringLiteral(
+        "Über welche Coups die Seiten Zahlen, Restanten, Chancen und Kessel zählen: die zuletzt eingegebenen, auch "
+        "die, bei denen das System nicht setzte.")));
+    // The span stands only on the pages it counts for: the row moves to
+    // the page in front, and goes with it when "Verlauf" comes forward.
+    spanRow_ = new QWidget(this);
+    spanRow_->setObjectName(QStringLiteral("SpanRow"));
+    auto* caption = new QLabel(QStringLiteral("&Spanne:"), spanRow_);
     caption->setBuddy(span_);
-    spanLine_ = new QLabel(this);
+    span_->setParent(spanRow_);
+    spanLine_ = new QLabel(spanRow_);
     spanLine_->setObjectName(QStringLiteral("SpanCoups"));
 
     tabs_ = new QTabWidget(this);
@@ -52,17 +59,26 @@ StatisticsWindow::StatisticsWindow(QWidget* parent)
     page(new ChancesTab(tabs_), QStringLiteral("&Chancen"));
     page(new WheelTab(tabs_), QStringLiteral("&Kessel"));
 
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(8, 8, 8, 0);
+    auto* top = new QHBoxLayout(spanRow_);
+    top->setContentsMargins(0, 0, 0, 4);
     top->addWidget(caption);
     top->addWidget(span_);
     top->addWidget(spanLine_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(top);
     layout->addWidget(tabs_, 1);
     resize(520, 640);
 
+    const auto placeSpanRow = [this] {
+        auto* page = qobject_cast<FiguresTab*>(tabs_->currentWidget());
+        // Behind "Verlauf": on a page not shown.
+        (page != nullptr ? page : pages_.front())->holdSpanRow(spanRow_);
+        spanRow_->show();
+        // From the page's tab to the span, then into the page.
+        QWidget::setTabOrder(tabs_->tabBar(), span_);
+    };
+    placeSpanRow();
+    connect(tabs_, &QTabWidget::currentChanged, this, placeSpanRow);
     connect(span_, &QComboBox::currentIndexChanged, this, [this] { computeFigures(); });
     showFigures(SpanFigures::of({}, span()));
 }

@@ -25,7 +25,8 @@ class HistoryTab;
 // window, on five pages: "Verlauf" (HistoryTab), then the figures of the
 // last numbers, each beside what a fair wheel gives: "Zahlen", "Restanten",
 // "Chancen" and "Kessel". The span of those four is chosen once for all of
-// them. refresh() follows every coup, undo and "Reset".
+// them, on those pages alone. refresh() follows every coup, undo and
+// "Reset".
 //
 // The figures of the last 37, 74 or 111 numbers cost little and are shown
 // at once. Those of a long whole evening are computed on a thread of their
@@ -61,6 +62,7 @@ private:
     void showFigures(const SpanFigures& figures);
     void showSpanLine();
 
+    QWidget* spanRow_;  // the span's caption, choice and line
     QComboBox* span_;
     QLabel* spanLine_;
     QTabWidget* tabs_;

@@ -38,9 +38,11 @@ WheelTab::WheelTab(QWidget* parent)
                  parent)
 {
     wheel_ = new WheelPicture(this);
-    wheel_->setToolTip(QStringLiteral("Der Kessel in der Reihenfolge seiner Fächer; innen die Treffer jeder Zahl, "
-                                      "gefärbt gegen die Erwartung Coups / 37: weiß wie erwartet, blau seltener, "
-                                      "orange öfter (bis drei Standardabweichungen)."));
+    wheel_->setToolTip(FigureText::tooltip(
+        QStringLiteral("Der Kessel in der Reihenfolge seiner Fächer; innen die Treffer jeder Zahl, gefärbt: weiß wie "
+                       "erwartet, blau seltener, orange öfter."),
+        QStringLiteral("Erwartet sind Coups / 37 je Zahl; die Farbe ist bei drei Standardabweichungen am "
+                       "kräftigsten.")));
     layout()->addWidget(wheel_, 2);
 
     const auto count = static_cast<int>(RouletteWheel::Sectors.size());
@@ -48,15 +50,15 @@ WheelTab::WheelTab(QWidget* parent)
                         {QStringLiteral("Sektor"), QStringLiteral("Fächer"), QStringLiteral("Treffer"),
                          QStringLiteral("Erwartet")},
                         count);
-    sectors_->horizontalHeaderItem(Expected)->setToolTip(
-        QStringLiteral("Beim fairen Rad: Coups · Fächer / 37."));
+    sectors_->horizontalHeaderItem(Expected)->setToolTip(FigureText::tooltip(
+        QStringLiteral("Die Treffer, die ein faires Rad im Mittel bringt."), QStringLiteral("Coups · Fächer / 37.")));
     for (int row = 0; row < count; ++row) {
         const RouletteWheel::Sector sector = RouletteWheel::Sectors[static_cast<std::size_t>(row)];
         const std::span<const Number> numbers = RouletteWheel::numbers(sector);
         setText(sectors_, row, Name, sectorName(sector));
         sectors_->item(row, Name)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        sectors_->item(row, Name)->setToolTip(
-            QStringLiteral("Im Kessel: %1").arg(FigureText::numbers({numbers.begin(), numbers.end()})));
+        sectors_->item(row, Name)->setToolTip(FigureText::tooltip(
+            QStringLiteral("Im Kessel: %1").arg(FigureText::numbers({numbers.begin(), numbers.end()}))));
         setNumber(sectors_, row, Pockets, static_cast<qint64>(numbers.size()));
     }
     fitColumns(sectors_);

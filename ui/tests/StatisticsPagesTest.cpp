@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -53,6 +55,18 @@ bool near(double a, double b)
 {
     // The JSON gives each figure in full.
     return std::abs(a - b) <= 1e-12 * std::max(1.0, std::abs(b));
+}
+
+// The lines of a tooltip longer than a tooltip's width.
+QStringList longLines(const QString& tooltip)
+{
+    QStringList lines;
+    for (const QString& line : tooltip.split(QLatin1Char('\n'))) {
+        if (line.size() > FigureText::TooltipWidth) {
+            lines << line;
+        }
+    }
+    return lines;
 }
 
 }  // namespace
@@ -221,7 +235,7 @@ private Q_SLOTS:
         };
         // The board: the zero at the head, 36 at the top right.
         QCOMPARE(tipAt("CountBoard", 1, {0.03, 0.5}),
-                 QStringLiteral("0: 1 Treffer in 4 Coups, beim fairen Rad im Mittel 0,11 (Coups / 37)"));
+                 QStringLiteral("0: 1 Treffer in 4 Coups, beim fairen Rad im Mittel 0,11\n\nErwartet: Coups / 37."));
         QVERIFY(tipAt("CountBoard", 1, {0.97, 0.1}).startsWith(QStringLiteral("36: 2 Treffer")));
         QVERIFY(tipAt("CountBoard", 1, {0.5, 0.9}).startsWith(QStringLiteral("16: 0 Treffer")));
         // The wheel: the zero at the top, 32 to its right, 26 to its left.
@@ -234,6 +248,105 @@ private Q_SLOTS:
         for (const char* page : {"NumbersTabMeaning", "SleepersTabMeaning", "ChancesTabMeaning", "WheelTabMeaning"}) {
             QVERIFY2(WindowProbe::text(statistics, page).contains(QStringLiteral("/37")), page);
         }
+    }
+
+    // Every tooltip of the window fits a laptop's screen: no line longer
+    // than the width, the pictures' own included. Every figure of
+    // "Verlauf" has one, its caption too.
+    void tooltipsAreWrappedAndVerlaufHasThem()
+    {
+        StatisticsWindow* statistics = openStatistics();
+        play({"36", "36", "0", "5", "17", "23"});
+        QStringList tooltips;
+        for (const QWidget* widget : statistics->findChildren<QWidget*>()) {
+            tooltips << widget->toolTip();
+        }
+        for (const QTableWidget* table : statistics->findChildren<QTableWidget*>()) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                tooltips << table->horizontalHeaderItem(column)->toolTip();
+                for (int row = 0; row < table->rowCount(); ++row) {
+                    tooltips << table->item(row, column)->toolTip();
+                }
+            }
+        }
+        auto* tabs = WindowProbe::child<QTabWidget>(statistics, "StatisticsTabs");
+        for (const auto& [name, page] : {std::pair("CountBoard", 1), std::pair("WheelPicture", 4)}) {
+            tabs->setCurrentIndex(page);
+            auto* picture = WindowProbe::child<QWidget>(statistics, name);
+            for (int x = 1; x < 20; ++x) {
+                const QPoint at(x * picture->width() / 20, picture->height() / 10);
+                QHelpEvent help(QEvent::ToolTip, at, picture->mapToGlobal(at));
+                QApplication::sendEvent(picture, &help);
+                tooltips << QToolTip::text();
+            }
+        }
+        tooltips.removeAll(QString());
+        QVERIFY(tooltips.size() > 40);
+        for (const QString& tooltip : tooltips) {
+            QVERIFY2(longLines(tooltip).isEmpty(), qPrintable(tooltip));
+        }
+        // Words first: a formula comes after them, never alone at the top.
+        const QString hottest = WindowProbe::child<QLabel>(statistics, "Hottest")->toolTip();
+        QVERIFY(hottest.startsWith(QStringLiteral("Die Zahl mit den meisten Treffern")));
+        QVERIFY(hottest.indexOf(QStringLiteral("\n\n")) > 0);
+
+        // "Verlauf": every figure and its caption, and the chart.
+        const auto* history = WindowProbe::child<QWidget>(statistics, "HistoryTab");
+        int figures = 0;
+        for (const QLabel* label : history->findChildren<QLabel*>()) {
+            QVERIFY2(label->toolTip().size() > 20, qPrintable(label->objectName() + label->text()));
+            ++figures;
+        }
+        QCOMPARE(figures, 2 * 16);
+        QVERIFY(WindowProbe::child<QWidget>(statistics, "BalanceChart")->toolTip().size() > 100);
+    }
+
+    // "Spanne" stands on the pages it counts for, not on "Verlauf".
+    void spanOnlyOnThePagesThatUseIt()
+    {
+        StatisticsWindow* statistics = openStatistics();
+        play({"7"});
+        auto* tabs = WindowProbe::child<QTabWidget>(statistics, "StatisticsTabs");
+        const QComboBox* chooser = span(statistics);
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            QCOMPARE(chooser->isVisible(), page > 0);
+            QCOMPARE(tabs->currentWidget()->isAncestorOf(chooser), page > 0);
+        }
+        tabs->setCurrentIndex(0);
+        QVERIFY(!chooser->isVisible());
+        tabs->setCurrentIndex(2);
+        QVERIFY(chooser->isVisible());
+        // The keyboard goes from the pages' tabs to the span, then into the page.
+        QCOMPARE(tabs->tabBar()->nextInFocusChain(), chooser);
+        QCOMPARE(WindowProbe::text(statistics, "SpanCoups"), QStringLiteral("1 von 1 Coup"));
+    }
+
+    // "Restanten": that some number is long missing is called the rule only
+    // where the chance says so. A whole evening of 150 coups without the
+    // zero: 46,94 %, not the rule; the last 37 of them: the rule.
+    void sleepersSentenceFollowsTheFigure()
+    {
+        StatisticsWindow* statistics = openStatistics();
+        std::vector<Number> numbers = evening(150, 11);
+        for (Number& n : numbers) {
+            n = n == 0 ? 36 : n;
+            WindowProbe::typeAndEnter(QString::number(n));
+        }
+        span(statistics)->setCurrentIndex(3);
+        QTRY_VERIFY(statistics->figuresCurrent());
+        const SpanFigures whole = SpanFigures::of(numbers, SpanFigures::WholeEvening);
+        QCOMPARE(whole.longestGap.gap, 150U);
+        QCOMPARE(FigureText::chance(whole.longestGap.pAny), QStringLiteral("46,94 %"));
+        const QString sentence = WindowProbe::text(statistics, "SleepersTabMeaning");
+        QVERIFY2(sentence.contains(QStringLiteral("150 Coups oder länger ausbleibt, kommt beim fairen Rad mit der "
+                                                  "Chance 46,94 % vor.")),
+                 qPrintable(sentence));
+        QVERIFY(!sentence.contains(QStringLiteral("Regel")));
+        QVERIFY(sentence.startsWith(QStringLiteral("Eine lange ausgebliebene Zahl ist nicht fällig")));
+
+        span(statistics)->setCurrentIndex(0);
+        QVERIFY(WindowProbe::text(statistics, "SleepersTabMeaning").contains(QStringLiteral("die Regel")));
     }
 
     // 37 coups with one number 21 times: its chance is tiny, not nil, and
