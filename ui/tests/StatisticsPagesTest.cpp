@@ -5,6 +5,7 @@
 // prints for the same evening.
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -347,6 +348,33 @@ private Q_SLOTS:
 
         span(statistics)->setCurrentIndex(0);
         QVERIFY(WindowProbe::text(statistics, "SleepersTabMeaning").contains(QStringLiteral("die Regel")));
+    }
+
+    // One form for every chance: per cent while two decimals show it, its
+    // odds below, "<" where only a bound is known; "0,00 %" only for nil.
+    void chancesReadAsTheyAre_data()
+    {
+        QTest::addColumn<double>("p");
+        QTest::addColumn<bool>("below");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("per cent") << 0.1096 << false << QStringLiteral("10,96 %");
+        QTest::newRow("smallest per cent") << 0.00005 << false << QStringLiteral("0,01 %");
+        QTest::newRow("odds") << 1.6e-5 << false << QStringLiteral("1 : 62.500");
+        QTest::newRow("odds rounded") << 4.9e-5 << false << QStringLiteral("1 : 20.400");
+        QTest::newRow("odds in powers") << 3.666e-22 << false << QStringLiteral("1 : 2,73 · 10²¹");
+        QTest::newRow("mantissa rounded up") << 1.0 / 9.996e9 << false << QStringLiteral("1 : 1,00 · 10¹⁰");
+        QTest::newRow("simulated, none so high") << 1.0 / 20000 << true << QStringLiteral("< 1 : 20.000");
+        QTest::newRow("below a double") << std::numeric_limits<double>::min() << false
+                                        << QStringLiteral("< 1 : 4,49 · 10³⁰⁷");
+        QTest::newRow("nil") << 0.0 << false << QStringLiteral("0,00 %");
+    }
+
+    void chancesReadAsTheyAre()
+    {
+        QFETCH(double, p);
+        QFETCH(bool, below);
+        QFETCH(QString, text);
+        QCOMPARE(FigureText::chance(p, below), text);
     }
 
     // 37 coups with one number 21 times: its chance is tiny, not nil, and
