@@ -44,6 +44,18 @@ deb=${debs[0]}
 echo "package: $(basename "$deb")"
 check "package name and version" [ "$(dpkg-deb -f "$deb" Package) $(dpkg-deb -f "$deb" Version)" = "tavolix $version-1" ]
 check "file name" [ "$(basename "$deb")" = "tavolix_${version}-1_$(dpkg --print-architecture).deb" ]
+# The README's lines that install the package name the one just built,
+# whatever the version: in the folder cpack wrote into, the pattern of
+# "rm -f" (packages of earlier builds) and that of "apt-get install" each
+# match that file alone.
+readme_names_the_package() {
+  local prefix=$1 line matches=()
+  line=$(grep -m1 "^$prefix" "$packaging/../README.md") || return 1
+  readarray -t matches < <(compgen -G "$work/out/${line#"$prefix"}")
+  [ "${#matches[@]}" -eq 1 ] && [ "${matches[0]}" = "$deb" ]
+}
+check "README: rm -f names the package built" readme_names_the_package 'rm -f build-release/'
+check "README: apt-get install names the package built" readme_names_the_package 'sudo apt-get install ./build-release/'
 check "every file under /usr" [ -z "$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/\|^\./$')" ]
 
 depends=$(dpkg-deb -f "$deb" Depends)

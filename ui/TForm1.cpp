@@ -21,6 +21,7 @@
 #include "ErrorBox.h"
 #include "JournalNotices.h"
 #include "KeyboardAtTable.h"
+#include "MenuKeys.h"
 #include "PushButton.h"
 #include "StatisticsWindow.h"
 #include "TForm10.h"
@@ -110,6 +111,10 @@ void TForm1::retitle()
     if (form2_ != nullptr) {
         form2_->setWindowTitle(named(QStringLiteral("Anfangssaldo")));
     }
+    if (form4_ != nullptr) {
+        form4_->setWindowTitle(named(QStringLiteral("Beenden?")));
+        form4_->nameTable(severalTables_ ? std::optional<int>(number()) : std::nullopt);
+    }
     if (statistics_ != nullptr) {
         statistics_->setWindowTitle(named(QStringLiteral("Tavolix \u2013 Statistik")));
     }
@@ -187,11 +192,12 @@ void TForm1::buildMenu()
     // the designed look does not show: the next digit would be lost and
     // Enter would open "Datei" again. The keyboard goes back to the entry
     // field once the menu is gone (not while the player moves on to
-    // another menu).
+    // another menu), as from a menu: a number begun before it goes on
+    // rather than being typed over.
     connect(datei, &QMenu::aboutToHide, this, [this, bar] {
         QTimer::singleShot(0, this, [this, bar] {
             if (QApplication::activePopupWidget() == nullptr && bar->hasFocus()) {
-                edit1_->setFocus();
+                edit1_->setFocus(Qt::PopupFocusReason);
             }
         });
     });
@@ -202,6 +208,8 @@ void TForm1::buildMenu()
     QAction* info = bar->addAction(QStringLiteral("Info"));
     info->setObjectName(QStringLiteral("Info1"));
     connect(info, &QAction::triggered, this, &TForm1::Info1Click);
+
+    MenuKeys::attach(this, bar, datei, info);
 }
 
 void TForm1::showEvent(QShowEvent* event)

@@ -10,10 +10,10 @@ TForm4::TForm4(QWidget* mainWindow)
     : ModalDialog(QStringLiteral("Form4"), QStringLiteral("Beenden?"), {169, 121}, {687, 194}, mainWindow)
     , mainWindow_(mainWindow)
 {
-    auto* label1 = new QLabel(QStringLiteral("Wirklich Beenden?"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->move(40, 8);
-    label1->adjustSize();
+    label1_ = new QLabel(this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->move(40, 8);
+    nameTable(std::nullopt);
 
     button1_ = new PushButton(QStringLiteral("Beenden"), this);
     button1_->setObjectName(QStringLiteral("Button1"));
@@ -27,6 +27,12 @@ TForm4::TForm4(QWidget* mainWindow)
 
     setTabOrder(button1_, button2_);
     button1_->setFocus();  // the focus at the first opening
+}
+
+void TForm4::nameTable(std::optional<int> number)
+{
+    label1_->setText(number ? QStringLiteral("Tisch %1 beenden?").arg(*number) : QStringLiteral("Wirklich Beenden?"));
+    label1_->adjustSize();
 }
 
 void TForm4::Button1Click()

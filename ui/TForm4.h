@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "ModalDialog.h"
+
+class QLabel;
 
 namespace tavolix {
 
@@ -16,6 +20,12 @@ public:
     // `mainWindow` is the window whose closing ends the program.
     explicit TForm4(QWidget* mainWindow);
 
+    // While other tables are open the question names the table it ends,
+    // "Tisch 2 beenden?", no wider than the designed "Wirklich Beenden?":
+    // a title bar this narrow shows little of a caption that names it.
+    // Without a number, the designed question.
+    void nameTable(std::optional<int> number);
+
 private:
     // "Beenden".
     void Button1Click();
@@ -23,6 +33,7 @@ private:
     void Button2Click();
 
     QWidget* mainWindow_;
+    QLabel* label1_;
     PushButton* button1_;
     PushButton* button2_;
 };

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -251,6 +252,74 @@ private Q_SLOTS:
         ModalDriver::onNext("tavolix::TForm10", [&](QWidget* dialog) { dialog->close(); });
         WindowProbe::child<QAction>(form_.get(), "Info1")->trigger();
         QCOMPARE(WindowProbe::snapshot(form_.get()), before);
+    }
+
+    // Alt+D and F10 open "Datei" under its caption with the first item
+    // chosen; Esc closes it, and the number begun in the entry field goes
+    // on where it stood.
+    void menuKeysOpenDatei_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::newRow("Alt+D") << (Qt::ALT | Qt::Key_D);
+        QTest::newRow("F10") << QKeyCombination(Qt::Key_F10);
+    }
+
+    void menuKeysOpenDatei()
+    {
+        QFETCH(QKeyCombination, key);
+        play({"1", "2"});
+        auto* bar = WindowProbe::child<QMenuBar>(form_.get(), "MainMenu1");
+        auto* datei = WindowProbe::child<QMenu>(form_.get(), "Datei1");
+        auto* edit = WindowProbe::child<QLineEdit>(form_.get(), "Edit1");
+        QTest::keyClicks(edit, QStringLiteral("3"));
+        const QStringList before = WindowProbe::snapshot(form_.get());
+
+        QTest::keyClick(edit, key.key(), key.keyboardModifiers());
+        QTRY_COMPARE(QApplication::activePopupWidget(), datei);
+        const QPoint under = bar->mapToGlobal(bar->actionGeometry(datei->menuAction()).bottomLeft());
+        QVERIFY(qAbs(datei->x() - under.x()) <= 1 && qAbs(datei->y() - under.y()) <= 2);
+        QCOMPARE(datei->activeAction(), WindowProbe::child<QAction>(form_.get(), "Anfangssaldoeingeben1"));
+        QTest::keyClick(datei, Qt::Key_Escape);
+        QTRY_VERIFY(!datei->isVisible());
+        QTRY_COMPARE(form_->focusWidget(), edit);
+        QCOMPARE(WindowProbe::snapshot(form_.get()), before);
+        QTest::keyClicks(edit, QStringLiteral("4"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(WindowProbe::column(form_.get()).first(), QStringLiteral("34"));
+    }
+
+    // Enter takes the item the key chose.
+    void menuKeyThenEnterTakesTheFirstItem()
+    {
+        bool shown = false;
+        ModalDriver::onNext("tavolix::TForm2", [&](QWidget* dialog) {
+            shown = true;
+            dialog->close();
+        });
+        QTest::keyClick(WindowProbe::child<QWidget>(form_.get(), "Edit1"), Qt::Key_F10);
+        QTRY_COMPARE(QApplication::activePopupWidget(), WindowProbe::child<QWidget>(form_.get(), "Datei1"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        QVERIFY(shown);
+    }
+
+    // Alt+I opens the info window as a click on "Info" does; the table is
+    // as it was after it.
+    void altIOpensTheInfoWindow()
+    {
+        play({"1", "2"});
+        const QStringList before = WindowProbe::snapshot(form_.get());
+        bool shown = false;
+        ModalDriver::onNext("tavolix::TForm10", [&](QWidget* dialog) {
+            shown = true;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(!dialog->isVisible());
+        });
+        QTest::keyClick(WindowProbe::child<QWidget>(form_.get(), "Edit1"), Qt::Key_I, Qt::AltModifier);
+        QVERIFY(shown);
+        QCOMPARE(WindowProbe::snapshot(form_.get()), before);
+        QTRY_COMPARE(QApplication::focusWidget(), WindowProbe::child<QWidget>(form_.get(), "Edit1"));
+        play({"5"});
+        QCOMPARE(WindowProbe::text(form_.get(), "Label99"), QStringLiteral("3"));
     }
 
     // Coming back from a dialog or from another application does not start

@@ -76,6 +76,10 @@ void setStartBalance(TForm1* table, const QString& text)
 QStringList shown(const TForm1* table)
 {
     QStringList all = WindowProbe::snapshot(table);
+    // The quit question names its table while other tables are open: a
+    // matter of the tables open, not of the evening shown.
+    const QString question = WindowProbe::text(WindowProbe::child<QWidget>(table, "Form4"), "Label1");
+    all.removeAll(QStringLiteral("Label1 '%1' shown #000000").arg(question));
     all << table->windowTitle() << WindowProbe::child<TForm2>(table, "Form2")->balanceText();
     return all;
 }

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "SimulationWindow.h"
 #include "StatisticsWindow.h"
 #include "TForm2.h"
+#include "TForm4.h"
 #include "TForm1.h"
 #include "TableWindows.h"
 #include "WindowProbe.h"
@@ -90,6 +92,16 @@ private Q_SLOTS:
         QCOMPARE(statisticsOf(first)->windowTitle(), QStringLiteral("Tavolix \u2013 Statistik \u2013 Tisch 1"));
         QCOMPARE(statisticsOf(second)->windowTitle(), QStringLiteral("Tavolix \u2013 Statistik \u2013 Tisch 2"));
         QCOMPARE(second->findChild<TForm2*>()->windowTitle(), QStringLiteral("Anfangssaldo \u2013 Tisch 2"));
+        // The quit question names its table in its text too, which a title
+        // bar as narrow as its own cuts: within the designed width.
+        for (TForm1* table : {first.data(), second.data()}) {
+            auto* question = table->findChild<TForm4*>();
+            const QString name = QStringLiteral("Tisch %1").arg(table->number());
+            QCOMPARE(question->windowTitle(), QStringLiteral("Beenden? \u2013 ") + name);
+            auto* label = WindowProbe::child<QLabel>(question, "Label1");
+            QCOMPARE(label->text(), name + QStringLiteral(" beenden?"));
+            QVERIFY(question->rect().contains(label->geometry()));
+        }
 
         // Numbers typed alternately: each table shows its own.
         const char* atFirst[] = {"5", "17", "32", "5", "0", "26"};
@@ -128,6 +140,8 @@ private Q_SLOTS:
         QCOMPARE(allClosed.count(), 0);
         QCOMPARE(statisticsOf(first)->windowTitle(), QStringLiteral("Tavolix \u2013 Statistik"));
         QCOMPARE(first->findChild<TForm2*>()->windowTitle(), QStringLiteral("Anfangssaldo"));
+        QCOMPARE(first->findChild<TForm4*>()->windowTitle(), QStringLiteral("Beenden?"));
+        QCOMPARE(WindowProbe::text(first->findChild<TForm4*>(), "Label1"), QStringLiteral("Wirklich Beenden?"));
         enter(first, "4");
         QCOMPARE(numbers(first).size(), std::size_t{7});
 

@@ -1035,9 +1035,10 @@ private:
             {2, [&] { return clickSomewhere(form_, QStringLiteral("main window"), 1, 2); }},
             {1, [&] { return clickSomewhere(client, QStringLiteral("main window"), chance(50) ? 2 : 3); }},
             {6, [&] { return menuItem("Datei1"); }},
-            {3, [&] {
-                 static const char* const keys[] = {"alt", "alt Down", "alt Return", "alt Right"};
-                 return key(QLatin1String(keys[below(4)]));
+            {4, [&] {
+                 static const char* const keys[] = {"alt", "alt Down", "alt Return", "alt Right",
+                                                    "alt+d", "F10", "alt+i"};
+                 return key(QLatin1String(keys[below(7)]));
              }},
             {1, [&] { return menuItem("Info1"); }},
             {1, [&] { return menuItem("N1"); }},

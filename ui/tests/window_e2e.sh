@@ -221,6 +221,76 @@ else
 fi
 [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] || fail "the window is no longer the active window"
 
+# --- The menu from the keyboard: Alt+D and F10 open "Datei", Alt+I "Info". ---
+# An open menu is a window of the program that the window manager does not
+# frame; prints the geometry of each ("WxH+X+Y").
+menu_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+    if xwininfo -id "$id" | grep -q 'Override Redirect State: yes'; then
+      xwininfo -id "$id" | sed -n 's/.*-geometry //p'
+    fi
+  done
+}
+# Waits (at most 5 s) until a menu is open ($1 = open) or none is.
+wait_for_menu() {
+  for _ in $(seq 50); do
+    if [ -n "$(menu_windows)" ]; then
+      [ "$1" = open ] && return 0
+    else
+      [ "$1" = closed ] && return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+for key in alt+d F10; do
+  # A number begun before the menu goes on after it.
+  xdotool type --delay 30 3
+  xdotool key "$key"
+  if wait_for_menu open; then
+    # Under "Datei", at the left of the menu bar.
+    IFS='x+' read -r _ _ mx my <<<"$(menu_windows | head -n1)"
+    if (( mx >= client_x - 2 && mx <= client_x + 30 && my > client_y && my <= client_y + 40 )); then
+      pass "$key opens Datei under its caption (at $mx, $my)"
+    else
+      fail "$key opened a menu at $mx, $my, not under Datei (client area at $client_x, $client_y)"
+    fi
+  else
+    fail "$key opened no menu"
+  fi
+  xdotool key Escape
+  wait_for_menu closed || fail "Escape left the menu open after $key"
+  # With the 9 the entry reads 39, which is refused in a box; a 3 typed
+  # over would have played the 9.
+  xdotool type --delay 30 9
+  xdotool key Return
+  if [ -n "$(wait_for_window '^Tavolix$')" ]; then
+    pass "after $key and Escape the number begun goes on (39 refused)"
+    xdotool key Return
+    wait_for_window_gone '^Tavolix$' || fail "the box about 39 did not close"
+  else
+    fail "after $key and Escape the number begun was lost"
+  fi
+  settle
+done
+xdotool key alt+i
+if [ -n "$(wait_for_window '^Tavolix 1\.0$')" ]; then
+  pass "Alt+I opens the info window"
+  xdotool key Return  # "Schließen"
+  wait_for_window_gone '^Tavolix 1\.0$' || fail "the info window did not close with Enter"
+else
+  fail "Alt+I opened no info window"
+fi
+settle
+before=$(column_print)
+play 21
+if [ "$(column_print)" != "$before" ]; then
+  pass "after the menu keys the next number is played"
+else
+  fail "after the menu keys 21 did not reach the entry field"
+fi
+
 # --- "Datei" -> "Beenden", then Enter. -----------------------------------
 before=$(grab)
 xdotool mousemove --window "$wid" 14 9 click 1  # "Datei" in the menu bar
