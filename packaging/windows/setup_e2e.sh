@@ -3,7 +3,8 @@
 # The setup program for Windows as a player meets it, under Wine on a private
 # X server (Xvfb with openbox): installed silently into a fresh Wine prefix,
 # the installed window played with xdotool (the worked example 1, 2, 3, 4, 5,
-# 7, 3, 8), killed, started again and the evening taken up with "Ja", closed;
+# 7, 3, 8), a second program beside it at "Tisch 2", killed, started again
+# and the evening taken up with "Ja", closed;
 # the installed tavolix-sim.exe then replays the evening from the journal.
 # Neither the setup program nor the uninstaller (silent, through the
 # registered QuietUninstallString, or asking) touches a running Tavolix.
@@ -211,6 +212,19 @@ read -r fx fy fw fh <<<"$(frame_geometry "$wid")"
 import -window root "$work/root.png"
 convert "$work/root.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage "$outdir/window.png"
 echo "screenshot: $outdir/window.png"
+
+# --- A second program on the same evenings (the zip's beside the installed --------
+# one, say) plays at a table of its own: "Tisch 2".
+launch wine "$program_folder/tavolix.exe"
+second=$(wait_for_window "^Tisch 2 – ${caption#^}")
+if [ -n "$second" ]; then
+  pass "a second tavolix.exe beside the first plays at \"$(xdotool getwindowname "$second")\""
+  activate_window "$second"
+  xdotool key alt+F4
+  wait_for_window_gone "^Tisch 2 – ${caption#^}" || fail "the second program's window stays after Alt+F4"
+else
+  fail "a second tavolix.exe shows no \"Tisch 2\": $(xdotool search --onlyvisible --name "${caption#^}" getwindowname %@ 2>/dev/null | tr '\n' ';')"
+fi
 
 # --- Killed, started again: "Ja" takes the evening up. ------------------------------
 wine_run taskkill /F /IM tavolix.exe >/dev/null || true
