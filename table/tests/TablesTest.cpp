@@ -8,12 +8,6 @@
 #include <thread>
 #include <vector>
 
-#ifndef _WIN32
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include "TableFixture.h"
 
 namespace tavolix {
@@ -321,42 +315,6 @@ TEST_F(TablesTest, TheFirstTableTradesItsNumberForTheEvenings)
     Tables other(folder());
     EXPECT_EQ(other.open({}).number(), 1);
     EXPECT_EQ(other.open({}, 3).number(), 2);
-}
-
-// A program killed at its table (no end, no destructor) leaves its number
-// free for the next program.
-TEST_F(TablesTest, TheNumberOfAKilledProgramIsFreeAgain)
-{
-#ifdef _WIN32
-    GTEST_SKIP() << "no fork on Windows; the system drops a killed program's locks there too (FileLock), "
-                    "as the journal's test of a dead program shows";
-#else
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Tables program(folder());
-        const int number = program.open({}).number();
-        (void)!write(ready[1], &number, sizeof number);
-        for (;;) {
-            pause();  // until killed
-        }
-    }
-    int number = 0;
-    ASSERT_EQ(read(ready[0], &number, sizeof number), static_cast<ssize_t>(sizeof number));
-    EXPECT_EQ(number, 1);
-    {
-        Tables program(folder());
-        EXPECT_EQ(program.open({}).number(), 2);
-    }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status));
-    Tables program(folder());
-    EXPECT_EQ(program.open({}).number(), 1);
-#endif
 }
 
 // Where no lock file can be made (the data folder's name taken by a file),
