@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "journal/DataDirectory.h"
+#include "journal/JournalError.h"
+
 namespace tavolix {
 
 Tables::Tables(std::filesystem::path folder) : journal_(std::make_shared<SharedJournal>(std::move(folder))) {}
@@ -51,13 +54,59 @@ bool Tables::isFree(int number, const Table* except) const
     });
 }
 
-Table& Tables::open(const EveningLimits& limits, int wanted)
+bool Tables::claim(int number, std::optional<TableNumberLock>& lock, bool& locks) const
 {
-    int number = wanted >= 1 && wanted <= EveningInfo::MaxTable && isFree(wanted) ? wanted : 1;
+    lock.reset();
+    if (!isFree(number)) {
+        return false;
+    }
+    if (!locks) {
+        return true;
+    }
+    try {
+        lock = TableNumberLock::claim(folder(), number);
+        return lock.has_value();
+    } catch (const JournalError&) {
+        // A folder that takes no lock file records nothing either (the
+        // table says so as it starts): numbered as if alone.
+        locks = false;
+        return true;
+    }
+}
+
+int Tables::claimFree(int wanted, std::optional<TableNumberLock>& lock) const
+{
+    bool locks = true;
+    try {
+        DataDirectory::prepare(folder());  // the lock files' folder, before the journal makes it
+    } catch (const JournalError&) {
+        locks = false;
+    }
+    if (wanted >= 1 && wanted <= EveningInfo::MaxTable && claim(wanted, lock, locks)) {
+        return wanted;
+    }
+    for (int number = 1; number <= EveningInfo::MaxTable; ++number) {
+        if (claim(number, lock, locks)) {
+            return number;
+        }
+    }
+    // Every number is played somewhere: only this program's tables count.
+    lock.reset();
+    int number = 1;
     while (!isFree(number)) {
         ++number;
     }
+    return number;
+}
+
+Table& Tables::open(const EveningLimits& limits, int wanted)
+{
+    std::optional<TableNumberLock> lock;
+    const int number = claimFree(wanted, lock);
     tables_.push_back(std::make_unique<Table>(journal_, limits, number));
+    if (lock) {
+        numbers_.emplace(tables_.back().get(), std::move(*lock));
+    }
     return *tables_.back();
 }
 
@@ -72,6 +121,7 @@ void Tables::close(Table& table)
     const std::unique_ptr<Table> gone = std::move(*it);
     tables_.erase(it);
     gone->endUnasked();
+    numbers_.erase(gone.get());  // its number is free once its evening has ended
 }
 
 std::vector<Table*> Tables::tables() const
@@ -112,9 +162,13 @@ std::vector<Tables::TakenUp> Tables::resume(std::vector<EveningOffer> offers, Ta
     for (EveningOffer& offer : offers) {
         const int number = offer.table();
         Table* table = &first;
+        // The first table becomes the one the evening was played at, when
+        // that number is free; it keeps its own until the evening is taken
+        // up there.
+        std::optional<TableNumberLock> lock;
         if (taken.empty()) {
-            // The first table becomes the one the evening was played at.
-            if (isFree(number, &first)) {
+            bool locks = true;
+            if (number != firstNumber && claim(number, lock, locks)) {
                 first.setNumber(number);
             }
         } else {
@@ -122,13 +176,18 @@ std::vector<Tables::TakenUp> Tables::resume(std::vector<EveningOffer> offers, Ta
         }
         const Table::Resumed resumed = table->resume(std::move(offer));
         if (resumed.resumed) {
+            if (table == &first && first.number() != firstNumber) {
+                numbers_.erase(&first);
+                if (lock) {
+                    numbers_.emplace(&first, std::move(*lock));
+                }
+            }
             taken.push_back({table, resumed});
         } else if (table != &first) {
             close(*table);  // another program took it up first: no table for it here
+        } else {
+            first.setNumber(firstNumber);
         }
-    }
-    if (taken.empty()) {
-        first.setNumber(firstNumber);
     }
     return taken;
 }

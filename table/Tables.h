@@ -4,11 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "EveningOffer.h"
 #include "Table.h"
+#include "TableNumberLock.h"
 #include "journal/EveningRecorder.h"
 #include "journal/SharedJournal.h"
 #include "stats/EveningLimits.h"
@@ -80,9 +83,13 @@ public:
     // up, so that it does not hold up the start.
     void startJournalCheck();
 
-    // A new table: number `wanted` when no open table has it, else the
-    // lowest number no open table has. `limits` are in force until the
-    // player changes them or an evening taken up brings its own.
+    // A new table: number `wanted` when it is free, else the lowest free
+    // number. A number is free when no table of this program has it and no
+    // other program recording into the same journal folder plays at it
+    // (TableNumberLock, held until the table closes); in a folder that
+    // takes no lock file (read-only, or none at all) only this program's
+    // tables count. `limits` are in force until the player changes them
+    // or an evening taken up brings its own.
     Table& open(const EveningLimits& limits, int wanted = 0);
     // The table is gone (its window closed): its evening ends, unasked
     // unless the window's end() asked already.
@@ -99,8 +106,9 @@ public:
     std::vector<EveningOffer> unfinished(JournalFailure* problem = nullptr);
     static Unfinished summary(const EveningOffer& offer);
     // "Ja": each evening goes on at a table of its own, numbered as the
-    // evening was played, the first of them at `first` (not yet started),
-    // the others at tables opened for them. An evening another program
+    // evening was played while that number is free (else as open() numbers
+    // it), the first of them at `first` (not yet started), the others at
+    // tables opened for them. An evening another program
     // took up meanwhile is left out. The tables that took one up, in the
     // order offered.
     std::vector<TakenUp> resume(std::vector<EveningOffer> offers, Table& first);
@@ -112,10 +120,20 @@ public:
     Continued continueEvening(std::int64_t evening, Table* from);
 
 private:
+    // Whether no open table but `except` has `number`.
     bool isFree(int number, const Table* except = nullptr) const;
+    // Whether `number` is free for a new table of this program; its lock
+    // in `lock` when the folder takes locks. `locks` false: only this
+    // program's tables count (set so when the folder takes no lock file).
+    bool claim(int number, std::optional<TableNumberLock>& lock, bool& locks) const;
+    // The lowest free number, `wanted` first; its lock in `lock`.
+    int claimFree(int wanted, std::optional<TableNumberLock>& lock) const;
 
     std::shared_ptr<SharedJournal> journal_;
     bool journalOpened_ = false;
+    // The number locks of the open tables (none for a table whose folder
+    // took no lock), released after the tables are gone.
+    std::map<const Table*, TableNumberLock> numbers_;
     std::vector<std::unique_ptr<Table>> tables_;
 };
 

@@ -102,7 +102,9 @@ void TForm1::setSeveralTables(bool several)
 
 QString TForm1::named(const QString& title) const
 {
-    return severalTables_ ? title + QStringLiteral(" \u2013 Tisch %1").arg(number()) : title;
+    // Named as the table's window is: table 1 only beside others; table 2
+    // also when it is the only one here, since another program plays at 1.
+    return severalTables_ || number() != 1 ? title + QStringLiteral(" \u2013 Tisch %1").arg(number()) : title;
 }
 
 void TForm1::retitle()

@@ -116,7 +116,7 @@ private:
     void askAboutLimit(const Table::LimitQuestion& question);
     void setStaysOnTop(bool on);
     // The titles of this table's windows and questions, for its number and
-    // whether other tables are open.
+    // whether other tables of this program are open.
     void retitle();
     QString named(const QString& title) const;
     void buildMenu();

@@ -3,19 +3,28 @@
 # The setup program for Windows as a player meets it, under Wine on a private
 # X server (Xvfb with openbox): installed silently into a fresh Wine prefix,
 # the installed window played with xdotool (the worked example 1, 2, 3, 4, 5,
-# 7, 3, 8), killed, started again and the evening taken up with "Ja", closed;
+# 7, 3, 8), a second program beside it at "Tisch 2", killed, started again
+# and the evening taken up with "Ja", closed;
 # the installed tavolix-sim.exe then replays the evening from the journal.
+# Neither the setup program nor the uninstaller (silent, through the
+# registered QuietUninstallString, or asking) touches a running Tavolix.
 # Then the end of the Windows session (wineboot --end-session) ends a second
-# evening normally, and the uninstaller removes the programs and keeps the
-# evenings.
+# evening normally, and the uninstaller, asking and silent, removes the
+# programs and keeps the evenings, as its pages say.
 #
-# Usage: setup_e2e.sh SETUP_EXE OUTPUT_DIR
-# Leaves OUTPUT_DIR/window.png, the installed window after the worked example.
+# Usage: setup_e2e.sh SETUP_EXE OUTPUT_DIR PROBE_EXE
+# PROBE_EXE is the Windows build's setup_probe.exe (packaging/windows/
+# setup_probe.cpp): it reads the pages' texts and runs the registered silent
+# uninstall. Leaves OUTPUT_DIR/window.png, the installed window after the
+# worked example, and OUTPUT_DIR/uninstall.png, the uninstaller's first page.
 set -euo pipefail
 
-setup=${1:?usage: setup_e2e.sh SETUP_EXE OUTPUT_DIR}
-outdir=${2:?usage: setup_e2e.sh SETUP_EXE OUTPUT_DIR}
+usage="usage: setup_e2e.sh SETUP_EXE OUTPUT_DIR PROBE_EXE"
+setup=${1:?$usage}
+outdir=${2:?$usage}
+probe=${3:?$usage}
 setup=$(realpath "$setup")
+probe=$(realpath "$probe")
 mkdir -p "$outdir"
 outdir=$(realpath "$outdir")
 caption='^Tavolix Vers\. [0-9]'
@@ -43,6 +52,46 @@ start_menu=$user_folder/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
 
 # Runs a command of the prefix, its output without Windows' line ends.
 wine_run() { wine "$@" 2>/dev/null | tr -d '\r'; }
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavolix'
+uninstall_title='^Deinstallation von Tavolix$'
+# The texts of the windows titled "Deinstallation von Tavolix", one a line.
+uninstaller_texts() { wine_run "$probe" texts "Deinstallation von Tavolix"; }
+# Waits (at most 30 s) until an uninstaller's window shows the text $1.
+wait_for_uninstaller_text() {
+  for _ in $(seq 100); do
+    uninstaller_texts | grep -qF -- "$1" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# Whether the uninstall entry is registered (read whole first: grep -q
+# ending early would fail the pipe).
+uninstall_entry() {
+  local entry
+  entry=$(wine_run reg query "$uninstall_key" /v DisplayName)
+  grep -q Tavolix <<<"$entry"
+}
+# What an uninstall leaves when it removes nothing: the programs, the
+# start-menu entry and the uninstall entry; empty when all are there.
+missing_of_install() {
+  local file
+  for file in tavolix.exe tavolix-sim.exe LIZENZ.txt Deinstallieren.exe; do
+    [ -s "$program_folder/$file" ] || echo "$file"
+  done
+  [ -s "$start_menu/Tavolix.lnk" ] || echo "Tavolix.lnk"
+  uninstall_entry || echo "the uninstall entry"
+}
+# What an uninstall left of the programs, the entry and the uninstall
+# entry; empty when all are gone.
+left_of_install() {
+  [ -e "$program_folder" ] && echo "$program_folder: $(ls "$program_folder" | tr '\n' ' ')"
+  [ -e "$start_menu/Tavolix.lnk" ] && echo "Tavolix.lnk"
+  uninstall_entry && echo "the uninstall entry"
+  return 0
+}
+# The evenings as Windows names their folder, as the uninstaller's pages
+# should name it.
+data_folder_shown='C:\users\'"$USER"'\AppData\Local\Tavolix'
 
 # --- The silent install, for the current user. ----------------------------------
 wine "$setup" /S >/dev/null 2>&1 || fail "the silent install ended with status $?"
@@ -121,6 +170,40 @@ else
   fail "setup while tavolix.exe runs: no question"
 fi
 [ -s "$program_folder/tavolix.exe" ] || fail "the setup program touched the running program"
+
+# --- A running Tavolix: the uninstaller removes nothing. -----------------------
+# The registered silent form runs in place ("_?="), so that its status
+# reaches its caller: 3, as the setup program's.
+# The probe says the command line it runs first (reg's output is not UTF-8).
+status=0
+ran=$(wine "$probe" quiet-uninstall 2>/dev/null) || status=$?
+quiet=$(head -n1 <<<"$ran" | tr -d '\r')
+expected_quiet="\"${data_folder_shown%\\Tavolix}\\Programs\\Tavolix\\Deinstallieren.exe\" /S _?=${data_folder_shown%\\Tavolix}\\Programs\\Tavolix"
+if [ "$quiet" = "$expected_quiet" ]; then
+  pass "QuietUninstallString: $quiet"
+else
+  fail "QuietUninstallString is \"$quiet\", not \"$expected_quiet\""
+fi
+if [ "$status" -eq 3 ]; then
+  pass "the registered silent uninstall while tavolix.exe runs: refused with status 3"
+else
+  fail "the registered silent uninstall while tavolix.exe runs ended with status $status, not 3"
+fi
+missing=$(missing_of_install)
+[ -z "$missing" ] || fail "the silent uninstall while tavolix.exe runs removed: $(tr '\n' ' ' <<<"$missing")"
+launch wine "$program_folder/Deinstallieren.exe"
+if wait_for_uninstaller_text "Tavolix läuft noch"; then
+  pass "the uninstaller while tavolix.exe runs: asks to end Tavolix first"
+  box=$(wait_for_window "$uninstall_title")
+  activate_window "$box"
+  xdotool key Escape  # "Abbrechen"
+  wait_for_window_gone "$uninstall_title" || fail "the uninstaller's question stays after \"Abbrechen\""
+else
+  fail "the uninstaller while tavolix.exe runs: no question ($(uninstaller_texts | tr '\n' ' '))"
+fi
+missing=$(missing_of_install)
+[ -z "$missing" ] || fail "the uninstaller while tavolix.exe runs removed: $(tr '\n' ' ' <<<"$missing")"
+
 activate_window "$wid"
 xdotool mousemove --window "$wid" 84 36 click 1
 settle
@@ -129,6 +212,19 @@ read -r fx fy fw fh <<<"$(frame_geometry "$wid")"
 import -window root "$work/root.png"
 convert "$work/root.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage "$outdir/window.png"
 echo "screenshot: $outdir/window.png"
+
+# --- A second program on the same evenings (the zip's beside the installed --------
+# one, say) plays at a table of its own: "Tisch 2".
+launch wine "$program_folder/tavolix.exe"
+second=$(wait_for_window "^Tisch 2 – ${caption#^}")
+if [ -n "$second" ]; then
+  pass "a second tavolix.exe beside the first plays at \"$(xdotool getwindowname "$second")\""
+  activate_window "$second"
+  xdotool key alt+F4
+  wait_for_window_gone "^Tisch 2 – ${caption#^}" || fail "the second program's window stays after Alt+F4"
+else
+  fail "a second tavolix.exe shows no \"Tisch 2\": $(xdotool search --onlyvisible --name "${caption#^}" getwindowname %@ 2>/dev/null | tr '\n' ';')"
+fi
 
 # --- Killed, started again: "Ja" takes the evening up. ------------------------------
 wine_run taskkill /F /IM tavolix.exe >/dev/null || true
@@ -223,19 +319,91 @@ kill "$setup_pid" 2>/dev/null || true
 wine_run taskkill /F /IM "$(basename "$setup")" >/dev/null || true
 wait_for_window_gone '^Installation von Tavolix' || fail "the setup window stays after it was ended"
 
-# --- The uninstaller removes the programs and keeps the evenings. ---------------------
-# The uninstaller runs on as a copy of itself once the one started returns.
-wine "$program_folder/Deinstallieren.exe" /S >/dev/null 2>&1 || true
-for _ in $(seq 600); do
-  [ -e "$program_folder" ] || [ -e "$start_menu/Tavolix.lnk" ] || break
-  sleep 0.1
-done
-if [ -e "$program_folder" ] || [ -e "$start_menu/Tavolix.lnk" ]; then
-  fail "the uninstaller left: $(ls "$program_folder" "$start_menu/Tavolix.lnk" 2>&1 | tr '\n' ' ')"
+# --- The uninstaller's pages: the evenings stay, and where they are. ----------
+launch wine "$program_folder/Deinstallieren.exe"
+if wait_for_uninstaller_text "Ihre Abende bleiben erhalten: Sie liegen in $data_folder_shown und werden nicht gelöscht."; then
+  pass "the uninstaller's first page: the evenings stay in $data_folder_shown"
+else
+  fail "the uninstaller's first page does not say that the evenings stay: $(uninstaller_texts | tr '\n' ' ')"
+fi
+page=$(wait_for_window "$uninstall_title")
+[ -n "$page" ] || abort "the uninstaller's window did not appear"
+whole_screen() { import -window root rgb:- | md5sum; }
+settle_on whole_screen
+read -r fx fy fw fh <<<"$(frame_geometry "$page")"
+import -window root "$work/root.png"
+convert "$work/root.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage "$outdir/uninstall.png"
+echo "screenshot: $outdir/uninstall.png"
+
+# Tavolix started while the page is open: "Deinstallieren" asks to end it
+# first, and "Abbrechen" there removes nothing.
+start_program
+wait_for_table
+activate_window "$page"
+xdotool key Return  # "Deinstallieren", the default
+if wait_for_uninstaller_text "Tavolix läuft noch"; then
+  pass "\"Deinstallieren\" after Tavolix was started: asks to end Tavolix first"
+  box=$(xdotool search --onlyvisible --name "$uninstall_title" 2>/dev/null | grep -vx "$page" | head -n1 || true)
+  [ -n "$box" ] && activate_window "$box"
+  xdotool key Escape  # "Abbrechen"
+  wait_for_uninstaller_text "Abbruch der Deinstallation" || fail "the uninstaller did not stop after \"Abbrechen\""
+else
+  fail "\"Deinstallieren\" after Tavolix was started: no question ($(uninstaller_texts | tr '\n' ' '))"
+fi
+missing=$(missing_of_install)
+[ -z "$missing" ] || fail "the uninstaller stopped for a running Tavolix removed: $(tr '\n' ' ' <<<"$missing")"
+activate_window "$page"
+xdotool key Return  # "Schließen"
+wait_for_window_gone "$uninstall_title" || fail "the stopped uninstaller's window stays after \"Schließen\""
+wid=$(wait_for_window "$caption")
+activate_window "$wid"
+xdotool key alt+F4
+wait_for_no_program || abort "tavolix.exe still runs after its window was closed"
+
+# --- The uninstaller, asking, removes the programs and keeps the evenings. -------
+launch wine "$program_folder/Deinstallieren.exe"
+wait_for_uninstaller_text "Ihre Abende bleiben erhalten" || abort "the uninstaller's first page did not appear"
+page=$(wait_for_window "$uninstall_title")
+activate_window "$page"
+xdotool key Return  # "Deinstallieren"
+if wait_for_uninstaller_text "Tavolix ist entfernt. Ihre Abende sind erhalten ($data_folder_shown)."; then
+  pass "the uninstaller's last page: Tavolix removed, the evenings kept in $data_folder_shown"
+else
+  fail "the uninstaller's last page does not say that the evenings stay: $(uninstaller_texts | tr '\n' ' ')"
+fi
+activate_window "$page"
+xdotool key Return  # "Schließen"
+wait_for_window_gone "$uninstall_title" || fail "the uninstaller's window stays after \"Schließen\""
+left=$(left_of_install)
+if [ -n "$left" ]; then
+  fail "the uninstaller left: $(tr '\n' ' ' <<<"$left")"
 elif ! [ -s "$data_folder/evenings.sqlite3" ]; then
   fail "the uninstaller took the evenings ($data_folder)"
 else
-  pass "uninstalled: programs and start-menu entry gone, the evenings kept"
+  pass "uninstalled, asking: programs, start-menu entry and uninstall entry gone, the evenings kept"
+fi
+
+# --- The registered silent uninstall removes everything before it returns, ---------
+# but for its own file, which a copy of it removes once it has ended.
+wine "$setup" /S >/dev/null 2>&1 || fail "the second silent install ended with status $?"
+missing=$(missing_of_install)
+[ -z "$missing" ] || abort "the second silent install left out: $(tr '\n' ' ' <<<"$missing")"
+status=0
+wine "$probe" quiet-uninstall >/dev/null 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "the registered silent uninstall ended with status $status"
+left=$(ls "$program_folder" 2>/dev/null | grep -vx Deinstallieren.exe || true)
+[ -z "$left" ] || fail "the silent uninstall had not removed when it returned: $(tr '\n' ' ' <<<"$left")"
+for _ in $(seq 100); do
+  [ -e "$program_folder" ] || break
+  sleep 0.1
+done
+left=$(left_of_install)
+if [ -n "$left" ]; then
+  fail "the silent uninstall left: $(tr '\n' ' ' <<<"$left")"
+elif ! [ -s "$data_folder/evenings.sqlite3" ]; then
+  fail "the silent uninstall took the evenings ($data_folder)"
+else
+  pass "uninstalled silently (status 0): programs, start-menu entry and uninstall entry gone, the evenings kept"
 fi
 
 end_checks "$outdir/window.png"

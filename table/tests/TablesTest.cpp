@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "TableFixture.h"
@@ -212,6 +215,123 @@ TEST_F(TablesTest, EndsTheEveningOfEveryTable)
         evenings.push_back(*last.recorder().evening());
     }
     EXPECT_EQ(stored(evenings.back())->status, EveningStatus::Ended);
+}
+
+// Two programs on one journal (the one from the zip and the installed one):
+// a table number is played at by one of them at a time, whatever number each
+// wants, and each records its evening at its own number. A number is free
+// again once its table has closed.
+TEST_F(TablesTest, TableNumbersAreUniqueAmongTheProgramsOfOneJournal)
+{
+    Tables zip(folder());
+    Tables installed(folder());
+    Table& zipFirst = zip.open({});
+    Table& installedFirst = installed.open({});
+    Table& wantsOne = installed.open({}, 1);
+    Table& wantsTwo = zip.open({}, 2);
+    EXPECT_EQ(std::vector<int>({zipFirst.number(), installedFirst.number(), wantsOne.number(), wantsTwo.number()}),
+              std::vector<int>({1, 2, 3, 4}));
+
+    zip.openJournal();
+    installed.openJournal();
+    EXPECT_FALSE(zipFirst.start("1000"));
+    EXPECT_FALSE(installedFirst.start("1000"));
+    installedFirst.enter("7");
+    EXPECT_EQ(stored(*zipFirst.recorder().evening())->info.table, 1);
+    EXPECT_EQ(stored(*installedFirst.recorder().evening())->info.table, 2);
+
+    zip.close(zipFirst);
+    EXPECT_EQ(installed.open({}, 1).number(), 1);
+    EXPECT_EQ(zip.open({}).number(), 5);
+    installed.close(installedFirst);
+    EXPECT_EQ(zip.open({}).number(), 2);
+}
+
+// Programs started at the same moment still get numbers of their own.
+TEST_F(TablesTest, ProgramsStartedTogetherGetNumbersOfTheirOwn)
+{
+    constexpr int Programs = 4;
+    constexpr int TablesEach = 5;
+    std::vector<std::unique_ptr<Tables>> programs;
+    for (int p = 0; p < Programs; ++p) {
+        programs.push_back(std::make_unique<Tables>(folder()));
+    }
+    std::vector<std::vector<int>> numbers(Programs);
+    std::vector<std::thread> starts;
+    for (int p = 0; p < Programs; ++p) {
+        starts.emplace_back([&, p] {
+            for (int t = 0; t < TablesEach; ++t) {
+                numbers[p].push_back(programs[p]->open({}).number());
+            }
+        });
+    }
+    for (std::thread& start : starts) {
+        start.join();
+    }
+    std::set<int> all;
+    for (const std::vector<int>& each : numbers) {
+        all.insert(each.begin(), each.end());
+    }
+    EXPECT_EQ(all.size(), std::size_t{Programs * TablesEach});
+    EXPECT_EQ(*all.rbegin(), Programs * TablesEach);
+}
+
+// An evening a dead program left at a number another program plays at now
+// goes on at a number of this program's own; the numbers the evenings take
+// are held for this program like those it opened with.
+TEST_F(TablesTest, ACrashedEveningDoesNotTakeTheNumberOfARunningProgram)
+{
+    const std::int64_t atOne = diesAt(1, {"5"});
+    const std::int64_t atThree = diesAt(3, {"8", "9"});
+    Tables running(folder());
+    Table& other = running.open({});
+
+    Tables program(folder());
+    Table& first = program.open({});
+    EXPECT_EQ(first.number(), 2);
+    program.openJournal();
+    const std::vector<Tables::TakenUp> taken = program.resume(program.unfinished(), first);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].table, &first);
+    EXPECT_EQ(first.number(), 2);
+    EXPECT_EQ(stored(atOne)->info.table, 2);
+    EXPECT_EQ(taken[1].table->number(), 3);
+    EXPECT_EQ(stored(atThree)->info.table, 3);
+    EXPECT_EQ(other.number(), 1);
+    EXPECT_EQ(running.open({}, 3).number(), 4);
+}
+
+// The first table, taking up an evening of another number, lets its own
+// go for other programs and holds the evening's.
+TEST_F(TablesTest, TheFirstTableTradesItsNumberForTheEvenings)
+{
+    const std::int64_t evening = diesAt(3, {"5"});
+    Tables program(folder());
+    Table& first = program.open({});
+    program.openJournal();
+    ASSERT_EQ(program.resume(program.unfinished(), first).size(), 1u);
+    EXPECT_EQ(first.number(), 3);
+    EXPECT_EQ(stored(evening)->info.table, 3);
+    Tables other(folder());
+    EXPECT_EQ(other.open({}).number(), 1);
+    EXPECT_EQ(other.open({}, 3).number(), 2);
+}
+
+// Where no lock file can be made (the data folder's name taken by a file),
+// the tables are numbered as by a program alone, and they say as they
+// start that nothing is recorded.
+TEST_F(TablesTest, WithoutLockFilesTheProgramNumbersItsOwnTables)
+{
+    std::filesystem::create_directories(folder().parent_path());
+    std::ofstream(folder()) << "no folder";
+    Tables program(folder());
+    Table& first = program.open({});
+    Table& second = program.open({});
+    EXPECT_EQ(first.number(), 1);
+    EXPECT_EQ(second.number(), 2);
+    const std::optional<Table::Change> change = first.start("1000");
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->state, EveningRecorder::State::Failing);
 }
 
 }  // namespace

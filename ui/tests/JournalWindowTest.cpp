@@ -640,8 +640,10 @@ private Q_SLOTS:
                  qPrintable(boxes.seen().front().text));
         QVERIFY2(boxes.seen().front().text.contains(PathText::shown(folder / EveningJournal::FileName)),
                  qPrintable(boxes.seen().front().text));
+        // Besides the mark, only the lock of the number the second program
+        // played at (the first plays at 1), which the third one takes again.
         QStringList marked = before;
-        marked << QString::fromLatin1(JournalCheckMark::DamagedFileName);
+        marked << QString::fromLatin1(JournalCheckMark::DamagedFileName) << QStringLiteral("table-2.lock");
         marked.sort();
         QCOMPARE(dir.entryList(QDir::Files, QDir::Name), marked);
         {

@@ -195,6 +195,30 @@ private Q_SLOTS:
             QCOMPARE(evening.status, EveningStatus::Ended);
         }
     }
+
+    // Two programs on one journal (the zip's and the installed one), each
+    // with one table: the second plays at "Tisch 2", its window and its
+    // dialogs say so, and so does the evening it records.
+    void aSecondProgramPlaysAtATableOfItsOwn()
+    {
+        TableWindows zip;
+        TableWindows installed;
+        QPointer<TForm1> one = zip.open();
+        QPointer<TForm1> two = installed.open();
+        QCOMPARE(one->windowTitle(), TForm1::Caption);
+        QCOMPARE(two->windowTitle(), QStringLiteral("Tisch 2 \u2013 ") + TForm1::Caption);
+        QCOMPARE(one->findChild<TForm2*>()->windowTitle(), QStringLiteral("Anfangssaldo"));
+        QCOMPARE(two->findChild<TForm2*>()->windowTitle(), QStringLiteral("Anfangssaldo \u2013 Tisch 2"));
+        two->show();
+        QVERIFY(QTest::qWaitForWindowExposed(two));
+        enter(two, "9");
+        const std::optional<std::int64_t> evening = two->table().recorder().evening();
+        QVERIFY(evening);
+        EveningJournal::Opened opened =
+            EveningJournal::open(DataDirectory::defaultFolder(), EveningJournal::Mode::ReadOnly);
+        QVERIFY(opened.journal);
+        QCOMPARE(opened.journal->info(*evening)->table, 2);
+    }
 };
 
 }  // namespace tavolix

@@ -539,11 +539,12 @@ else
   kill -KILL "$app" 2>/dev/null || true
 fi
 
-# --- A second program opens its table beside the first, not on top of it. ----
-# The frames of the program's visible main windows, one "x y w h" a line.
+# --- A second program opens its table beside the first, not on top of it, ----
+# and plays at a table number of its own: "Tisch 2".
+# The frames of the programs' visible main windows, one "x y w h" a line.
 main_frames() {
   local id
-  for id in $(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null); do
+  for id in $(xdotool search --onlyvisible --name "^(Tisch [0-9]+ – )?${caption}\$" 2>/dev/null); do
     frame_geometry "$id"
   done
 }
@@ -569,6 +570,14 @@ if [ "$(wc -l <<<"$frames")" -eq 2 ] &&
   pass "a second program's window opens beside the first, on the screen ($(tr '\n' ';' <<<"$frames"))"
 else
   fail "two programs' windows overlap or leave the screen: $(tr '\n' ';' <<<"$frames")"
+fi
+titles=$(for id in $(xdotool search --onlyvisible --name "${caption}\$" 2>/dev/null); do
+  xdotool getwindowname "$id"
+done | sort)
+if [ "$titles" = "$(printf '%s\n' "$caption" "Tisch 2 – $caption")" ]; then
+  pass "the second program plays at \"Tisch 2\": $(tr '\n' ';' <<<"$titles")"
+else
+  fail "two programs' tables are not told apart: $(tr '\n' ';' <<<"$titles")"
 fi
 kill -TERM "$second" "$first" 2>/dev/null || true
 wait_for_exit "$second"
