@@ -115,7 +115,8 @@ void TForm1::retitle()
     }
     if (form4_ != nullptr) {
         form4_->setWindowTitle(named(QStringLiteral("Beenden?")));
-        form4_->nameTable(severalTables_ ? std::optional<int>(number()) : std::nullopt);
+        const bool numbered = severalTables_ || number() != 1;
+        form4_->nameTable(numbered ? std::optional<int>(number()) : std::nullopt);
     }
     if (statistics_ != nullptr) {
         statistics_->setWindowTitle(named(QStringLiteral("Tavolix \u2013 Statistik")));
