@@ -87,14 +87,6 @@ bool numbersOnly(std::string_view line)
     });
 }
 
-bool anyNumber(std::string_view line)
-{
-    return !eachToken(line, [](std::string_view token, std::size_t) {
-        Number ignored = 0;
-        return PermanenceTokens::number(token, ignored, false).has_value();
-    });
-}
-
 // A block's header: casino, table and date, such as "Spielbank Wiesbaden,
 // Tisch 5, 19.04.2024".
 struct BlockHeader {
@@ -133,6 +125,27 @@ std::optional<BlockHeader> blockHeader(std::string_view line)
         start = end + 1;
     }
     return header;
+}
+
+// A line with something written as a number in it is a line of numbers,
+// never a header: a wrong entry there ("1,2,x,4", "1;2;40", "3.5") is
+// refused where it stands. A header may hold figures that are no number
+// ("1-18", "2. Dutzend").
+bool writtenAsNumbers(std::string_view line)
+{
+    const std::string_view text = PermanenceTokens::trimmed(content(line));
+    if (const char separator = CsvPermanence::separatorOf(text)) {
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find(separator, start), text.size());
+            if (PermanenceTokens::numberNotation(PermanenceTokens::trimmed(text.substr(start, end - start)))) {
+                return true;
+            }
+            start = end + 1;
+        }
+        return false;
+    }
+    return !eachToken(text,
+                      [](std::string_view token, std::size_t) { return !PermanenceTokens::numberNotation(token); });
 }
 
 class ListReader {
@@ -278,12 +291,16 @@ PermanenceText::Result PermanenceText::read(std::string_view bytes, const Feed& 
         if (head != lines.end() && !numbersOnly(head->text)) {
             if (blockHeader(content(head->text))) {
                 result.layout = Layout::Blocks;
-            } else if (CsvPermanence::separatorOf(PermanenceTokens::trimmed(head->text)) != 0) {
-                result.layout = Layout::Table;
-                result.failure = CsvPermanence::read(lines, from, result.sessions);
-            } else if (!anyNumber(head->text)) {
-                result.layout = Layout::Column;  // a header ("Zahl", "Winning Number") over a column of numbers
-                ++from;
+            } else if (!writtenAsNumbers(head->text)) {
+                // A header: not a line of numbers, whose wrong entry is
+                // refused where it stands.
+                if (CsvPermanence::separatorOf(PermanenceTokens::trimmed(head->text)) != 0) {
+                    result.layout = Layout::Table;
+                    result.failure = CsvPermanence::read(lines, from, result.sessions);
+                } else {
+                    result.layout = Layout::Column;  // a header ("Zahl", "Winning Number") over a column of numbers
+                    ++from;
+                }
             }
         }
         if (result.layout != Layout::Table) {

@@ -65,6 +65,40 @@ std::optional<PermanenceFailure::Fault> PermanenceTokens::number(std::string_vie
     return Fault::NotANumber;
 }
 
+bool PermanenceTokens::numberNotation(std::string_view token)
+{
+    std::size_t pos = 0;
+    const auto digits = [&token, &pos] {
+        const std::size_t from = pos;
+        while (pos < token.size() && token[pos] >= '0' && token[pos] <= '9') {
+            ++pos;
+        }
+        return pos > from;
+    };
+    if (pos < token.size() && (token[pos] == '-' || token[pos] == '+')) {
+        ++pos;
+    }
+    if (!digits()) {
+        return false;
+    }
+    if (pos < token.size() && (token[pos] == '.' || token[pos] == ',')) {
+        ++pos;
+        if (!digits()) {
+            return false;
+        }
+    }
+    if (pos < token.size() && (token[pos] == 'e' || token[pos] == 'E')) {
+        ++pos;
+        if (pos < token.size() && (token[pos] == '-' || token[pos] == '+')) {
+            ++pos;
+        }
+        if (!digits()) {
+            return false;
+        }
+    }
+    return pos == token.size();
+}
+
 std::string PermanenceTokens::shown(std::string_view token)
 {
     // Control characters as \xNN, so that a message stays one printable line.

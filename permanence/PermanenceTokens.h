@@ -35,6 +35,9 @@ public:
         value = static_cast<Number>(d0 * 10 + d1);
         return true;
     }
+    // A number as it may be written, whether or not one of the wheel: "5",
+    // "-1", "3.5", "3,5", "1e2".
+    static bool numberNotation(std::string_view token);
     // A token as an error shows it: at most MaxShown characters, then "...".
     static std::string shown(std::string_view token);
     // A failure at byte `offset` of `line` (the line's number `lineNumber`).

@@ -128,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"blocks_with_headers",
                    "Spielbank Wiesbaden, Tisch 5, 19.04.2024\n1,2,3\n4\nSpielbank Wiesbaden, Tisch 6, 19.04.2024\n5 6\n",
                    Layout::Blocks, {{1, 2, 3, 4}, {5, 6}}},
+        LayoutCase{"csv_header_with_figures_that_are_no_number", "Zahl;1-18;19-36\n5;x;\n20;;x\n", Layout::Table,
+                   {{5, 20}}},
         LayoutCase{"utf16_with_crlf", Utf16Le, Layout::Lists, {{1, 36, 0}}},
         LayoutCase{"old_mac_line_ends", "1\r2\r\r3", Layout::Column, {{1, 2}, {3}}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
@@ -209,6 +211,16 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"parity_contradicts", "Zahl;Gerade/Ungerade\n4;ungerade\n", Fault::Contradiction, 2, 3, "ungerade"},
         Refusal{"umlauts_count_as_one_column", "Zahl;Größe;Farbe\n5;ä;schwarz\n", Fault::Contradiction, 2, 5,
                 "schwarz"},
+        // A list on one line is refused where its wrong entry stands, as
+        // the same entries one a line.
+        Refusal{"one_line_text", "1,2,x,4", Fault::NotANumber, 1, 5, "x"},
+        Refusal{"one_line_negative", "1,-1,2", Fault::OutOfRange, 1, 3, "-1"},
+        Refusal{"one_line_past_36", "1;2;40", Fault::OutOfRange, 1, 5, "40"},
+        Refusal{"one_line_decimal", "3.5", Fault::Decimal, 1, 1, "3.5"},
+        Refusal{"one_line_exponent", "1e2\n", Fault::NotANumber, 1, 1, "1e2"},
+        Refusal{"one_line_american_zero", "07,00,36", Fault::AmericanZero, 1, 4, "00"},
+        Refusal{"first_line_of_many", "5 8 x\n1 2\n", Fault::NotANumber, 1, 5, "x"},
+        Refusal{"a_headless_table", "19:00\t28\tschwarz\n", Fault::NotANumber, 1, 1, "19:00"},
         Refusal{"empty", " \n\n# nur ein Kommentar\n", Fault::Empty, 0, 0, ""},
         Refusal{"json_not_an_array", "[1, 2", Fault::BadJson, 1, 6, ""},
         Refusal{"json_object_without_number", "[{\"n\":1}]", Fault::BadJson, 1, 8, "}"},
