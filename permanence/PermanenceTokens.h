@@ -46,6 +46,9 @@ public:
     // The line and column of byte `offset` of `text`.
     static PermanenceFailure at(PermanenceFailure::Fault fault, std::string_view text, std::size_t offset,
                                 std::string_view token);
+    // The first date in `text` ("19.04.2024", "19.4.24" or "2024-04-19"),
+    // as written there; empty when it holds none.
+    static std::string_view date(std::string_view text);
     static std::string lower(std::string_view text);
     static std::string_view trimmed(std::string_view text);
 };
