@@ -393,6 +393,11 @@ PermanenceText::Result PermanenceText::read(std::string_view bytes, const Feed& 
     if (!result.failure && result.sessions.empty()) {
         result.failure = PermanenceFailure{Fault::Empty, 0, 0, {}, {}};
     }
+    if (!result.failure && std::all_of(result.sessions.begin(), result.sessions.end(), [](const PermanenceSession& s) {
+            return std::all_of(s.numbers.begin(), s.numbers.end(), [](Number n) { return n == ResetMark; });
+        })) {
+        result.failure = PermanenceFailure{Fault::OnlyResets, 0, 0, {}, {}};
+    }
     if (result.failure) {
         result.sessions.clear();  // nothing of a refused file
     }

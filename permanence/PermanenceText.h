@@ -32,6 +32,7 @@ struct PermanenceSession {
 struct PermanenceFailure {
     enum class Fault {
         Empty,           // no number in it
+        OnlyResets,      // resets, and no number among them
         TooLarge,        // more than PermanenceText::MaxBytes
         OutOfRange,      // a whole number past 36
         AmericanZero,    // "00": a wheel with a double zero

@@ -138,6 +138,8 @@ std::string PermanenceInput::english(const PermanenceFailure& f, const std::stri
     switch (f.fault) {
     case Fault::Empty:
         return "tavolix-sim: '" + name + "' holds no roulette number";
+    case Fault::OnlyResets:
+        return "tavolix-sim: '" + name + "' holds no number, only resets";
     case Fault::TooLarge:
         return "tavolix-sim: '" + name + "' is larger than " + std::to_string(PermanenceText::MaxBytes >> 20U) +
                " MiB, more than a permanence can be";
@@ -194,6 +196,8 @@ std::string PermanenceInput::german(const PermanenceFailure& f, const std::strin
     switch (f.fault) {
     case Fault::Empty:
         return file + " enthält keine Roulettezahl.";
+    case Fault::OnlyResets:
+        return file + " enthält keine Zahl, nur „Reset“.";
     case Fault::TooLarge:
         return file + " ist größer als " + std::to_string(PermanenceText::MaxBytes >> 20U) +
                " MiB und damit keine Permanenz.";

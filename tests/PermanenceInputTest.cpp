@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
              "day.csv:1:4: '00' is the double zero of an American wheel; only the single-zero wheel is supported"},
         Said{"word_beside_a_number", "28 rot\n", At + "Zeile 1, Spalte 4: „rot“ passt nicht zur Zahl davor.",
              "day.csv:1:4: 'rot' contradicts the number before it"},
+        Said{"only_resets", "R\nR\n", "Die Datei „C:\\Spiele\\Jürgen.csv“ enthält keine Zahl, nur „Reset“.",
+             "tavolix-sim: 'day.csv' holds no number, only resets"},
         Said{"empty", "# nur ein Kommentar\n", "Die Datei „C:\\Spiele\\Jürgen.csv“ enthält keine Roulettezahl.",
              "tavolix-sim: 'day.csv' holds no roulette number"},
         Said{"too_large", std::string(PermanenceText::MaxBytes + 1, '1'),

@@ -340,6 +340,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Spielbank Wiesbaden, Tisch 5, 19.04.2024\nUhrzeit\tZahl\tFarbe\n19:00\t28\tschwarz\n19:01\t00\t\n",
                 Fault::AmericanZero, 4, 7, "00"},
         Refusal{"empty", " \n\n# nur ein Kommentar\n", Fault::Empty, 0, 0, ""},
+        Refusal{"only_resets", "R\nReset, r\n\nR\n", Fault::OnlyResets, 0, 0, ""},
+        Refusal{"only_resets_in_a_table", "coup;number\n1;R\n", Fault::OnlyResets, 0, 0, ""},
         Refusal{"json_not_an_array", "[1, 2", Fault::BadJson, 1, 6, ""},
         Refusal{"json_object_without_number", "[{\"n\":1}]", Fault::BadJson, 1, 8, "}"},
         Refusal{"json_past_36", "[1,\n 40]", Fault::OutOfRange, 2, 2, "40"},
