@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.failure) {
         const tavolix::PermanenceFailure& f = *result.failure;
         const bool wholeFile = f.fault == tavolix::PermanenceFailure::Fault::Empty ||
+                               f.fault == tavolix::PermanenceFailure::Fault::OnlyResets ||
                                f.fault == tavolix::PermanenceFailure::Fault::TooLarge;
         if (!result.sessions.empty() || (!wholeFile && (f.line == 0 || f.column == 0)) ||
             f.text.size() > 4 * PermanenceText::MaxShown + 3) {

@@ -130,6 +130,16 @@ bool contradicts(Kind kind, const std::string& value, Number n)
 
 }  // namespace
 
+bool CsvPermanence::namesNumberColumn(std::string_view header)
+{
+    const char separator = separatorOf(header);
+    const std::vector<Field> names = fields(header, separator);
+    return std::any_of(names.begin(), names.end(), [](const Field& f) {
+        const std::string n = name(f.text);
+        return among(n, std::array{"number", "winning number", "zahl", "nummer", "coup"});
+    });
+}
+
 char CsvPermanence::separatorOf(std::string_view header)
 {
     for (const char separator : {';', '\t', ','}) {
@@ -141,14 +151,19 @@ char CsvPermanence::separatorOf(std::string_view header)
 }
 
 std::optional<PermanenceFailure> CsvPermanence::read(const std::vector<Line>& lines, std::size_t header,
-                                                     std::vector<PermanenceSession>& sessions)
+                                                     std::vector<PermanenceSession>& sessions,
+                                                     const EndsTable& endsTable, std::size_t* end)
 {
+    if (end != nullptr) {
+        *end = lines.size();
+    }
     const char separator = separatorOf(lines[header].text);
     const std::vector<Field> names = fields(lines[header].text, separator);
     // A column named for the number is it; "Coup" only when none is: in
     // "coup,number,…" (the simulator's rows) it counts the coups.
     std::optional<std::size_t> numberColumn;
     std::optional<std::size_t> coupColumn;
+    std::optional<std::size_t> dateColumn;
     std::vector<Kind> kinds;
     for (std::size_t c = 0; c < names.size(); ++c) {
         const std::string n = name(names[c].text);
@@ -156,6 +171,8 @@ std::optional<PermanenceFailure> CsvPermanence::read(const std::vector<Line>& li
             numberColumn = c;
         } else if (!coupColumn && n == "coup") {
             coupColumn = c;
+        } else if (!dateColumn && among(n, std::array{"datum", "date", "spieltag"})) {
+            dateColumn = c;
         }
         kinds.push_back(kindOf(n));
     }
@@ -198,12 +215,20 @@ std::optional<PermanenceFailure> CsvPermanence::read(const std::vector<Line>& li
             continue;
         }
         const std::vector<Field> row = fields(line.text, separator);
-        if (!numberColumn || *numberColumn >= row.size()) {
+        const bool fits = numberColumn && *numberColumn < row.size();
+        Number n = 0;
+        const auto fault = fits ? PermanenceTokens::number(row[*numberColumn].text, n, true) : std::nullopt;
+        if ((!fits || fault) && endsTable && endsTable(line.text)) {
+            if (end != nullptr) {
+                *end = i;
+            }
+            break;
+        }
+        if (!fits) {
             return PermanenceTokens::at(Fault::NotANumber, line.text, line.number, line.text.size(), "");
         }
         const Field& cell = row[*numberColumn];
-        Number n = 0;
-        if (const auto fault = PermanenceTokens::number(cell.text, n, true)) {
+        if (fault) {
             return PermanenceTokens::at(*fault, line.text, line.number, cell.offset, cell.text);
         }
         for (std::size_t c = 0; c < row.size() && c < kinds.size() && n != PermanenceText::ResetMark; ++c) {
@@ -216,6 +241,12 @@ std::optional<PermanenceFailure> CsvPermanence::read(const std::vector<Line>& li
         }
         if (session.numbers.empty()) {
             session.line = line.number;
+        }
+        if (dateColumn && session.date.empty() && *dateColumn < row.size()) {
+            // The date as written, without the time beside it.
+            const std::string_view written = row[*dateColumn].text;
+            const std::string_view date = PermanenceTokens::date(written);
+            session.date = std::string(date.empty() ? written : date);
         }
         session.numbers.push_back(n);
     }

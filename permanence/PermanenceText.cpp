@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "ChanceWords.h"
 #include "CsvPermanence.h"
 #include "JsonNumbers.h"
 #include "PermanenceTokens.h"
@@ -87,14 +88,6 @@ bool numbersOnly(std::string_view line)
     });
 }
 
-bool anyNumber(std::string_view line)
-{
-    return !eachToken(line, [](std::string_view token, std::size_t) {
-        Number ignored = 0;
-        return PermanenceTokens::number(token, ignored, false).has_value();
-    });
-}
-
 // A block's header: casino, table and date, such as "Spielbank Wiesbaden,
 // Tisch 5, 19.04.2024".
 struct BlockHeader {
@@ -105,34 +98,69 @@ struct BlockHeader {
 
 std::optional<BlockHeader> blockHeader(std::string_view line)
 {
-    if (!hasLetter(line)) {
-        return std::nullopt;
+    if (std::none_of(line.begin(), line.end(), [](char c) { return c == '.' || c == '-'; })) {
+        return std::nullopt;  // no date: most lines of a file
     }
-    static const std::regex date(R"((\d{1,2}\.\d{1,2}\.\d{2,4})|(\d{4}-\d{2}-\d{2}))");
-    static const std::regex table(R"((tisch|table|tavolo)\s*[:#]?\s*\w+)", std::regex::icase);
-    const std::string text(PermanenceTokens::trimmed(line));
-    std::smatch found;
-    if (!std::regex_search(text, found, date)) {
+    const std::string_view text = PermanenceTokens::trimmed(line);
+    const std::string_view date = PermanenceTokens::date(text);
+    if (date.empty()) {
         return std::nullopt;
     }
     BlockHeader header;
-    header.date = found.str();
-    if (std::smatch t; std::regex_search(text, t, table)) {
+    header.date = std::string(date);
+    if (!hasLetter(text)) {
+        // A date alone on its line heads a block; beside other figures it
+        // is none.
+        return date.size() == text.size() ? std::optional(header) : std::nullopt;
+    }
+    static const std::regex table(R"((tisch|table|tavolo)\s*[:#]?\s*\w+)", std::regex::icase);
+    const std::string whole(text);
+    if (std::smatch t; std::regex_search(whole, t, table)) {
         header.table = t.str();
     }
     // The casino: the first part of the line that is neither.
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find_first_of(",;|", start), text.size());
-        const std::string part(PermanenceTokens::trimmed(std::string_view(text).substr(start, end - start)));
-        if (!part.empty() && part.find(header.date) == std::string::npos &&
-            (header.table.empty() || part.find(header.table) == std::string::npos) && hasLetter(part)) {
-            header.casino = part;
+        const std::string_view part = PermanenceTokens::trimmed(text.substr(start, end - start));
+        if (!part.empty() && part.find(header.date) == std::string_view::npos &&
+            (header.table.empty() || part.find(header.table) == std::string_view::npos) && hasLetter(part)) {
+            header.casino = std::string(part);
             break;
         }
         start = end + 1;
     }
     return header;
+}
+
+// A line with something written as a number in it is a line of numbers,
+// never a header: a wrong entry there ("1,2,x,4", "1;2;40", "3.5") is
+// refused where it stands. A header may hold figures that are no number
+// ("1-18", "2. Dutzend").
+bool writtenAsNumbers(std::string_view line)
+{
+    const std::string_view text = PermanenceTokens::trimmed(content(line));
+    if (const char separator = CsvPermanence::separatorOf(text)) {
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find(separator, start), text.size());
+            if (PermanenceTokens::numberNotation(PermanenceTokens::trimmed(text.substr(start, end - start)))) {
+                return true;
+            }
+            start = end + 1;
+        }
+        return false;
+    }
+    return !eachToken(text,
+                      [](std::string_view token, std::size_t) { return !PermanenceTokens::numberNotation(token); });
+}
+
+// The header of a table right under a block's header ("Uhrzeit⇥Zahl⇥Farbe"):
+// it names the number column.
+bool tableHeader(std::string_view line)
+{
+    const std::string_view text = PermanenceTokens::trimmed(content(line));
+    return CsvPermanence::separatorOf(text) != 0 && !writtenAsNumbers(text) && CsvPermanence::namesNumberColumn(text) &&
+           !blockHeader(text);
 }
 
 class ListReader {
@@ -176,8 +204,7 @@ public:
                 return true;
             }
             if (const auto fault = PermanenceTokens::number(token, n, true)) {
-                failure = PermanenceTokens::at(*fault, line.text, line.number, offset, token);
-                return false;
+                return word(*fault, token, line, offset, before, failure);
             }
             session_.numbers.push_back(n);
             return true;
@@ -199,6 +226,21 @@ public:
     // Some line held more than one number.
     bool severalOnALine() const { return several_; }
 
+    // A block's header was read, and no number under it yet.
+    bool blockOpen() const { return blocks_ && session_.line != 0 && session_.numbers.empty(); }
+
+    // The rows of a table under the block's header, as its numbers.
+    void table(const std::vector<PermanenceSession>& rows, double shareRead)
+    {
+        shareRead_ = shareRead;
+        for (const PermanenceSession& part : rows) {
+            session_.numbers.insert(session_.numbers.end(), part.numbers.begin(), part.numbers.end());
+        }
+        if (feed_ && session_.numbers.size() - fed_ >= PermanenceText::FeedPiece) {
+            feedRest();
+        }
+    }
+
     void close()
     {
         if (!session_.numbers.empty()) {
@@ -212,6 +254,28 @@ public:
     }
 
 private:
+    // A token of `line` that is no number: a word for the chances of the
+    // number before it on the line ("28 schwarz"), which must agree with it,
+    // or the line's fault. Whether to read on.
+    bool word(Fault fault, std::string_view token, const Line& line, std::size_t offset, std::size_t lineFrom,
+              std::optional<PermanenceFailure>& failure) const
+    {
+        if (fault == Fault::NotANumber && session_.numbers.size() > lineFrom &&
+            session_.numbers.back() != PermanenceText::ResetMark) {
+            switch (ChanceWords::of(token, session_.numbers.back())) {
+            case ChanceWords::Verdict::Agrees:
+                return true;
+            case ChanceWords::Verdict::Contradicts:
+                fault = Fault::Contradiction;
+                break;
+            case ChanceWords::Verdict::NoChance:
+                break;
+            }
+        }
+        failure = PermanenceTokens::at(fault, line.text, line.number, offset, token);
+        return false;
+    }
+
     void feedRest()
     {
         const std::span<const Number> all(session_.numbers);
@@ -227,6 +291,33 @@ private:
     std::size_t fed_ = 0;  // of the session's numbers
     double shareRead_ = 0;
 };
+
+// The lines from `from` on, as lists of numbers or as blocks.
+void readLists(const std::vector<Line>& lines, std::size_t from, PermanenceText::Result& result, std::size_t bytes,
+               const PermanenceText::Feed& feed)
+{
+    const bool blocks = result.layout == PermanenceText::Layout::Blocks;
+    // A number and its separator take at least two bytes.
+    ListReader reader(result.sessions, blocks, bytes / 2, feed);
+    const auto count = static_cast<double>(lines.size());
+    const auto nextBlock = [](std::string_view line) { return blockHeader(content(line)).has_value(); };
+    for (std::size_t i = from; i < lines.size() && !result.failure; ++i) {
+        if (blocks && reader.blockOpen() && tableHeader(lines[i].text)) {
+            // A table under the block's header, up to the next block.
+            std::vector<PermanenceSession> rows;
+            std::size_t end = lines.size();
+            result.failure = CsvPermanence::read(lines, i, rows, nextBlock, &end);
+            reader.table(rows, static_cast<double>(end) / count);
+            i = end - 1;
+            continue;
+        }
+        result.failure = reader.line(lines[i], static_cast<double>(i + 1) / count);
+    }
+    reader.close();
+    if (result.layout == PermanenceText::Layout::Lists && !reader.severalOnALine()) {
+        result.layout = PermanenceText::Layout::Column;
+    }
+}
 
 }  // namespace
 
@@ -278,25 +369,20 @@ PermanenceText::Result PermanenceText::read(std::string_view bytes, const Feed& 
         if (head != lines.end() && !numbersOnly(head->text)) {
             if (blockHeader(content(head->text))) {
                 result.layout = Layout::Blocks;
-            } else if (CsvPermanence::separatorOf(PermanenceTokens::trimmed(head->text)) != 0) {
-                result.layout = Layout::Table;
-                result.failure = CsvPermanence::read(lines, from, result.sessions);
-            } else if (!anyNumber(head->text)) {
-                result.layout = Layout::Column;  // a header ("Zahl", "Winning Number") over a column of numbers
-                ++from;
+            } else if (!writtenAsNumbers(head->text)) {
+                // A header: not a line of numbers, whose wrong entry is
+                // refused where it stands.
+                if (CsvPermanence::separatorOf(PermanenceTokens::trimmed(head->text)) != 0) {
+                    result.layout = Layout::Table;
+                    result.failure = CsvPermanence::read(lines, from, result.sessions);
+                } else {
+                    result.layout = Layout::Column;  // a header ("Zahl", "Winning Number") over a column of numbers
+                    ++from;
+                }
             }
         }
         if (result.layout != Layout::Table) {
-            // A number and its separator take at least two bytes.
-            ListReader reader(result.sessions, result.layout == Layout::Blocks, text.size() / 2, feed);
-            const auto count = static_cast<double>(lines.size());
-            for (std::size_t i = from; i < lines.size() && !result.failure; ++i) {
-                result.failure = reader.line(lines[i], static_cast<double>(i + 1) / count);
-            }
-            reader.close();
-            if (result.layout == Layout::Lists && !reader.severalOnALine()) {
-                result.layout = Layout::Column;
-            }
+            readLists(lines, from, result, text.size(), feed);
         }
     }
     if (feed && !result.failure && (result.layout == Layout::Table || result.layout == Layout::Json)) {
@@ -306,6 +392,11 @@ PermanenceText::Result PermanenceText::read(std::string_view bytes, const Feed& 
     }
     if (!result.failure && result.sessions.empty()) {
         result.failure = PermanenceFailure{Fault::Empty, 0, 0, {}, {}};
+    }
+    if (!result.failure && std::all_of(result.sessions.begin(), result.sessions.end(), [](const PermanenceSession& s) {
+            return std::all_of(s.numbers.begin(), s.numbers.end(), [](Number n) { return n == ResetMark; });
+        })) {
+        result.failure = PermanenceFailure{Fault::OnlyResets, 0, 0, {}, {}};
     }
     if (result.failure) {
         result.sessions.clear();  // nothing of a refused file

@@ -32,20 +32,21 @@ struct PermanenceSession {
 struct PermanenceFailure {
     enum class Fault {
         Empty,           // no number in it
+        OnlyResets,      // resets, and no number among them
         TooLarge,        // more than PermanenceText::MaxBytes
         OutOfRange,      // a whole number past 36
         AmericanZero,    // "00": a wheel with a double zero
         NotANumber,      // text where a number belongs
         Decimal,         // a decimal where a number belongs
         NoNumberColumn,  // a header names no number column, and several columns hold numbers
-        Contradiction,   // a colour or chance column says otherwise than the number
+        Contradiction,   // a colour or chance column, or a word beside the number, says otherwise
         BadJson,         // JSON that is neither an array of numbers nor of objects with "number"
     };
     Fault fault = Fault::Empty;
     std::uint64_t line = 0;    // from 1; 0 for the whole file
     std::uint64_t column = 0;  // in characters, from 1
     std::string text;          // the token, shortened when long
-    std::string columnName;    // the column that contradicts its number
+    std::string columnName;    // the column that contradicts its number; empty for a word beside it
 };
 
 // Reads the permanences that casinos and trackers publish, whatever their
@@ -59,7 +60,12 @@ struct PermanenceFailure {
 //   colour, even/odd or manque/passe column must agree with its number;
 // - JSON: an array of numbers, or of objects with a "number" field;
 // - blocks, each under a header line that names casino, table and date
-//   ("Spielbank Wiesbaden, Tisch 5, 19.04.2024"), each a session.
+//   ("Spielbank Wiesbaden, Tisch 5, 19.04.2024"), or a date alone, each a
+//   session: a list, or a table with its own header ("Uhrzeit⇥Zahl⇥Farbe")
+//   as copied from a casino's page.
+// A number may have the words of its chances after it on its line ("28
+// schwarz"); they must agree with it. A CSV's date column ("Datum", "Date")
+// gives each session the date of its first row.
 // In lists, "#" begins a comment; in lists and in a CSV number column "R"
 // or "Reset" stands for the player's "Reset". The text may be UTF-8 (with or without byte-order mark), UTF-16
 // with one, or Latin-1, with any line ends (TextDecoding).

@@ -14,6 +14,48 @@ bool digit(char c)
     return c >= '0' && c <= '9';
 }
 
+// How many digits stand at `pos` of `text`, at most `most`.
+std::size_t digitsAt(std::string_view text, std::size_t pos, std::size_t most)
+{
+    std::size_t count = 0;
+    while (pos + count < text.size() && count < most && digit(text[pos + count])) {
+        ++count;
+    }
+    return count;
+}
+
+// The length of a date that begins at `pos`, or 0: d.m.yy to dd.mm.yyyy,
+// or yyyy-mm-dd, not within a longer number.
+std::size_t dateAt(std::string_view text, std::size_t pos)
+{
+    if ((pos > 0 && digit(text[pos - 1])) || !digit(text[pos])) {
+        return 0;
+    }
+    std::size_t end = 0;
+    if (digitsAt(text, pos, 5) == 4 && pos + 4 < text.size() && text[pos + 4] == '-' &&
+        digitsAt(text, pos + 5, 3) == 2 && pos + 7 < text.size() && text[pos + 7] == '-' &&
+        digitsAt(text, pos + 8, 3) == 2) {
+        end = pos + 10;
+    } else {
+        const std::size_t day = digitsAt(text, pos, 3);
+        if (day < 1 || day > 2 || pos + day >= text.size() || text[pos + day] != '.') {
+            return 0;
+        }
+        const std::size_t monthAt = pos + day + 1;
+        const std::size_t month = digitsAt(text, monthAt, 3);
+        if (month < 1 || month > 2 || monthAt + month >= text.size() || text[monthAt + month] != '.') {
+            return 0;
+        }
+        const std::size_t yearAt = monthAt + month + 1;
+        const std::size_t year = digitsAt(text, yearAt, 5);
+        if (year < 2 || year > 4) {
+            return 0;
+        }
+        end = yearAt + year;
+    }
+    return end < text.size() && digit(text[end]) ? 0 : end - pos;
+}
+
 }  // namespace
 
 std::optional<PermanenceFailure::Fault> PermanenceTokens::number(std::string_view token, Number& value, bool resets)
@@ -63,6 +105,40 @@ std::optional<PermanenceFailure::Fault> PermanenceTokens::number(std::string_vie
         return Fault::Decimal;
     }
     return Fault::NotANumber;
+}
+
+bool PermanenceTokens::numberNotation(std::string_view token)
+{
+    std::size_t pos = 0;
+    const auto digits = [&token, &pos] {
+        const std::size_t from = pos;
+        while (pos < token.size() && token[pos] >= '0' && token[pos] <= '9') {
+            ++pos;
+        }
+        return pos > from;
+    };
+    if (pos < token.size() && (token[pos] == '-' || token[pos] == '+')) {
+        ++pos;
+    }
+    if (!digits()) {
+        return false;
+    }
+    if (pos < token.size() && (token[pos] == '.' || token[pos] == ',')) {
+        ++pos;
+        if (!digits()) {
+            return false;
+        }
+    }
+    if (pos < token.size() && (token[pos] == 'e' || token[pos] == 'E')) {
+        ++pos;
+        if (pos < token.size() && (token[pos] == '-' || token[pos] == '+')) {
+            ++pos;
+        }
+        if (!digits()) {
+            return false;
+        }
+    }
+    return pos == token.size();
 }
 
 std::string PermanenceTokens::shown(std::string_view token)
@@ -118,6 +194,17 @@ PermanenceFailure PermanenceTokens::at(PermanenceFailure::Fault fault, std::stri
     const std::size_t begin = lineStart == std::string_view::npos || offset == 0 ? 0 : lineStart + 1;
     const auto line = static_cast<std::uint64_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(begin), '\n')) + 1;
     return at(fault, text.substr(begin), line, offset - begin, token);
+}
+
+std::string_view PermanenceTokens::date(std::string_view text)
+{
+    for (std::size_t pos = text.find_first_of("0123456789"); pos != std::string_view::npos;
+         pos = text.find_first_of("0123456789", pos + 1)) {
+        if (const std::size_t length = dateAt(text, pos)) {
+            return text.substr(pos, length);
+        }
+    }
+    return {};
 }
 
 std::string PermanenceTokens::lower(std::string_view text)

@@ -35,6 +35,9 @@ public:
         value = static_cast<Number>(d0 * 10 + d1);
         return true;
     }
+    // A number as it may be written, whether or not one of the wheel: "5",
+    // "-1", "3.5", "3,5", "1e2".
+    static bool numberNotation(std::string_view token);
     // A token as an error shows it: at most MaxShown characters, then "...".
     static std::string shown(std::string_view token);
     // A failure at byte `offset` of `line` (the line's number `lineNumber`).
@@ -43,6 +46,9 @@ public:
     // The line and column of byte `offset` of `text`.
     static PermanenceFailure at(PermanenceFailure::Fault fault, std::string_view text, std::size_t offset,
                                 std::string_view token);
+    // The first date in `text` ("19.04.2024", "19.4.24" or "2024-04-19"),
+    // as written there; empty when it holds none.
+    static std::string_view date(std::string_view text);
     static std::string lower(std::string_view text);
     static std::string_view trimmed(std::string_view text);
 };

@@ -138,6 +138,8 @@ std::string PermanenceInput::english(const PermanenceFailure& f, const std::stri
     switch (f.fault) {
     case Fault::Empty:
         return "tavolix-sim: '" + name + "' holds no roulette number";
+    case Fault::OnlyResets:
+        return "tavolix-sim: '" + name + "' holds no number, only resets";
     case Fault::TooLarge:
         return "tavolix-sim: '" + name + "' is larger than " + std::to_string(PermanenceText::MaxBytes >> 20U) +
                " MiB, more than a permanence can be";
@@ -154,6 +156,9 @@ std::string PermanenceInput::english(const PermanenceFailure& f, const std::stri
                "the header names no number column (Number, Winning Number, Zahl or Coup), and several columns hold "
                "numbers";
     case Fault::Contradiction:
+        if (f.columnName.empty()) {
+            return place(f, name) + "'" + f.text + "' contradicts the number before it";
+        }
         return place(f, name) + "'" + f.text + "' in column '" + f.columnName + "' contradicts the number of its row";
     case Fault::BadJson:
         return place(f, name) + "not a JSON array of numbers or of objects with a \"number\" field";
@@ -191,6 +196,8 @@ std::string PermanenceInput::german(const PermanenceFailure& f, const std::strin
     switch (f.fault) {
     case Fault::Empty:
         return file + " enthält keine Roulettezahl.";
+    case Fault::OnlyResets:
+        return file + " enthält keine Zahl, nur „Reset“.";
     case Fault::TooLarge:
         return file + " ist größer als " + std::to_string(PermanenceText::MaxBytes >> 20U) +
                " MiB und damit keine Permanenz.";
@@ -206,6 +213,9 @@ std::string PermanenceInput::german(const PermanenceFailure& f, const std::strin
         return at + "Die Kopfzeile nennt keine Zahlenspalte („Zahl“, „Number“, „Winning Number“ oder „Coup“), und "
                     "mehrere Spalten enthalten Zahlen.";
     case Fault::Contradiction:
+        if (f.columnName.empty()) {
+            return at + "„" + f.text + "“ passt nicht zur Zahl davor.";
+        }
         return at + "„" + f.text + "“ in der Spalte „" + f.columnName + "“ passt nicht zur Zahl der Zeile.";
     case Fault::BadJson:
         return at + "Das ist weder eine JSON-Liste von Zahlen noch eine von Objekten mit dem Feld „number“.";

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include <boost/math/distributions/binomial.hpp>
@@ -136,6 +137,20 @@ void overlapsWithin(const std::vector<Number>& numbers, std::size_t session, std
     }
 }
 
+// The numbers of a session without its resets: an overlap is of numbers,
+// and a reset among them neither breaks nor lengthens it. `scratch` holds
+// them where there are resets to leave out.
+const std::vector<Number>& withoutResets(const std::vector<Number>& numbers, std::vector<Number>& scratch)
+{
+    if (std::all_of(numbers.begin(), numbers.end(), [](Number n) { return isWheelNumber(n); })) {
+        return numbers;
+    }
+    scratch.clear();
+    std::copy_if(numbers.begin(), numbers.end(), std::back_inserter(scratch),
+                 [](Number n) { return isWheelNumber(n); });
+    return scratch;
+}
+
 }  // namespace
 
 std::vector<PermanenceWarning> PermanenceWarnings::of(const std::vector<PermanenceSession>& sessions)
@@ -146,14 +161,18 @@ std::vector<PermanenceWarning> PermanenceWarnings::of(const std::vector<Permanen
     std::size_t total = 0;
     std::size_t breaks = 0;
     std::size_t repeats = 0;
+    std::vector<Number> scratch;
+    std::vector<Number> nextScratch;
     for (std::size_t s = 0; s < sessions.size(); ++s) {
         const std::vector<Number>& numbers = sessions[s].numbers;
+        const std::size_t before = total;
         for (const Number n : numbers) {
             if (isWheelNumber(n)) {
                 ++counts[static_cast<std::size_t>(n)];
                 ++total;
             }
         }
+        const std::vector<Number>& wheel = total - before == numbers.size() ? numbers : withoutResets(numbers, scratch);
         for (const std::size_t start : sessions[s].lineStarts) {
             if (start > 0 && start < numbers.size() && isWheelNumber(numbers[start]) &&
                 isWheelNumber(numbers[start - 1])) {
@@ -162,14 +181,14 @@ std::vector<PermanenceWarning> PermanenceWarnings::of(const std::vector<Permanen
             }
         }
         if (overlaps.size() < MaxOverlaps) {
-            overlapsWithin(numbers, s, overlaps, MaxOverlaps);
+            overlapsWithin(wheel, s, overlaps, MaxOverlaps);
         }
         // The next session begins with the end of this one.
         if (s + 1 < sessions.size() && overlaps.size() < MaxOverlaps) {
-            const std::vector<Number>& next = sessions[s + 1].numbers;
+            const std::vector<Number>& next = withoutResets(sessions[s + 1].numbers, nextScratch);
             std::size_t longest = 0;
-            for (std::size_t k = MinOverlap; k <= std::min(numbers.size(), next.size()); ++k) {
-                if (std::equal(numbers.end() - static_cast<std::ptrdiff_t>(k), numbers.end(), next.begin())) {
+            for (std::size_t k = MinOverlap; k <= std::min(wheel.size(), next.size()); ++k) {
+                if (std::equal(wheel.end() - static_cast<std::ptrdiff_t>(k), wheel.end(), next.begin())) {
                     longest = k;
                 }
             }

@@ -17,9 +17,9 @@ namespace tavolix {
 struct PermanenceWarning {
     enum class Kind { Overlap, LineBreakRepeats, ZeroShare, ChiSquare };
     Kind kind = Kind::Overlap;
-    // Overlap: the session, where the repeated stretch begins again (its
-    // index there) and how long it is; at 0, the stretch ends the session
-    // before.
+    // Overlap: the session, where the repeated stretch begins again and how
+    // long it is, both in numbers of the wheel (a reset counts for neither);
+    // at 0, the stretch ends the session before.
     std::size_t session = 0;
     std::size_t position = 0;
     std::size_t length = 0;

@@ -59,6 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
              At + "Zeile 1, Spalte 6: Das ist weder eine JSON-Liste von Zahlen noch eine von Objekten mit dem Feld "
                   "„number“.",
              "day.csv:1:6: not a JSON array of numbers or of objects with a \"number\" field"},
+        Said{"one_line_text", "1,2,x,4", At + "Zeile 1, Spalte 5: „x“ ist keine Roulettezahl (0–36).",
+             "day.csv:1:5: 'x' is not a roulette number (0-36)"},
+        Said{"one_line_american_zero", "07,00,36",
+             At + "Zeile 1, Spalte 4: „00“ ist die Doppelzero des amerikanischen Roulettes. Tavolix spielt nur am Rad "
+                  "mit einer Zero.",
+             "day.csv:1:4: '00' is the double zero of an American wheel; only the single-zero wheel is supported"},
+        Said{"word_beside_a_number", "28 rot\n", At + "Zeile 1, Spalte 4: „rot“ passt nicht zur Zahl davor.",
+             "day.csv:1:4: 'rot' contradicts the number before it"},
+        Said{"only_resets", "R\nR\n", "Die Datei „C:\\Spiele\\Jürgen.csv“ enthält keine Zahl, nur „Reset“.",
+             "tavolix-sim: 'day.csv' holds no number, only resets"},
         Said{"empty", "# nur ein Kommentar\n", "Die Datei „C:\\Spiele\\Jürgen.csv“ enthält keine Roulettezahl.",
              "tavolix-sim: 'day.csv' holds no roulette number"},
         Said{"too_large", std::string(PermanenceText::MaxBytes + 1, '1'),

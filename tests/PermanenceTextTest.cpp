@@ -128,6 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"blocks_with_headers",
                    "Spielbank Wiesbaden, Tisch 5, 19.04.2024\n1,2,3\n4\nSpielbank Wiesbaden, Tisch 6, 19.04.2024\n5 6\n",
                    Layout::Blocks, {{1, 2, 3, 4}, {5, 6}}},
+        LayoutCase{"csv_header_with_figures_that_are_no_number", "Zahl;1-18;19-36\n5;x;\n20;;x\n", Layout::Table,
+                   {{5, 20}}},
+        LayoutCase{"a_date_alone_heads_a_block", "19.04.2024\n5\n17\n", Layout::Blocks, {{5, 17}}},
+        LayoutCase{"words_of_the_chances_beside_the_numbers", "28 schwarz\n0 Grün\n17 schwarz ungerade manque\n5,rot\n",
+                   Layout::Column, {{28, 0, 17, 5}}},
         LayoutCase{"utf16_with_crlf", Utf16Le, Layout::Lists, {{1, 36, 0}}},
         LayoutCase{"old_mac_line_ends", "1\r2\r\r3", Layout::Column, {{1, 2}, {3}}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
@@ -146,6 +151,111 @@ TEST(PermanenceText, BlocksKeepCasinoTableAndDate)
     EXPECT_EQ(result.sessions[1].date, "2024-04-20");
     EXPECT_EQ(result.sessions[1].line, 3U);
 }
+
+// What a player copies from a casino's page, and what its sessions are
+// called then.
+struct CasinoPage {
+    const char* name;
+    std::string bytes;
+    std::vector<PermanenceSession> sessions;  // numbers, casino, table, date and line of each
+};
+
+void PrintTo(const CasinoPage& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+PermanenceSession session(std::vector<Number> numbers, std::string casino, std::string table, std::string date,
+                          std::uint64_t line)
+{
+    PermanenceSession s;
+    s.numbers = std::move(numbers);
+    s.casino = std::move(casino);
+    s.table = std::move(table);
+    s.date = std::move(date);
+    s.line = line;
+    return s;
+}
+
+class CasinoPages : public testing::TestWithParam<CasinoPage> {};
+
+TEST_P(CasinoPages, ReadWithCasinoTableAndDate)
+{
+    const CasinoPage& c = GetParam();
+    Fed fed;
+    const PermanenceText::Result result = readFeeding(c.bytes, fed);
+    ASSERT_FALSE(result.failure) << "refused at line " << result.failure->line << ", column "
+                                 << result.failure->column << ": " << result.failure->text;
+    ASSERT_EQ(result.sessions.size(), c.sessions.size());
+    for (std::size_t i = 0; i < c.sessions.size(); ++i) {
+        const PermanenceSession& got = result.sessions[i];
+        const PermanenceSession& want = c.sessions[i];
+        EXPECT_EQ(got.numbers, want.numbers) << "session " << i;
+        EXPECT_EQ(got.casino, want.casino) << "session " << i;
+        EXPECT_EQ(got.table, want.table) << "session " << i;
+        EXPECT_EQ(got.date, want.date) << "session " << i;
+        EXPECT_EQ(got.line, want.line) << "session " << i;
+    }
+    expectFedInOrder(result, fed);
+}
+
+constexpr Number R = PermanenceText::ResetMark;
+
+INSTANTIATE_TEST_SUITE_P(
+    PermanenceText, CasinoPages,
+    testing::Values(
+        CasinoPage{"table_under_a_block_header",
+                   "Spielbank Wiesbaden, Tisch 5, 19.04.2024\n"
+                   "Uhrzeit\tZahl\tFarbe\n"
+                   "19:00\t28\tschwarz\n"
+                   "19:01\t0\tgrün\n"
+                   "19:03\t32\trot\n",
+                   {session({28, 0, 32}, "Spielbank Wiesbaden", "Tisch 5", "19.04.2024", 1)}},
+        // Two tables of one evening, as the page lists them, copied with
+        // Windows line ends; the second with blank lines in it.
+        CasinoPage{"two_tables_one_after_the_other",
+                   "Spielbank Wiesbaden, Tisch 5, 19.04.2024\r\n"
+                   "Uhrzeit\tZahl\tFarbe\r\n"
+                   "19:00\t28\tschwarz\r\n"
+                   "19:01\t7\trot\r\n"
+                   "\r\n"
+                   "Spielbank Wiesbaden, Tisch 6, 19.04.2024\r\n"
+                   "Uhrzeit\tZahl\tFarbe\r\n"
+                   "19:00\t11\tschwarz\r\n"
+                   "\r\n"
+                   "19:02\t36\trot\r\n",
+                   {session({28, 7}, "Spielbank Wiesbaden", "Tisch 5", "19.04.2024", 1),
+                    session({11, 36}, "Spielbank Wiesbaden", "Tisch 6", "19.04.2024", 6)}},
+        CasinoPage{"numbers_and_colours_under_block_headers",
+                   "Spielbank Wiesbaden, Tisch 5, 19.04.2024\n"
+                   "28 schwarz\n"
+                   "0 grün\n"
+                   "R\n"
+                   "5 rot\n"
+                   "Spielbank Bad Homburg; Tisch 2; 2024-04-20\n"
+                   "36 rot\n",
+                   {session({28, 0, R, 5}, "Spielbank Wiesbaden", "Tisch 5", "19.04.2024", 1),
+                    session({36}, "Spielbank Bad Homburg", "Tisch 2", "2024-04-20", 6)}},
+        CasinoPage{"a_list_under_one_block_a_table_under_the_next",
+                   "Spielbank Wiesbaden, Tisch 1, 18.04.2024\n"
+                   "12, 35, 3\n"
+                   "Spielbank Wiesbaden, Tisch 1, 19.04.2024\n"
+                   "Uhrzeit;Zahl;Farbe\n"
+                   "14:00;26;schwarz\n",
+                   {session({12, 35, 3}, "Spielbank Wiesbaden", "Tisch 1", "18.04.2024", 1),
+                    session({26}, "Spielbank Wiesbaden", "Tisch 1", "19.04.2024", 3)}},
+        // A table with its date in a column: each session dated by its
+        // first row, without the time beside it.
+        CasinoPage{"csv_with_a_date_column",
+                   "\xEF\xBB\xBF" "Datum;Uhrzeit;Zahl;Farbe\r\n"
+                   "19.04.2024 19:00;19:00;28;schwarz\r\n"
+                   "19.04.2024 19:01;19:01;5;rot\r\n"
+                   "\r\n"
+                   "20.04.2024;14:00;0;grün\r\n",
+                   {session({28, 5}, "", "", "19.04.2024", 2), session({0}, "", "", "20.04.2024", 5)}},
+        CasinoPage{"csv_dates_written_otherwise", "Date,Number\n,3\nFriday,4\n",
+                   {session({3, 4}, "", "", "Friday", 2)}}),
+    [](const testing::TestParamInfo<CasinoPage>& info) { return std::string(info.param.name); });
 
 TEST(PermanenceText, LatinOneHeaderText)
 {
@@ -209,7 +319,29 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"parity_contradicts", "Zahl;Gerade/Ungerade\n4;ungerade\n", Fault::Contradiction, 2, 3, "ungerade"},
         Refusal{"umlauts_count_as_one_column", "Zahl;Größe;Farbe\n5;ä;schwarz\n", Fault::Contradiction, 2, 5,
                 "schwarz"},
+        // A list on one line is refused where its wrong entry stands, as
+        // the same entries one a line.
+        Refusal{"one_line_text", "1,2,x,4", Fault::NotANumber, 1, 5, "x"},
+        Refusal{"one_line_negative", "1,-1,2", Fault::OutOfRange, 1, 3, "-1"},
+        Refusal{"one_line_past_36", "1;2;40", Fault::OutOfRange, 1, 5, "40"},
+        Refusal{"one_line_decimal", "3.5", Fault::Decimal, 1, 1, "3.5"},
+        Refusal{"one_line_exponent", "1e2\n", Fault::NotANumber, 1, 1, "1e2"},
+        Refusal{"one_line_american_zero", "07,00,36", Fault::AmericanZero, 1, 4, "00"},
+        Refusal{"first_line_of_many", "5 8 x\n1 2\n", Fault::NotANumber, 1, 5, "x"},
+        Refusal{"a_headless_table", "19:00\t28\tschwarz\n", Fault::NotANumber, 1, 1, "19:00"},
+        Refusal{"a_word_that_contradicts", "Spielbank Wiesbaden, Tisch 5, 19.04.2024\n28 rot\n", Fault::Contradiction,
+                2, 4, "rot"},
+        Refusal{"a_word_after_a_reset", "5 R schwarz\n", Fault::NotANumber, 1, 5, "schwarz"},
+        Refusal{"a_colour_that_contradicts_under_a_block",
+                "Spielbank Wiesbaden, Tisch 5, 19.04.2024\nUhrzeit\tZahl\tFarbe\n19:00\t28\tschwarz\n"
+                "19:01\t7\tschwarz\n",
+                Fault::Contradiction, 4, 9, "schwarz"},
+        Refusal{"a_wrong_row_under_a_block",
+                "Spielbank Wiesbaden, Tisch 5, 19.04.2024\nUhrzeit\tZahl\tFarbe\n19:00\t28\tschwarz\n19:01\t00\t\n",
+                Fault::AmericanZero, 4, 7, "00"},
         Refusal{"empty", " \n\n# nur ein Kommentar\n", Fault::Empty, 0, 0, ""},
+        Refusal{"only_resets", "R\nReset, r\n\nR\n", Fault::OnlyResets, 0, 0, ""},
+        Refusal{"only_resets_in_a_table", "coup;number\n1;R\n", Fault::OnlyResets, 0, 0, ""},
         Refusal{"json_not_an_array", "[1, 2", Fault::BadJson, 1, 6, ""},
         Refusal{"json_object_without_number", "[{\"n\":1}]", Fault::BadJson, 1, 8, "}"},
         Refusal{"json_past_36", "[1,\n 40]", Fault::OutOfRange, 2, 2, "40"},

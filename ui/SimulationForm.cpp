@@ -294,7 +294,7 @@ void SimulationForm::chooseFiles()
 {
     const QStringList files = QFileDialog::getOpenFileNames(
         window_, QStringLiteral("Permanenz-Dateien wählen"), QString(),
-        QStringLiteral("Permanenzen (*.txt *.csv);;Alle Dateien (*)"));
+        QStringLiteral("Permanenzen (*.txt *.csv *.json);;Alle Dateien (*)"));
     if (!files.isEmpty()) {
         setFiles(files);
     }

@@ -153,6 +153,53 @@ TEST(PermanenceWarnings, OverlapsAsThePlainSearchFindsThem)
     }
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> overlapsOf(const std::vector<PermanenceSession>& sessions)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> overlaps;
+    for (const PermanenceWarning& w : PermanenceWarnings::of(sessions)) {
+        if (w.kind == Kind::Overlap) {
+            overlaps.emplace_back(w.position, w.length);
+        }
+    }
+    return overlaps;
+}
+
+// A "Reset" the player typed between two runs of the same numbers neither
+// makes a copy longer nor breaks one: overlaps are counted in numbers, and
+// so is where they begin.
+TEST(PermanenceWarnings, OverlapsCountNumbersNotResets)
+{
+    EXPECT_TRUE(overlapsOf(PermanenceText::read("1 2 3 4 5 6 7 R 1 2 3 4 5 6 7 R 9").sessions).empty());
+    EXPECT_EQ(overlapsOf(PermanenceText::read("1 2 3 4 5 6 7 8 R 1 2 3 4 5 6 7 8 R 9").sessions),
+              (std::vector<std::pair<std::size_t, std::size_t>>{{8, 8}}));
+
+    std::mt19937 random(23);
+    constexpr Number R = PermanenceText::ResetMark;
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        PermanenceSession plain;
+        plain.numbers = fairNumbers(300, seed);
+        const std::size_t length = 8 + random() % 20;
+        const std::size_t at = random() % 200;
+        plain.numbers.insert(plain.numbers.begin() + static_cast<std::ptrdiff_t>(at + length),
+                             plain.numbers.begin() + static_cast<std::ptrdiff_t>(at),
+                             plain.numbers.begin() + static_cast<std::ptrdiff_t>(at + length));
+        PermanenceSession next;
+        next.numbers.assign(plain.numbers.end() - 9, plain.numbers.end());
+        next.numbers.push_back(static_cast<Number>(seed));
+        // Resets strewn through both, one of them within the copy.
+        PermanenceSession withResets = plain;
+        for (const std::size_t place : {at + length + 3, std::size_t{0}, std::size_t{50}, plain.numbers.size() - 4}) {
+            withResets.numbers.insert(withResets.numbers.begin() + static_cast<std::ptrdiff_t>(place), R);
+        }
+        PermanenceSession nextWithResets = next;
+        nextWithResets.numbers.insert(nextWithResets.numbers.begin(), R);
+        nextWithResets.numbers.insert(nextWithResets.numbers.begin() + 5, R);
+        const auto expected = overlapsOf({plain, next});
+        ASSERT_FALSE(expected.empty()) << "seed " << seed;
+        EXPECT_EQ(overlapsOf({withResets, nextWithResets}), expected) << "seed " << seed;
+    }
+}
+
 TEST(PermanenceWarnings, ZeroShareAndChiSquare)
 {
     PermanenceSession zeros;

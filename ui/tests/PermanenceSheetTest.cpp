@@ -202,6 +202,41 @@ private Q_SLOTS:
 #endif
     }
 
+    // A casino's table as Excel keeps it, with a date column: each evening
+    // imported on the date of its rows, shown so in the dialog before.
+    void importsACsvWithItsDates()
+    {
+        const QString path = home_->filePath(QStringLiteral("Wiesbaden April.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBF" "Datum;Uhrzeit;Zahl;Farbe\r\n19.04.2024;19:00;28;schwarz\r\n"
+                   "19.04.2024;19:01;5;rot\r\n\r\n20.04.2024;14:00;0;grün\r\n");
+        file.close();
+
+        EveningsWindow window([this] { return journal_.get(); });
+        window.show();
+        QStringList shown;
+        ModalDriver::onNext("tavolix::ImportDialog", [&shown](QWidget* modal) {
+            auto* dialog = qobject_cast<ImportDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            QTableWidget* sessions = dialog->sessionTable();
+            for (int row = 0; row < sessions->rowCount(); ++row) {
+                shown << sessions->item(row, ImportDialog::Date)->text();
+            }
+            dialog->accept();
+        });
+        const std::vector<std::int64_t> ids = window.importFile(path);
+        const QStringList days = {QStringLiteral("19.04.2024"), QStringLiteral("20.04.2024")};
+        QCOMPARE(shown, days);
+        QCOMPARE(ids.size(), std::size_t{2});
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const std::optional<EveningSummary> summary = journal_->summary(ids[i]);
+            QVERIFY(summary && summary->info.imported);
+            QCOMPARE(QString::fromStdString(summary->info.playedOn), days[static_cast<int>(i)]);
+        }
+        QCOMPARE(journal_->summary(ids[0])->figures.coups, std::uint64_t{2});
+    }
+
     // Two blocks of a casino, newest first: the player names the second
     // table's casino, chooses newest first and a start balance; the list
     // then shows both as imported, oldest first, played as at the table.

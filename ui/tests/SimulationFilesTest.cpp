@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include <QFileDialog>
 #include <QLabel>
 
 #include "SimulationWindowFixture.h"
@@ -79,6 +80,32 @@ private Q_SLOTS:
         QVERIFY(!asListed.isEmpty() && !turned.isEmpty());
         QVERIFY(asListed != turned);  // the order matters in this file
         QCOMPARE(windowFigures(), newest ? turned : asListed);
+    }
+
+    // "Dateien wählen…" lists JSON permanences beside text and CSV, and a
+    // JSON file chosen there is taken.
+    void jsonChosenInTheFileDialog()
+    {
+        QTemporaryDir folder(WindowProbe::scratchTemplate());
+        const QString path = writeFile(folder, QStringLiteral("runde.json"), "[28, 0, 32, 15]");
+        QVERIFY(!path.isEmpty());
+        field<QRadioButton>("SourceFiles")->setChecked(true);
+        QStringList asked;
+        answer({OldestByEnter}, &asked);
+        QString listed;
+        ModalDriver::onNext("QFileDialog", [path, &listed](QWidget* modal) {
+            auto* dialog = static_cast<QFileDialog*>(modal);
+            listed = dialog->selectedNameFilter();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name != nullptr);
+            name->setText(path);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::mouseClick(field<QPushButton>("ChooseFiles"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window_->choosingFiles() && !asked.isEmpty(), 60'000);
+        QCOMPARE(listed, QStringLiteral("Permanenzen (*.txt *.csv *.json)"));
+        QVERIFY2(asked[0].contains(QStringLiteral("„runde.json“ enthält 4 Zahlen")), qPrintable(asked[0]));
+        QCOMPARE(window_->inputs().files, std::vector<std::string>{path.toStdString()});
     }
 
     // A file that cannot be played is refused when chosen, with the reader's
