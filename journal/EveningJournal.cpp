@@ -422,7 +422,16 @@ EveningSummary EveningJournal::summarize(const EveningInfo& info, std::int64_t n
         const ReplayResult replay = replayEvening(recorded, evening.startBalance);
         return EveningSummaryCache::Replayed{EveningAccount::of(replay.session, evening.limits), replay.skipped};
     };
-    const EveningSummaryCache::Replayed& replayed = summaries_.of(info, nextSeq, replayEach);
+    const auto playOn = [this, played](const EveningInfo& evening, std::int64_t fromSeq, PlayedEvening& on) {
+        const std::vector<JournalAction> recorded = rows().actions(evening.id, fromSeq);
+        if (played != nullptr) {
+            *played += static_cast<std::int64_t>(recorded.size());
+        }
+        for (const JournalAction& action : recorded) {
+            on.play(action);
+        }
+    };
+    const EveningSummaryCache::Replayed& replayed = summaries_.of(info, nextSeq, replayEach, playOn);
     EveningSummary summary;
     summary.info = info;
     summary.status = statusOf(info);
