@@ -2,7 +2,7 @@
 // What one more coup costs the window at the end of an evening of N coups,
 // for N = 300, 10,000 and 200,000 (a benchmark, not a test):
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/tavolix-coup-cost-bench [COUPS [N ...]]
+//   QT_QPA_PLATFORM=offscreen build/bench/tavolix-coup-cost-bench [COUPS [N ...] [SETTING ...]]
 //
 // For each N, a journal holding an unfinished evening of N random numbers is
 // taken up by a main window as after a crash ("Ja"), and then COUPS more
@@ -18,14 +18,23 @@
 //   evenings     with the statistics window and the list of the evenings
 //                open, which follows the evening played.
 //
-// Prints the median time per coup of each, and the ratio of the longest
-// evening's to the shortest's; the goal is a coup that costs the same at any
-// length: at most 1.5 times.
+// (SETTING: one or more of these names, all of them when none is given).
+//
+// Prints the median time per coup of each on the window's thread, and the
+// ratio of the longest evening's to the shortest's; the goal is a coup that
+// costs the same at any length: at most 1.5 times. Then the processor time
+// per coup of all threads (figures computed aside included), and for
+// "whole" how long after the last coup the figures stood.
+//
+// The journal lies in the temporary folder (TMPDIR): on a disk, each coup
+// waits for its commit to reach the disk; on a memory file system
+// (TMPDIR=/dev/shm) the figures are the program's own work.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -154,6 +163,7 @@ double cpuMs()
 struct Cost {
     double ms = 0;     // median time per coup on the window's thread
     double cpuMs = 0;  // processor time per coup, all threads
+    double standingMs = 0;  // from the last coup until the statistics window's figures were its
 };
 
 Cost coupCost(const fs::path& data, int evening, Setting setting, int typed)
@@ -208,13 +218,15 @@ Cost coupCost(const fs::path& data, int evening, Setting setting, int typed)
         }
     }
     // Figures computed aside belong to the coups too.
+    const Clock::time_point last = Clock::now();
     while (statistics != nullptr && !statistics->figuresCurrent()) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     }
+    const double standing = std::chrono::duration<double, std::milli>(Clock::now() - last).count();
     const double cpu = (cpuMs() - cpuStart) / typed;
     form.close();
     QApplication::processEvents();
-    return {median(ms), cpu};
+    return {median(ms), cpu, standing};
 }
 
 }  // namespace
@@ -226,15 +238,27 @@ int main(int argc, char* argv[])
     }
     const int typed = argc > 1 ? std::atoi(argv[1]) : 200;
     std::vector<int> evenings;
+    std::vector<Setting> settings;
+    bool wrong = typed < 1;
     for (int i = 2; i < argc; ++i) {
-        evenings.push_back(std::atoi(argv[i]));
+        const auto named = std::find_if(std::begin(SettingNames), std::end(SettingNames),
+                                        [&](const char* name) { return std::strcmp(name, argv[i]) == 0; });
+        if (named != std::end(SettingNames)) {
+            settings.push_back(Settings[named - std::begin(SettingNames)]);
+        } else {
+            evenings.push_back(std::atoi(argv[i]));
+            wrong = wrong || evenings.back() < 1;
+        }
+    }
+    if (wrong) {
+        std::fprintf(stderr, "usage: %s [COUPS >= 1 [N >= 1 ...] [table|statistics|whole|evenings ...]]\n", argv[0]);
+        return 2;
     }
     if (evenings.empty()) {
         evenings = {300, 10'000, 200'000};
     }
-    if (typed < 1 || std::any_of(evenings.begin(), evenings.end(), [](int n) { return n < 1; })) {
-        std::fprintf(stderr, "usage: %s [COUPS >= 1 [N >= 1 ...]]\n", argv[0]);
-        return 2;
+    if (settings.empty()) {
+        settings.assign(std::begin(Settings), std::end(Settings));
     }
     std::string pattern = (fs::temp_directory_path() / "tavolix-coup-cost-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -266,7 +290,7 @@ int main(int argc, char* argv[])
             const fs::path prepared = base / ("evening-" + name);
             prepareJournal(prepared, n);
             std::vector<Cost> row;
-            for (const Setting setting : Settings) {
+            for (const Setting setting : settings) {
                 // Each from the journal as prepared: the coups typed before
                 // would make the evening longer.
                 const fs::path data = base / ("run-" + name + "-" + SettingNames[static_cast<int>(setting)]);
@@ -279,11 +303,11 @@ int main(int argc, char* argv[])
             }
             warm = true;
         }
-        const auto table = [&](const char* title, double Cost::*figure) {
+        const auto table = [&](const char* title, double Cost::*figure, bool goal) {
             std::printf("%s\n", title);
             std::printf("  %9s", "coups");
-            for (const char* name : SettingNames) {
-                std::printf(" %11s", name);
+            for (const Setting setting : settings) {
+                std::printf(" %11s", SettingNames[static_cast<int>(setting)]);
             }
             std::printf("\n");
             for (std::size_t e = 0; e < evenings.size(); ++e) {
@@ -293,10 +317,10 @@ int main(int argc, char* argv[])
                 }
                 std::printf("\n");
             }
-            if (evenings.size() > 1) {
+            if (goal && evenings.size() > 1) {
                 std::printf("  %9s", "ratio");
                 bool over = false;
-                for (std::size_t s = 0; s < std::size(Settings); ++s) {
+                for (std::size_t s = 0; s < settings.size(); ++s) {
                     const double ratio = figures.back()[s].*figure / (figures.front()[s].*figure);
                     over = over || ratio > Goal;
                     std::printf(" %11.2f", ratio);
@@ -306,8 +330,11 @@ int main(int argc, char* argv[])
         };
         table(("time per coup typed at the end of an evening, on the window's thread (median of "
                + std::to_string(typed) + " coups, ms)").c_str(),
-              &Cost::ms);
-        table("processor time per coup, all threads, figures computed aside included (mean, ms)", &Cost::cpuMs);
+              &Cost::ms, true);
+        table("processor time per coup, all threads, figures computed aside included (mean, ms)", &Cost::cpuMs, true);
+        if (std::find(settings.begin(), settings.end(), Setting::WholeEvening) != settings.end()) {
+            table("from the last coup until the statistics window's figures were its (ms)", &Cost::standingMs, false);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         status = 1;
