@@ -22,8 +22,9 @@
 //
 // Prints the median time per coup of each on the window's thread, and the
 // ratio of the longest evening's to the shortest's; the goal is a coup that
-// costs the same at any length: at most 1.5 times. Then the processor time
-// per coup of all threads (figures computed aside included), and for
+// costs the same at any length: at most 1.5 times. Then the same as the
+// window's thread's processor time, which other programs on a busy machine
+// move less, and the processor time per coup of all threads (figures computed aside included), and for
 // "whole" how long after the last coup the figures stood.
 //
 // The journal lies in the temporary folder (TMPDIR): on a disk, each coup
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -160,8 +162,17 @@ double cpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// The processor time of the calling thread so far, in ms.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct Cost {
     double ms = 0;     // median time per coup on the window's thread
+    double threadMs = 0;  // median processor time per coup of the window's thread
     double cpuMs = 0;  // processor time per coup, all threads
     double standingMs = 0;  // from the last coup until the statistics window's figures were its
 };
@@ -203,6 +214,7 @@ Cost coupCost(const fs::path& data, int evening, Setting setting, int typed)
     std::uniform_int_distribution<int> number(0, 36);
     StatisticsWindow* statistics = form.findChild<StatisticsWindow*>();
     std::vector<double> ms;
+    std::vector<double> threadMs;
     double cpuStart = 0;
     // A few coups first: the first paint of each window belongs to no coup.
     for (int i = -5; i < typed; ++i) {
@@ -210,11 +222,13 @@ Cost coupCost(const fs::path& data, int evening, Setting setting, int typed)
             cpuStart = cpuMs();
         }
         const Clock::time_point start = Clock::now();
+        const double threadStart = threadCpuMs();
         entry->setText(QString::number(number(wheel)));
         ok->click();
         QApplication::processEvents();  // the windows paint
         if (i >= 0) {
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            threadMs.push_back(threadCpuMs() - threadStart);
         }
     }
     // Figures computed aside belong to the coups too.
@@ -226,7 +240,7 @@ Cost coupCost(const fs::path& data, int evening, Setting setting, int typed)
     const double cpu = (cpuMs() - cpuStart) / typed;
     form.close();
     QApplication::processEvents();
-    return {median(ms), cpu, standing};
+    return {median(ms), median(threadMs), cpu, standing};
 }
 
 }  // namespace
@@ -331,6 +345,8 @@ int main(int argc, char* argv[])
         table(("time per coup typed at the end of an evening, on the window's thread (median of "
                + std::to_string(typed) + " coups, ms)").c_str(),
               &Cost::ms, true);
+        table("processor time of the window's thread per coup (median, ms): its own work, whatever else runs",
+              &Cost::threadMs, true);
         table("processor time per coup, all threads, figures computed aside included (mean, ms)", &Cost::cpuMs, true);
         if (std::find(settings.begin(), settings.end(), Setting::WholeEvening) != settings.end()) {
             table("from the last coup until the statistics window's figures were its (ms)", &Cost::standingMs, false);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "JournalAction.h"
 #include "core/GameSession.h"
@@ -23,6 +24,13 @@ public:
 
     // The next recorded action, played as replayEvening() plays it.
     void play(const JournalAction& action);
+    // The next recorded actions, in order.
+    void play(std::span<const JournalAction> actions)
+    {
+        for (const JournalAction& action : actions) {
+            play(action);
+        }
+    }
 
     EveningFigures figures() const;
     // Actions that could not be played (ReplayResult::skipped).
