@@ -412,17 +412,25 @@ bool EveningJournal::markNotEnded(std::int64_t evening)
     return true;
 }
 
-EveningSummary EveningJournal::summarize(const EveningInfo& info, std::int64_t nextSeq, std::int64_t* played)
+EveningSummary EveningJournal::summarize(const EveningInfo& info, std::int64_t nextSeq, std::int64_t* played,
+                                        bool keepPlayed)
 {
-    const auto replayEach = [this, played](const EveningInfo& evening) {
-        const std::vector<JournalAction> recorded = actions(evening.id);
+    const auto read = [this, played](std::int64_t evening, std::int64_t fromSeq) {
+        std::vector<JournalAction> recorded = rows().actions(evening, fromSeq);
         if (played != nullptr) {
             *played += static_cast<std::int64_t>(recorded.size());
         }
-        const ReplayResult replay = replayEvening(recorded, evening.startBalance);
+        return recorded;
+    };
+    const auto replayEach = [&read](const EveningInfo& evening) {
+        const ReplayResult replay = replayEvening(read(evening.id, 0), evening.startBalance);
         return EveningSummaryCache::Replayed{EveningAccount::of(replay.session, evening.limits), replay.skipped};
     };
-    const EveningSummaryCache::Replayed& replayed = summaries_.of(info, nextSeq, replayEach);
+    const auto playOn = [&read](const EveningInfo& evening, std::int64_t fromSeq, PlayedEvening& on) {
+        on.play(read(evening.id, fromSeq));
+    };
+    const EveningSummaryCache::Replayed& replayed =
+        summaries_.of(info, nextSeq, replayEach, keepPlayed ? EveningSummaryCache::PlayOn(playOn) : nullptr);
     EveningSummary summary;
     summary.info = info;
     summary.status = statusOf(info);
@@ -438,7 +446,7 @@ std::optional<EveningSummary> EveningJournal::summary(std::int64_t evening)
         summaries_.forget(evening);
         return std::nullopt;
     }
-    return summarize(*found, EveningSummaryCache::needsNextSeq(*found) ? rows().nextSeq(evening) : 0);
+    return summarize(*found, EveningSummaryCache::needsNextSeq(*found) ? rows().nextSeq(evening) : 0, nullptr, true);
 }
 
 std::vector<EveningSummary> EveningJournal::list(std::optional<std::int64_t> replayBudget)

@@ -237,6 +237,9 @@ public:
     // are played, and leaves the other evenings that need playing without
     // figures (EveningSummary::figuresKnown).
     std::vector<EveningSummary> list(std::optional<std::int64_t> replayBudget = std::nullopt);
+    // One evening's figures. A running evening is kept played, and read
+    // again after an action only by the actions that came since: what a
+    // view that follows it after every action asks for.
     std::optional<EveningSummary> summary(std::int64_t evening);
     std::optional<EveningInfo> info(std::int64_t evening);
     std::vector<JournalAction> actions(std::int64_t evening);
@@ -260,8 +263,10 @@ private:
 
     EveningJournal(std::filesystem::path folder, Mode mode, sqlite3* db, int schemaVersion);
 
-    // Its figures kept, or replayed (adding the actions played to `played`).
-    EveningSummary summarize(const EveningInfo& info, std::int64_t nextSeq, std::int64_t* played = nullptr);
+    // Its figures kept, or replayed (adding the actions played to `played`);
+    // with `keepPlayed`, a running evening is kept played to play on.
+    EveningSummary summarize(const EveningInfo& info, std::int64_t nextSeq, std::int64_t* played = nullptr,
+                             bool keepPlayed = false);
     std::filesystem::path lockFile(std::int64_t evening) const;
     void requireWritable() const;
     // Runs `insert` ("INSERT INTO actions ..." with five parameters) for

@@ -3,41 +3,43 @@
 
 namespace tavolix {
 
+ReplayStep replayAction(GameSession& session, const JournalAction& action)
+{
+    if (!action.recordable()) {
+        return ReplayStep::Skipped;
+    }
+    switch (action.kind) {
+    case JournalAction::Kind::Number:
+        session.playNumber(static_cast<Number>(action.number));
+        return ReplayStep::Played;
+    case JournalAction::Kind::Reset:
+        session.reset();
+        return ReplayStep::Played;
+    case JournalAction::Kind::StartBalance:
+        return session.setStartBalance(action.text) ? ReplayStep::Skipped : ReplayStep::Played;
+    case JournalAction::Kind::Undo:
+        return session.undo() ? ReplayStep::Undone : ReplayStep::Skipped;
+    }
+    return ReplayStep::Skipped;
+}
+
 ReplayResult replayEvening(std::span<const JournalAction> actions, std::int32_t startBalance)
 {
     ReplayResult result;
     GameSession& session = result.session;
     session.startUp(startBalance);
     for (const JournalAction& action : actions) {
-        if (!action.recordable()) {
-            ++result.skipped;
-            continue;
-        }
-        bool played = false;
-        switch (action.kind) {
-        case JournalAction::Kind::Number:
-            session.playNumber(static_cast<Number>(action.number));
-            played = true;
-            break;
-        case JournalAction::Kind::Reset:
-            session.reset();
-            played = true;
-            break;
-        case JournalAction::Kind::StartBalance:
-            played = !session.setStartBalance(action.text).has_value();
-            break;
-        case JournalAction::Kind::Undo:
-            if (session.undo()) {
-                // Every action the session can take back stands in the list.
-                result.standing.pop_back();
-                continue;
-            }
-            break;
-        }
-        if (played) {
+        switch (replayAction(session, action)) {
+        case ReplayStep::Played:
             result.standing.push_back(action);
-        } else {
+            break;
+        case ReplayStep::Undone:
+            // Every action the session can take back stands in the list.
+            result.standing.pop_back();
+            break;
+        case ReplayStep::Skipped:
             ++result.skipped;
+            break;
         }
     }
     return result;

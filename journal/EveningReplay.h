@@ -24,6 +24,17 @@ struct ReplayResult {
     std::vector<JournalAction> standing;
 };
 
+// What one action did to the session it was played on.
+enum class ReplayStep {
+    Played,   // a number, a "Reset" or a start balance now stands
+    Undone,   // an undo took the last standing action back
+    Skipped,  // it could not be played and changed nothing
+};
+
+// Plays one recorded action through GameSession's own operations, as
+// replayEvening() plays each.
+ReplayStep replayAction(GameSession& session, const JournalAction& action);
+
 // Plays the actions through GameSession's own operations, starting with
 // startUp(startBalance). Any content is safe: what cannot be played is
 // skipped and counted.

@@ -88,11 +88,11 @@ std::vector<EveningRows::Listed> EveningRows::listed() const
     return listed;
 }
 
-std::vector<JournalAction> EveningRows::actions(std::int64_t evening) const
+std::vector<JournalAction> EveningRows::actions(std::int64_t evening, std::int64_t fromSeq) const
 {
     std::vector<JournalAction> actions;
-    SqliteStatement select(db_, "SELECT code, at, text FROM actions WHERE evening = ? ORDER BY seq");
-    select.bind(1, evening);
+    SqliteStatement select(db_, "SELECT code, at, text FROM actions WHERE evening = ? AND seq >= ? ORDER BY seq");
+    select.bind(1, evening).bind(2, fromSeq);
     while (select.step()) {
         actions.push_back(ActionCode::decode(select.integer(0), select.integer(1), select.text(2)));
     }

@@ -32,7 +32,8 @@ public:
     };
     // Every evening, newest first, in one query.
     std::vector<Listed> listed() const;
-    std::vector<JournalAction> actions(std::int64_t evening) const;
+    // Its actions in order, from seq `fromSeq` on.
+    std::vector<JournalAction> actions(std::int64_t evening, std::int64_t fromSeq = 0) const;
     // The seq the next action of the evening gets.
     std::int64_t nextSeq(std::int64_t evening) const;
 

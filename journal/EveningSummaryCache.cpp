@@ -19,16 +19,41 @@ EveningSummaryCache::Stamp EveningSummaryCache::stampOf(const EveningInfo& info,
 }
 
 const EveningSummaryCache::Replayed& EveningSummaryCache::of(const EveningInfo& info, std::int64_t nextSeq,
-                                                             const Replay& replay)
+                                                             const Replay& replay, const PlayOn& playOn)
 {
     const Stamp stamp = stampOf(info, nextSeq);
     const auto found = kept_.find(info.id);
     if (found != kept_.end() && found->second.stamp == stamp) {
         return found->second.replayed;
     }
+    if (playOn && needsNextSeq(info)) {
+        std::unique_ptr<PlayedEvening> played;
+        std::int64_t fromSeq = 0;
+        if (found != kept_.end() && found->second.played) {
+            // Only actions came since: the same evening, with a later next seq.
+            Stamp before = found->second.stamp;
+            before.nextSeq = stamp.nextSeq;
+            if (before == stamp && found->second.stamp.nextSeq <= stamp.nextSeq) {
+                played = std::move(found->second.played);
+                fromSeq = found->second.stamp.nextSeq;
+            }
+        }
+        if (!played) {
+            played = std::make_unique<PlayedEvening>(info.startBalance, info.limits);
+        }
+        // Kept only once played through: a reading that fails plays it
+        // from the start next time.
+        if (found != kept_.end()) {
+            kept_.erase(found);
+        }
+        playOn(info, fromSeq, *played);
+        Kept& kept = kept_[info.id];
+        kept = {stamp, {played->figures(), played->skipped()}, std::move(played)};
+        return kept.replayed;
+    }
     Replayed replayed = replay(info);
     Kept& kept = kept_[info.id];
-    kept = {stamp, std::move(replayed)};
+    kept = {stamp, std::move(replayed), nullptr};
     return kept.replayed;
 }
 

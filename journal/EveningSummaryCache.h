@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "PlayedEvening.h"
 #include "stats/EveningFigures.h"
 #include "stats/EveningLimits.h"
 
@@ -30,6 +32,10 @@ struct EveningInfo;
 // so its next seq is not needed (needsNextSeq()): looking it up for every
 // evening of years would cost more than the rest of the list.
 //
+// A running evening is kept played (PlayedEvening) when of() is given a way
+// to play on: the actions recorded since the last reading are played on it,
+// so that following it after each action costs the same at any length.
+//
 // Kept rather than read on another thread: the journal is one SQLite
 // connection on the window's thread, a second one would be a second user
 // of the file, and after the first reading there is next to nothing left
@@ -41,13 +47,19 @@ public:
         std::size_t skippedActions = 0;
     };
     using Replay = std::function<Replayed(const EveningInfo&)>;
+    // Plays the actions of a running evening from seq `fromSeq` on, in
+    // order, on `played`.
+    using PlayOn = std::function<void(const EveningInfo&, std::int64_t fromSeq, PlayedEvening& played)>;
 
     // Whether of() needs the next seq of this evening; when not, any value
     // will do.
     static bool needsNextSeq(const EveningInfo& info);
     // The figures of `info`, which has `nextSeq` as its next seq: those
-    // kept, or `replay`'s, kept from now on.
-    const Replayed& of(const EveningInfo& info, std::int64_t nextSeq, const Replay& replay);
+    // kept, or `replay`'s, kept from now on. With `playOn`, a running
+    // evening is played with it instead: on the evening kept played when
+    // only actions came since, from its first action otherwise.
+    const Replayed& of(const EveningInfo& info, std::int64_t nextSeq, const Replay& replay,
+                       const PlayOn& playOn = {});
     // Whether of() would give `info`'s figures without a replay.
     bool has(const EveningInfo& info, std::int64_t nextSeq) const;
     // Drops every evening but these (the others were deleted).
@@ -69,6 +81,7 @@ private:
     struct Kept {
         Stamp stamp;
         Replayed replayed;
+        std::unique_ptr<PlayedEvening> played;  // a running evening's, for playing on
     };
     static Stamp stampOf(const EveningInfo& info, std::int64_t nextSeq);
 

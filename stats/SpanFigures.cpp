@@ -83,9 +83,18 @@ bool SpanFigures::contains(Chance chance, Number n)
 
 SpanFigures SpanFigures::of(std::span<const Number> all, std::size_t span)
 {
+    // The roulette numbers of the span, and at least the last 37 of them
+    // for "Favoriten": taken from the end, so that the figures of the last
+    // numbers of a long evening cost no pass over all of it.
+    const std::size_t wanted = span == WholeEvening ? all.size() : std::max<std::size_t>(span, WheelNumbers);
     std::vector<Number> numbers;
-    numbers.reserve(all.size());
-    std::copy_if(all.begin(), all.end(), std::back_inserter(numbers), [](Number n) { return isWheelNumber(n); });
+    numbers.reserve(std::min(all.size(), wanted));
+    for (auto it = all.rbegin(); it != all.rend() && numbers.size() < wanted; ++it) {
+        if (isWheelNumber(*it)) {
+            numbers.push_back(*it);
+        }
+    }
+    std::reverse(numbers.begin(), numbers.end());
     SpanFigures f;
     f.span = span;
     const std::span<const Number> whole(numbers);

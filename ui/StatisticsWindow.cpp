@@ -99,15 +99,44 @@ void StatisticsWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     history_->forget();
+    followed_ = false;
 }
 
 void StatisticsWindow::refresh(const EveningStatistics& evening)
 {
     history_->refresh(evening);
-    if (numbers_ != evening.numbers()) {
-        numbers_ = evening.numbers();
+    if (followNumbers(evening.numbers())) {
         computeFigures();
     }
+}
+
+bool StatisticsWindow::followNumbers(const std::vector<Number>& numbers)
+{
+    if (!followed_) {
+        // Everything anew, once.
+        followed_ = true;
+        if (numbers_ == numbers) {
+            return false;
+        }
+        numbers_ = numbers;
+        ++takenBack_;
+        return true;
+    }
+    // Called after every change: the numbers that stand are those up to
+    // the last one that is the same, the others were taken back.
+    std::size_t kept = std::min(numbers_.size(), numbers.size());
+    while (kept > 0 && numbers_[kept - 1] != numbers[kept - 1]) {
+        --kept;
+    }
+    if (kept == numbers_.size() && kept == numbers.size()) {
+        return false;
+    }
+    if (kept < numbers_.size()) {
+        numbers_.resize(kept);
+        ++takenBack_;
+    }
+    numbers_.insert(numbers_.end(), numbers.begin() + static_cast<std::ptrdiff_t>(kept), numbers.end());
+    return true;
 }
 
 void StatisticsWindow::computeFigures()
@@ -115,18 +144,35 @@ void StatisticsWindow::computeFigures()
     const std::size_t chosen = span();
     if (chosen != SpanFigures::WholeEvening || numbers_.size() <= ShownAtOnce) {
         pending_ = 0;
+        stale_ = false;
         showFigures(SpanFigures::of(numbers_, chosen));
         return;
     }
     if (worker_ == nullptr) {
         worker_ = new FiguresWorker(this);
         connect(worker_, &FiguresWorker::ready, this, [this](std::uint64_t request, const SpanFigures& figures) {
-            if (request == pending_) {
-                pending_ = 0;
+            if (request != pending_) {
+                return;  // asked for before another span was chosen
+            }
+            pending_ = 0;
+            // Figures of numbers since taken back are not shown; those of
+            // fewer numbers than now are, as the span line says.
+            if (pendingTakenBack_ == takenBack_) {
                 showFigures(figures);
+            }
+            if (stale_) {
+                computeFigures();
             }
         });
     }
+    if (pending_ != 0) {
+        // One computation at a time: these numbers go with the next one.
+        stale_ = true;
+        showSpanLine();
+        return;
+    }
+    stale_ = false;
+    pendingTakenBack_ = takenBack_;
     pending_ = worker_->request(numbers_, chosen);
     showSpanLine();
 }
@@ -147,7 +193,7 @@ void StatisticsWindow::showSpanLine()
     QString line = QStringLiteral("%1 von %2").arg(GermanText::whole(static_cast<std::int64_t>(shownCoups_)),
                                                    GermanText::counted(static_cast<std::int64_t>(numbers_.size()),
                                                                        QStringLiteral("Coup"), QStringLiteral("Coups")));
-    if (pending_ != 0) {
+    if (!figuresCurrent()) {
         line += QStringLiteral(" – wird berechnet …");
     }
     spanLine_->setText(line);

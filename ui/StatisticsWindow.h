@@ -31,7 +31,15 @@ class HistoryTab;
 // The figures of the last 37, 74 or 111 numbers cost little and are shown
 // at once. Those of a long whole evening are computed on a thread of their
 // own (FiguresWorker), so that typing never waits for them; until they
-// come, the pages show the figures before, and the span line says so.
+// come, the pages show the figures before, and the span line says so. One
+// computation at a time: the coups typed while it runs are taken together
+// into the next one, so that the numbers are handed over once per
+// computation, not once per coup.
+//
+// The window keeps its own copy of the evening's numbers in step with
+// refresh() by the numbers added or taken back: a coup costs the same
+// however long the evening. Hidden, it stops following them, and takes all
+// of them again when it is refreshed next.
 class StatisticsWindow : public QWidget {
     Q_OBJECT
 
@@ -52,12 +60,14 @@ public:
     // The span chosen: one of Spans.
     std::size_t span() const;
     // The figures shown are those of the numbers of the last refresh().
-    bool figuresCurrent() const { return pending_ == 0; }
+    bool figuresCurrent() const { return pending_ == 0 && !stale_; }
 
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Brings numbers_ up to date with `numbers`; whether they changed.
+    bool followNumbers(const std::vector<Number>& numbers);
     void computeFigures();
     void showFigures(const SpanFigures& figures);
     void showSpanLine();
@@ -71,8 +81,14 @@ private:
     FiguresWorker* worker_ = nullptr;  // made when first needed
 
     std::vector<Number> numbers_;  // those of the last refresh()
+    bool followed_ = false;        // numbers_ followed every change since the window was shown
+    // Counts up whenever numbers are taken back: figures of numbers of an
+    // older count are no figures of the first numbers of these.
+    std::uint64_t takenBack_ = 0;
     std::size_t shownCoups_ = 0;   // the coups of the figures shown
     std::uint64_t pending_ = 0;    // the worker's request awaited, or 0
+    std::uint64_t pendingTakenBack_ = 0;  // takenBack_ when it was made
+    bool stale_ = false;           // numbers changed since the request awaited was made
 };
 
 }  // namespace tavolix

@@ -4,6 +4,8 @@
 #include "JournalTestSupport.h"
 #include "journal/EveningReplay.h"
 #include "journal/PermanenceExport.h"
+#include "journal/PlayedEvening.h"
+#include "stats/EveningAccount.h"
 
 namespace tavolix {
 namespace {
@@ -100,6 +102,52 @@ TEST(EveningReplay, StandingActionsLeaveOutWhatWasTakenBack)
 // The header names the start balance the first coup was played with: one
 // set before the first number (even after a "Reset"), not the default the
 // evening was opened with, nor one set later or taken back.
+// An evening played on action by action gives, after every action, the
+// figures of all its actions played again from the start: also after undos
+// that take back more coups than lie between two copies of the account,
+// after "Reset", new start balances, limits reached and taken back again,
+// and actions that cannot be played.
+TEST(PlayedEvening, GivesAfterEveryActionTheFiguresOfAReplayFromTheStart)
+{
+    std::vector<JournalAction> actions;
+    actions.push_back(JournalAction::undo());  // nothing to take back
+    std::uint32_t x = 4711;
+    for (std::size_t i = 0; i < 700; ++i) {
+        x = x * 1103515245u + 12345u;
+        actions.push_back(JournalAction::numberPlayed(static_cast<Number>((x >> 16) % 37)));
+        if (i % 53 == 52) {
+            actions.push_back(JournalAction::reset());
+        }
+        if (i % 97 == 96) {
+            actions.push_back(JournalAction::startBalance(i % 2 ? "1200" : "kein Saldo"));
+            actions.push_back(JournalAction::numberPlayed(40));
+        }
+        if (i == 300 || i == 520) {
+            // Back over more than one copy, and over the limits reached.
+            actions.insert(actions.end(), 170, JournalAction::undo());
+        }
+        if (i % 31 == 30) {
+            actions.push_back(JournalAction::undo());
+        }
+    }
+    const EveningLimits limits{60, 200, 450};
+    PlayedEvening played(1000, limits);
+    int limitsTakenBack = 0;
+    std::optional<LimitReason> limitBefore;
+    for (std::size_t n = 0; n < actions.size(); ++n) {
+        played.play(actions[n]);
+        const ReplayResult replayed = replayEvening(std::span(actions).first(n + 1), 1000);
+        const EveningFigures expected = EveningAccount::of(replayed.session, limits);
+        ASSERT_EQ(played.figures(), expected) << "after action " << n;
+        ASSERT_EQ(played.skipped(), replayed.skipped) << "after action " << n;
+        limitsTakenBack += limitBefore && !expected.limit ? 1 : 0;
+        limitBefore = expected.limit;
+    }
+    // The evening went through what the copies must get right.
+    EXPECT_GT(limitsTakenBack, 0);
+    EXPECT_TRUE(limitBefore.has_value());
+}
+
 TEST(PermanenceExportTest, HeaderNamesTheStartBalanceOfTheFirstCoup)
 {
     using A = JournalAction;

@@ -97,6 +97,36 @@ TEST(EveningSummaryCache, ForgetsDeletedEvenings)
     EXPECT_EQ(counting.calls, 3 + 2);
 }
 
+// A running evening is played on from the actions that came since it was
+// last read, and from its first action when anything else changed.
+TEST(EveningSummaryCache, PlaysARunningEveningOnFromTheActionsThatCame)
+{
+    EveningSummaryCache cache;
+    CountingReplay counting;
+    std::vector<std::int64_t> playedFrom;
+    const EveningSummaryCache::PlayOn playOn = [&playedFrom](const EveningInfo&, std::int64_t fromSeq,
+                                                              PlayedEvening& played) {
+        playedFrom.push_back(fromSeq);
+        played.play(JournalAction::numberPlayed(5));
+    };
+    EveningInfo info = ended(7);
+    info.endedAtMs.reset();
+    EXPECT_EQ(cache.of(info, 300, counting.replay(), playOn).figures.coups, 1u);
+    EXPECT_EQ(cache.of(info, 300, counting.replay(), playOn).figures.coups, 1u);
+    EXPECT_EQ(cache.of(info, 302, counting.replay(), playOn).figures.coups, 2u);
+    info.limits.coupLimit = 9;
+    EXPECT_EQ(cache.of(info, 302, counting.replay(), playOn).figures.coups, 1u);
+    EXPECT_EQ(cache.of(info, 303, counting.replay(), playOn).figures.coups, 2u);
+    EXPECT_EQ(playedFrom, (std::vector<std::int64_t>{0, 300, 0, 302}));
+    EXPECT_EQ(counting.calls, 0);
+    // Ended, it is replayed once and kept as any ended evening.
+    info.endedAtMs = 5000;
+    EXPECT_EQ(cache.of(info, 303, counting.replay(), playOn).figures.coups, 7u);
+    EXPECT_EQ(cache.of(info, 303, counting.replay(), playOn).figures.coups, 7u);
+    EXPECT_EQ(counting.calls, 1);
+    EXPECT_EQ(playedFrom.size(), 4u);
+}
+
 class KeptSummariesTest : public test::TempFolderTest {
 protected:
     // The list as a journal that has kept nothing reads it.
@@ -160,6 +190,34 @@ TEST_F(KeptSummariesTest, TheListFollowsEveryChangeOfTheJournal)
     expectAsFresh(journal.list());
     ASSERT_TRUE(journal.summary(first));
     EXPECT_EQ(journal.summary(first)->figures, freshList().at(1).figures);
+}
+
+// A running evening read after every action, its figures played on from
+// what came since, reads as a journal that kept nothing reads it: through
+// undos, "Reset", new start balances and new limits.
+TEST_F(KeptSummariesTest, ARunningEveningReadAfterEveryActionReadsAsFresh)
+{
+    EveningJournal::Opened opened = EveningJournal::open(folder());
+    ASSERT_TRUE(opened.journal) << opened.error;
+    EveningJournal& journal = *opened.journal;
+    const std::int64_t running = journal.begin(1000, EveningLimits{80, std::nullopt, 250}, 100);
+    const std::vector<JournalAction> actions = test::mixedEvening(260);
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        journal.append(running, actions[i]);
+        if (i == 150) {
+            journal.setLimits(running, EveningLimits{std::nullopt, 30, std::nullopt});
+        }
+        if (i % 3 == 0 || i + 1 == actions.size()) {
+            SCOPED_TRACE(i);
+            const std::optional<EveningSummary> summary = journal.summary(running);
+            ASSERT_TRUE(summary);
+            const std::vector<EveningSummary> fresh = freshList();
+            ASSERT_EQ(fresh.size(), 1u);
+            ASSERT_EQ(summary->figures, fresh[0].figures);
+            ASSERT_EQ(summary->skippedActions, fresh[0].skippedActions);
+        }
+    }
+    expectAsFresh(journal.list());
 }
 
 // With a replay budget the newest evenings are played until it is spent;

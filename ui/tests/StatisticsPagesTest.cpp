@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -216,6 +217,84 @@ private Q_SLOTS:
         check();
         WindowProbe::child<QAction>(form_.get(), "LetzteEingabezuruecknehmen1")->trigger();
         numbers.pop_back();
+        check();
+    }
+
+    // The whole evening's figures come from the worker, one computation at
+    // a time, while the window follows the numbers by those added or taken
+    // back: through coups typed while it computes, undos, "Reset", an undo
+    // of the "Reset" and the window hidden and shown again, the figures
+    // that stand are those of every number that stands.
+    void wholeEveningFollowsCoupsUndoAndResetWhileComputing()
+    {
+        StatisticsWindow* statistics = openStatistics();
+        std::vector<Number> numbers = evening(150, 99);
+        for (const Number n : numbers) {
+            WindowProbe::typeAndEnter(QString::number(n));
+        }
+        span(statistics)->setCurrentIndex(3);
+        auto* undo = WindowProbe::child<QAction>(form_.get(), "LetzteEingabezuruecknehmen1");
+        auto* reset = WindowProbe::child<QPushButton>(form_.get(), "Button4");
+        std::mt19937 wheel(5);
+        std::uniform_int_distribution<Number> number(0, HighestNumber);
+        const auto type = [&](int coups) {
+            for (int i = 0; i < coups; ++i) {
+                numbers.push_back(number(wheel));
+                WindowProbe::typeAndEnter(QString::number(numbers.back()));
+            }
+        };
+        const auto takeBack = [&](int coups) {
+            for (int i = 0; i < coups; ++i) {
+                undo->trigger();
+                numbers.pop_back();
+            }
+        };
+        const auto check = [&] {
+            QTRY_VERIFY(statistics->figuresCurrent());
+            const SpanFigures f = SpanFigures::of(numbers, SpanFigures::WholeEvening);
+            QCOMPARE(WindowProbe::text(statistics, "SpanCoups"),
+                     QStringLiteral("%1 von %1 Coups").arg(numbers.size()));
+            const auto* counts = WindowProbe::child<QTableWidget>(statistics, "NumberCounts");
+            const auto* gaps = WindowProbe::child<QTableWidget>(statistics, "Gaps");
+            for (int row = 0; row < WheelNumbers; ++row) {
+                const auto n = static_cast<std::size_t>(counts->item(row, 0)->text().toInt());
+                QCOMPARE(counts->item(row, 1)->text().toULongLong(), f.counts[n]);
+                const auto m = static_cast<std::size_t>(gaps->item(row, 0)->text().toInt());
+                QCOMPARE(gaps->item(row, 1)->text(),
+                         f.gaps[m] ? QString::number(*f.gaps[m]) : QStringLiteral("nicht gekommen"));
+            }
+            QVERIFY(WindowProbe::text(statistics, "Distinct")
+                        .contains(QStringLiteral("%1 in %2 Coups").arg(f.distinct.value).arg(f.coups)));
+        };
+        type(3);
+        takeBack(2);
+        QTest::mouseClick(reset, Qt::LeftButton);
+        type(2);
+        takeBack(2);
+        undo->trigger();  // the "Reset": no number goes
+        type(1);
+        check();
+
+        takeBack(3);
+        type(2);
+        check();
+
+        // Hidden, the window sees none of it: here the two numbers it showed
+        // last taken back and two typed, the last the same as before.
+        statistics->hide();
+        const Number last = numbers.back();
+        const Number before = numbers[numbers.size() - 2];
+        takeBack(2);
+        for (const Number n : {static_cast<Number>((before + 1) % WheelNumbers), last}) {
+            numbers.push_back(n);
+            WindowProbe::typeAndEnter(QString::number(n));
+        }
+        type(4);
+        WindowProbe::child<QAction>(form_.get(), "Statistik1")->trigger();
+        form_->activateWindow();
+        check();
+        type(1);
+        takeBack(2);
         check();
     }
 
