@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScreen>
 #include <QWidget>
 
 #include "BesidePlacement.h"
@@ -52,7 +53,10 @@ bool QuestionPlacement::fit(QWidget* window)
             }
         }
     }
-    if (std::none_of(inTheWay.begin(), inTheWay.end(), [&](const QRect& r) { return r.intersects(frame); })) {
+    const QScreen* screen = owner->screen();
+    const bool onTheScreen = screen == nullptr || screen->availableGeometry().contains(frame);
+    if (onTheScreen
+        && std::none_of(inTheWay.begin(), inTheWay.end(), [&](const QRect& r) { return r.intersects(frame); })) {
         return false;
     }
     BesidePlacement::place(window, owner);
@@ -61,7 +65,9 @@ bool QuestionPlacement::fit(QWidget* window)
 
 bool QuestionPlacement::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    // Once the window has been shown: a dialog sizes itself and takes its
+    // place over its parent only then (QDialog::showEvent()).
+    if (event->type() == QEvent::ShowToParent && watched->isWidgetType()) {
         fit(static_cast<QWidget*>(watched));
     }
     return QObject::eventFilter(watched, event);
