@@ -118,6 +118,9 @@ SimulationWindow::SimulationWindow(QWidget* parent)
     connect(runner_, &SimulationRunner::finished, this, &SimulationWindow::finish);
 
     setRunning(false);
+    // Narrowed beside a table where the screen is full, never below what
+    // shows a field and its caption without scrolling sideways.
+    setMinimumSize(360, 320);
     // Beside the main window (about 200 pixels wide) on a screen 1280
     // pixels wide, with room for the legends and the figures.
     resize(1040, 760);
