@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "TForm1.h"
+
 namespace tavolix {
 
 QPoint BesidePlacement::position(const QRect& anchor, const QSize& frame, const QRect& available)
@@ -73,6 +75,16 @@ bool clear(const QRect& spot, const QRect& available, const std::vector<QRect>& 
            && std::none_of(occupied.begin(), occupied.end(), [&](const QRect& r) { return r.intersects(spot); });
 }
 
+// Moves the frame of `window` to `at`. A window made but never framed yet
+// (a dialog as it is being shown for the first time) is moved by its client
+// area, which stands `frame` further in once the window manager frames it.
+void moveFrame(QWidget* window, const QPoint& at, const QMargins& frame)
+{
+    const bool framed = window->frameGeometry() != window->geometry();
+    window->move(window->testAttribute(Qt::WA_WState_Created) && !framed ? at + QPoint(frame.left(), frame.top())
+                                                                          : at);
+}
+
 }  // namespace
 
 QRect BesidePlacement::narrowed(const QRect& anchor, const QSize& frame, const QSize& smallest, const QRect& available,
@@ -92,6 +104,45 @@ QRect BesidePlacement::narrowed(const QRect& anchor, const QSize& frame, const Q
         }
     }
     return best;
+}
+
+const QWidget* BesidePlacement::tableOf(const QWidget* window)
+{
+    for (const QWidget* w = window; w != nullptr; w = w->parentWidget()) {
+        if (const auto* table = qobject_cast<const TForm1*>(w->window())) {
+            return table;
+        }
+        w = w->window();
+    }
+    return nullptr;
+}
+
+std::vector<QRect> BesidePlacement::otherTablesWindows(const QWidget* table, const QWidget* except)
+{
+    std::vector<QRect> frames;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == except || !other->isVisible() || other->isMinimized()) {
+            continue;
+        }
+        const QWidget* owner = tableOf(other);
+        if (owner != nullptr && owner != table) {
+            frames.push_back(other->frameGeometry());
+        }
+    }
+    return frames;
+}
+
+std::vector<QRect> BesidePlacement::keptInSight()
+{
+    std::vector<QRect> places;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        const auto* table = qobject_cast<const TForm1*>(other);
+        if (table != nullptr && table->isVisible() && !table->isMinimized()) {
+            const std::vector<QRect> own = table->keptInSight();
+            places.insert(places.end(), own.begin(), own.end());
+        }
+    }
+    return places;
 }
 
 void BesidePlacement::place(QWidget* window, const QWidget* mainWindow)
@@ -119,19 +170,42 @@ void BesidePlacement::place(QWidget* window, const QWidget* mainWindow)
             occupied.push_back(other->frameGeometry());
         }
     }
-    const QPoint at = position(mainWindow->frameGeometry(), client.grownBy(frame), available, occupied);
-    if (!clear(QRect(at, client.grownBy(frame)), available, occupied)) {
-        // No room for the whole window: narrower beside the main window
-        // rather than over a table.
-        const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize()).grownBy(frame);
-        const QRect spot = narrowed(mainWindow->frameGeometry(), client.grownBy(frame), smallest, available, occupied);
+    const QRect anchor = mainWindow->frameGeometry();
+    // A window laid out by hand (the designed dialogs) keeps its size.
+    const QSize smallest =
+        (window->layout() != nullptr ? window->minimumSizeHint().expandedTo(window->minimumSize()) : client)
+            .grownBy(frame);
+    // Clear of every other window of the program; where the screen has no
+    // room for that, clear of the windows of every other table; else of
+    // every table's main window; else clear of the main window and of every
+    // table's entry row and balance, which the player must see while
+    // playing. Each whole where it fits, else narrowed beside the
+    // main window.
+    std::vector<QRect> tables = otherTablesWindows(tableOf(mainWindow), window);
+    tables.push_back(anchor);
+    std::vector<QRect> mainWindows;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && qobject_cast<const TForm1*>(other) != nullptr && other->isVisible()) {
+            mainWindows.push_back(other->frameGeometry());
+        }
+    }
+    mainWindows.push_back(anchor);
+    std::vector<QRect> inSight = keptInSight();
+    inSight.push_back(anchor);
+    for (const std::vector<QRect>* avoided : {&occupied, &tables, &mainWindows, &inSight}) {
+        const QPoint at = position(anchor, client.grownBy(frame), available, *avoided);
+        if (clear(QRect(at, client.grownBy(frame)), available, *avoided)) {
+            moveFrame(window, at, frame);
+            return;
+        }
+        const QRect spot = narrowed(anchor, client.grownBy(frame), smallest, available, *avoided);
         if (!spot.isEmpty()) {
             window->resize(spot.size().shrunkBy(frame));
-            window->move(spot.topLeft());
+            moveFrame(window, spot.topLeft(), frame);
             return;
         }
     }
-    window->move(at);
+    moveFrame(window, position(anchor, client.grownBy(frame), available), frame);
 }
 
 }  // namespace tavolix

@@ -41,9 +41,20 @@ public:
     // Moves `window`, a top-level window not yet placed, beside `mainWindow`
     // on the main window's screen, clear of the program's other visible
     // windows where it can, narrowed down to its minimum size where that
-    // makes it fit beside; a window larger than the screen's free area is
-    // made to fit it first.
+    // makes it fit beside; where neither is possible, clear of the other
+    // tables' windows, else of every table's main window, and else at least
+    // clear of the main window and of every table's entry row and balance. A window larger than the screen's free
+    // area is made to fit it first.
     static void place(QWidget* window, const QWidget* mainWindow);
+
+    // The table whose window `window` is or belongs to (its statistics, its
+    // questions); null for the windows all tables share.
+    static const QWidget* tableOf(const QWidget* window);
+    // The frames of the visible windows of every table but `table`, but
+    // `except`.
+    static std::vector<QRect> otherTablesWindows(const QWidget* table, const QWidget* except = nullptr);
+    // Where on the screen the tables' entry rows and balances stand.
+    static std::vector<QRect> keptInSight();
 };
 
 }  // namespace tavolix

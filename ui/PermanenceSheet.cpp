@@ -24,7 +24,7 @@ namespace tavolix {
 namespace {
 
 constexpr double MarginMm = 15;
-constexpr int Blocks = 3;      // columns of coups across the page
+constexpr int Blocks = 3;      // columns of coups across the page, fewer where the figures need it
 constexpr double GapMm = 5;    // between them
 constexpr double RowFactor = 1.45;  // row height / font height
 
@@ -85,6 +85,17 @@ QFont sheetFont(double points, bool bold = false, bool italic = false)
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+// The widest of `texts` in `font` on `device`.
+double widest(const QFont& font, QPaintDevice* device, const QStringList& texts)
+{
+    const QFontMetricsF metrics(font, device);
+    double width = 0;
+    for (const QString& text : texts) {
+        width = std::max(width, metrics.horizontalAdvance(text));
+    }
+    return width;
 }
 
 }  // namespace
@@ -155,8 +166,8 @@ std::vector<PermanenceSheet::Line> PermanenceSheet::lines() const
     return lines;
 }
 
-void PermanenceSheet::paintCoup(QPainter& painter, const QRectF& cell, const EveningSheet::Coup& coup,
-                                int index) const
+void PermanenceSheet::paintCoup(QPainter& painter, const QRectF& cell, const Columns& columns,
+                                const EveningSheet::Coup& coup, int index) const
 {
     const GameSession::Coup& played = coup.played;
     const QString texts[] = {GermanText::whole(index),       QString::number(played.number),
@@ -165,8 +176,7 @@ void PermanenceSheet::paintCoup(QPainter& painter, const QRectF& cell, const Eve
     const QFont plain = painter.font();
     for (std::size_t f = 0; f < std::size(Fields); ++f) {
         const Field& field = Fields[f];
-        const QRectF place(cell.left() + field.from * cell.width(), cell.top(), (field.to - field.from) * cell.width(),
-                           cell.height());
+        const QRectF place(cell.left() + columns.fields[f].left, cell.top(), columns.fields[f].width, cell.height());
         const bool number = f == 1;
         if (number) {
             QFont bold = plain;
@@ -181,6 +191,76 @@ void PermanenceSheet::paintCoup(QPainter& painter, const QRectF& cell, const Eve
             painter.setPen(Appearance::Black);
         }
     }
+}
+
+PermanenceSheet::Columns PermanenceSheet::columns(QPaintDevice* device, const QFont& head, const QFont& body,
+                                                  double width, double gap) const
+{
+    // The widest text of each field: its title, and the longest of its
+    // values (the figures are as wide as their digits, dots and sign).
+    std::int64_t least[3] = {0, 0, 0};
+    std::int64_t most[3] = {0, 0, 0};
+    for (const EveningSheet::Coup& coup : sheet_.coups) {
+        const std::int64_t values[3] = {coup.played.stake, coup.played.win, coup.played.balance};
+        for (int i = 0; i < 3; ++i) {
+            least[i] = std::min(least[i], values[i]);
+            most[i] = std::max(most[i], values[i]);
+        }
+    }
+    QFont bold = body;
+    bold.setBold(true);
+    QStringList numbers;
+    QStringList chances;
+    for (Number n = 0; n <= HighestNumber; ++n) {
+        numbers << QString::number(n);
+        chances << chanceMarks(n);
+    }
+    const auto figures = [&](int i) { return QStringList{GermanText::whole(least[i]), GermanText::whole(most[i])}; };
+    const double needed[std::size(Fields)] = {
+        widest(body, device, {GermanText::whole(static_cast<std::int64_t>(sheet_.coups.size()))}),
+        widest(bold, device, numbers), widest(body, device, chances), widest(body, device, figures(0)),
+        widest(body, device, figures(1)), widest(body, device, figures(2))};
+
+    Columns columns;
+    for (int blocks = Blocks; blocks >= 1; --blocks) {
+        columns.blocks = blocks;
+        columns.blockWidth = (width - (blocks - 1) * gap) / blocks;
+        // As designed while every text fits its share of the block.
+        bool designedFits = true;
+        double total = 0;
+        for (std::size_t f = 0; f < std::size(Fields); ++f) {
+            const double title = widest(head, device, {QString::fromLatin1(Fields[f].title)});
+            const double share = (Fields[f].to - Fields[f].from) * columns.blockWidth;
+            const double text = std::max(needed[f], title);
+            designedFits = designedFits && text <= share;
+            total += text;
+        }
+        if (designedFits) {
+            for (std::size_t f = 0; f < std::size(Fields); ++f) {
+                columns.fields[f] = {Fields[f].from * columns.blockWidth,
+                                     (Fields[f].to - Fields[f].from) * columns.blockWidth};
+            }
+            return columns;
+        }
+        // Else each field as wide as its widest text, with a space before
+        // it, and what is left over shared out as designed.
+        const double space = QFontMetricsF(body, device).horizontalAdvance(QStringLiteral("00"));
+        const double spare = columns.blockWidth - total - space * static_cast<double>(std::size(Fields) - 1);
+        if (spare >= 0 || blocks == 1) {
+            double left = 0;
+            for (std::size_t f = 0; f < std::size(Fields); ++f) {
+                const double title = widest(head, device, {QString::fromLatin1(Fields[f].title)});
+                const double fieldWidth = std::max(needed[f], title) + std::max(spare, 0.0) * (Fields[f].to - Fields[f].from);
+                if (f > 0) {
+                    left += space;
+                }
+                columns.fields[f] = {left, fieldWidth};
+                left += fieldWidth;
+            }
+            return columns;
+        }
+    }
+    return columns;
 }
 
 bool PermanenceSheet::print(QPagedPaintDevice& device) const
@@ -211,10 +291,12 @@ bool PermanenceSheet::print(QPagedPaintDevice& device) const
     const double bodyTop = titleHeight + 2 * headerLine + 3 * mm + row;  // with the columns' titles
     const double footerTop = height - 2 * headerLine;
     const int rows = std::max(1, static_cast<int>((footerTop - 2 * mm - bodyTop) / row));
-    const double blockWidth = (width - (Blocks - 1) * GapMm * mm) / Blocks;
+    const Columns columns = this->columns(&device, headFont, bodyFont, width, GapMm * mm);
+    const int blocks = columns.blocks;
+    const double blockWidth = columns.blockWidth;
 
     const std::vector<Line> lines = this->lines();
-    const std::size_t perPage = static_cast<std::size_t>(rows) * Blocks;
+    const std::size_t perPage = static_cast<std::size_t>(rows) * static_cast<std::size_t>(blocks);
     const int pages = std::max(1, static_cast<int>((lines.size() + perPage - 1) / perPage));
 
     for (int page = 0; page < pages; ++page) {
@@ -232,17 +314,17 @@ bool PermanenceSheet::print(QPagedPaintDevice& device) const
         painter.drawLine(QPointF(0, bodyTop - row - 1.5 * mm), QPointF(width, bodyTop - row - 1.5 * mm));
 
         const std::size_t first = static_cast<std::size_t>(page) * perPage;
-        for (int block = 0; block < Blocks; ++block) {
+        for (int block = 0; block < blocks; ++block) {
             const double left = block * (blockWidth + GapMm * mm);
             const std::size_t from = first + static_cast<std::size_t>(block) * static_cast<std::size_t>(rows);
             if (from >= lines.size() && !(page == 0 && block == 0)) {
                 break;
             }
             painter.setFont(headFont);
-            for (const Field& field : Fields) {
-                painter.drawText(QRectF(left + field.from * blockWidth, bodyTop - row, (field.to - field.from) * blockWidth, row),
-                                 Qt::AlignVCenter | (field.right ? Qt::AlignRight : Qt::AlignLeft),
-                                 QString::fromLatin1(field.title));
+            for (std::size_t f = 0; f < std::size(Fields); ++f) {
+                painter.drawText(QRectF(left + columns.fields[f].left, bodyTop - row, columns.fields[f].width, row),
+                                 Qt::AlignVCenter | (Fields[f].right ? Qt::AlignRight : Qt::AlignLeft),
+                                 QString::fromLatin1(Fields[f].title));
             }
             painter.setFont(bodyFont);
             if (lines.empty()) {
@@ -253,7 +335,7 @@ bool PermanenceSheet::print(QPagedPaintDevice& device) const
                 const Line& line = lines[from + static_cast<std::size_t>(r)];
                 const QRectF cell(left, bodyTop + r * row, blockWidth, row);
                 if (line.coup > 0) {
-                    paintCoup(painter, cell, sheet_.coups[static_cast<std::size_t>(line.coup - 1)], line.coup);
+                    paintCoup(painter, cell, columns, sheet_.coups[static_cast<std::size_t>(line.coup - 1)], line.coup);
                 } else {
                     painter.setFont(markFont);
                     painter.fillRect(cell, QColor(235, 235, 235));

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+
 #include <QString>
 #include <QStringList>
 
 #include "journal/EveningSheet.h"
 
+class QFont;
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 class QRectF;
 
@@ -42,8 +46,23 @@ private:
         int coup = 0;  // from 1; 0 for a line that marks a reset or start balance
         QString mark;
     };
+    // The blocks of coups across the page and where each field of a coup
+    // stands in its block: as designed while every text fits its share,
+    // else each field as wide as its widest text, in as many blocks as
+    // then fit.
+    struct Columns {
+        struct Field {
+            double left = 0;
+            double width = 0;
+        };
+        int blocks = 1;
+        double blockWidth = 0;
+        std::array<Field, 6> fields{};
+    };
+    Columns columns(QPaintDevice* device, const QFont& head, const QFont& body, double width, double gap) const;
     std::vector<Line> lines() const;
-    void paintCoup(QPainter& painter, const QRectF& cell, const EveningSheet::Coup& coup, int index) const;
+    void paintCoup(QPainter& painter, const QRectF& cell, const Columns& columns, const EveningSheet::Coup& coup,
+                   int index) const;
 
     EveningSheet sheet_;
 };

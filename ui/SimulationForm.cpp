@@ -56,6 +56,46 @@ int boxValue(const std::optional<std::int64_t>& limit)
     return limit ? static_cast<int>(std::clamp<std::int64_t>(*limit, 0, INT_MAX)) : 0;
 }
 
+// `text` with places to break the line in every word too long for a
+// narrow column (a file name such as "wiesbaden_tisch_5_april_2024.txt"):
+// after its underscores, hyphens, dots and slashes, and at least every 16
+// characters. A label wraps only between words and would cut such a name
+// off at its edge. Shorter words stay as they are.
+QString wrappable(const QString& text)
+{
+    constexpr qsizetype LongestWord = 24;
+    constexpr qsizetype LongestPiece = 16;
+    const QChar breakHere(0x200B);  // zero width space
+    QString wrapped;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype to = from;
+        while (to < text.size() && !text[to].isSpace()) {
+            ++to;
+        }
+        const QStringView word = QStringView(text).sliced(from, to - from);
+        if (word.size() <= LongestWord) {
+            wrapped += word;
+        } else {
+            qsizetype piece = 0;
+            for (qsizetype i = 0; i < word.size(); ++i) {
+                wrapped += word[i];
+                ++piece;
+                const bool last = i + 1 == word.size();
+                if (!last && (piece >= LongestPiece || QStringView(u"_-./\\").contains(word[i]))) {
+                    wrapped += breakHere;
+                    piece = 0;
+                }
+            }
+        }
+        for (; to < text.size() && text[to].isSpace(); ++to) {
+            wrapped += text[to];
+        }
+        from = to;
+    }
+    return wrapped;
+}
+
 QPushButton* sideButton(const QString& text, const QString& name)
 {
     auto* button = new QPushButton(text);
@@ -96,6 +136,13 @@ SimulationForm::SimulationForm(QWidget* window)
     fileWarnings_->setWordWrap(true);
     fileWarnings_->setTextFormat(Qt::PlainText);
     fileWarnings_->hide();
+    // The names and warnings wrap at the width the other fields give the
+    // column: however long they are, they never widen the window.
+    for (QLabel* label : {filesLabel_, fileWarnings_}) {
+        QSizePolicy policy = label->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        label->setSizePolicy(policy);
+    }
     reader_ = new ChosenFilesReader(this);
     eveningLength_ = spinBox(QStringLiteral("EveningLength"), 0, 100'000'000, 300);
 
@@ -106,9 +153,11 @@ SimulationForm::SimulationForm(QWidget* window)
     auto* seedRow = new QHBoxLayout;
     seedRow->addWidget(seed_, 1);
     seedRow->addWidget(newSeed_);
+    // The button first, the names under it: a row of their own, where they
+    // wrap as they must.
     auto* filesRow = new QHBoxLayout;
-    filesRow->addWidget(filesLabel_, 1);
     filesRow->addWidget(chooseFiles_);
+    filesRow->addStretch(1);
 
     layout_ = new QFormLayout;
     layout_->addRow(random_);
@@ -117,6 +166,7 @@ SimulationForm::SimulationForm(QWidget* window)
     layout_->addRow(QStringLiteral("Startwert:"), seedRow);
     layout_->addRow(filesSource_);
     layout_->addRow(QStringLiteral("Dateien:"), filesRow);
+    layout_->addRow(QString(), filesLabel_);
     layout_->addRow(QString(), fileWarnings_);
     layout_->addRow(QStringLiteral("Abendlänge (Coups):"), eveningLength_);
     layout_->addRow(QStringLiteral("Anfangssaldo:"), startBalance_);
@@ -250,7 +300,7 @@ void SimulationForm::showFiles()
             }
         }
     }
-    filesLabel_->setText(files_.isEmpty() ? QStringLiteral("keine gewählt") : names.join(QStringLiteral(", ")));
+    filesLabel_->setText(files_.isEmpty() ? QStringLiteral("keine gewählt") : wrappable(names.join(QStringLiteral(", "))));
     filesLabel_->setToolTip(files_.join(QLatin1Char('\n')));
     // A few lines at most beside the figures; all of them when the mouse
     // points at them.
@@ -260,7 +310,7 @@ void SimulationForm::showFiles()
         warnings.resize(MaxWarningLines - 1);
         warnings << QStringLiteral("… und %1 weitere Hinweise (alle beim Zeigen mit der Maus)").arg(more);
     }
-    fileWarnings_->setText(warnings.join(QLatin1Char('\n')));
+    fileWarnings_->setText(wrappable(warnings.join(QLatin1Char('\n'))));
     fileWarnings_->setVisible(!warnings.isEmpty());
 }
 

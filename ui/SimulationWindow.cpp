@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStyle>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -90,15 +93,34 @@ SimulationWindow::SimulationWindow(QWidget* parent)
     auto* charts = new QVBoxLayout;
     charts->addWidget(charts_->histogram(), 1);
     charts->addWidget(charts_->paths(), 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(charts, 1);
+    // Everything in one area that scrolls where the screen is too small for
+    // it (a laptop at 150 %): the window then fits beside the table, and
+    // the long lines of the file warnings wrap at the width they are given.
+    // Where the window is too narrow for the charts beside the inputs, they
+    // stand under them (resizeEvent()).
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("SimulationContent"));
+    left_ = left;
+    page_ = new QBoxLayout(QBoxLayout::LeftToRight, content);
+    page_->addLayout(left);
+    page_->addLayout(charts, 1);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("SimulationScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll_);
 
     runner_ = new SimulationRunner(this);
     connect(runner_, &SimulationRunner::progressed, this, &SimulationWindow::showProgress);
     connect(runner_, &SimulationRunner::finished, this, &SimulationWindow::finish);
 
     setRunning(false);
+    // Narrowed beside a table where the screen is full, never below what
+    // shows a field and its caption without scrolling sideways.
+    setMinimumSize(360, 320);
     // Beside the main window (about 200 pixels wide) on a screen 1280
     // pixels wide, with room for the legends and the figures.
     resize(1040, 760);
@@ -262,6 +284,25 @@ bool SimulationWindow::saveTo(const QString& path)
              .arg(QFileInfo(path).fileName(), QFileInfo(histogramFile).fileName(), QFileInfo(pathsFile).fileName()),
          false);
     return true;
+}
+
+void SimulationWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // Beside each other where both fit whole, with room for a scroll bar.
+    const int scrollBar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const QMargins margins = page_->contentsMargins();
+    const int besideWidth = margins.left() + left_->minimumSize().width() + page_->spacing()
+                            + charts_->histogram()->minimumWidth() + margins.right() + scrollBar;
+    const auto direction = width() >= besideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (page_->direction() != direction) {
+        page_->setDirection(direction);
+    }
+}
+
+bool SimulationWindow::chartsBeside() const
+{
+    return page_->direction() == QBoxLayout::LeftToRight;
 }
 
 void SimulationWindow::reject()

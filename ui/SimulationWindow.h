@@ -11,9 +11,12 @@
 #include "sim/SimulationRun.h"
 #include "stats/EveningLimits.h"
 
+class QBoxLayout;
 class QLabel;
+class QLayout;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 
 namespace tavolix {
 
@@ -53,6 +56,9 @@ public:
     const SimulationRun::Inputs& resultInputs() const { return resultInputs_; }
     // What the window last told the player below the inputs.
     QString message() const;
+    // Whether the charts stand beside the inputs (the window is wide enough
+    // for both) or under them.
+    bool chartsBeside() const;
 
     // "Start": checks the inputs and starts the run.
     void start();
@@ -70,6 +76,7 @@ Q_SIGNALS:
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void save();
@@ -79,6 +86,9 @@ private:
     void setRunning(bool on);
     void tell(const QString& text, bool error);
 
+    QScrollArea* scroll_ = nullptr;
+    QBoxLayout* page_ = nullptr;
+    QLayout* left_ = nullptr;
     SimulationForm* form_ = nullptr;
     QPushButton* startButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;

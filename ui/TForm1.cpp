@@ -438,6 +438,12 @@ void TForm1::backFromDialog()
     }
 }
 
+std::vector<QRect> TForm1::keptInSight() const
+{
+    const auto onScreen = [](const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); };
+    return {onScreen(edit1_).united(onScreen(widgets_->okButton())), onScreen(widgets_->onTopButton()->parentWidget())};
+}
+
 void TForm1::redraw()
 {
     undo_->setEnabled(table_.session().canUndo());

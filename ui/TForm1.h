@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QMainWindow>
 
@@ -54,6 +55,10 @@ public:
     // table's main window keeps its title. Also after the table's number
     // changed.
     void setSeveralTables(bool several);
+
+    // Where the entry row and the balance panel stand on the screen: what
+    // no other window of the program covers while the player plays.
+    std::vector<QRect> keptInSight() const;
 
     const Game& game() const { return table_.session().game(); }
     const GameSession& session() const { return table_.session(); }

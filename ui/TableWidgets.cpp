@@ -150,10 +150,15 @@ void TableWidgets::buildBoard(QWidget* client)
         board_[n] = cell;
     }
 
-    autoLabel(panel4_, QStringLiteral("Label98"), QStringLiteral("Coup:"), Appearance::boldFont(), windowText(),
-              {8, 320});
-    label99_ = fixedLabel(panel4_, QStringLiteral("Label99"), QStringLiteral("--"), Appearance::boldFont(),
-                          windowText(), {48, 320, 25, 13}, Qt::AlignCenter);
+    QLabel* caption = autoLabel(panel4_, QStringLiteral("Label98"), QStringLiteral("Coup:"), Appearance::boldFont(),
+                                windowText(), {8, 320});
+    // A long evening's count grows to both sides of its designed place,
+    // between the caption's text and the board's right column.
+    label99_ = new ValueLabel(QStringLiteral("Label99"), QStringLiteral("--"), {48, 320, 25, 13},
+                              Appearance::boldFont(), Qt::AlignHCenter, panel4_);
+    setTextColour(label99_, windowText());
+    label99_->setLeftLimit(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()) + 3);
+    label99_->setRightLimit(board_[HighestNumber]->geometry().right());
 }
 
 void TableWidgets::buildCredit(QWidget* client)
@@ -227,7 +232,7 @@ void TableWidgets::draw(const Game& game)
     }
 
     const std::optional<std::int64_t> counter = game.counterDisplay();
-    label99_->setText(counter ? number(*counter) : QStringLiteral("--"));
+    label99_->setValue(counter ? number(*counter) : QStringLiteral("--"));
 
     label30_->setValue(QString::fromStdString(game.startBalanceText()));
     label32_->setValue(number(game.betTable().stakeDisplay()));

@@ -52,7 +52,7 @@ private:
     std::array<QLabel*, BetPanel::Cells> betCells_{};
     std::array<QLabel*, WheelNumbers> board_{};
     BoardPanel* panel4_ = nullptr;
-    QLabel* label99_ = nullptr;
+    ValueLabel* label99_ = nullptr;
     ValueLabel* label30_ = nullptr;
     ValueLabel* label32_ = nullptr;
     ValueLabel* label39_ = nullptr;

@@ -11,6 +11,7 @@
 #include "EveningsWindow.h"
 #include "JournalNotices.h"
 #include "KeyboardAtTable.h"
+#include "QuestionPlacement.h"
 #include "SimulationWindow.h"
 #include "TForm1.h"
 #include "TableMessages.h"
@@ -20,6 +21,8 @@ namespace tavolix {
 
 TableWindows::TableWindows() : model_(DataDirectory::defaultFolder())
 {
+    // The tables' questions beside the table that asks.
+    new QuestionPlacement(this);
     // The check runs on a thread of its own; asking whether it has ended
     // costs a lock, so the window may ask often and tell at once.
     journalCheck_.setInterval(100);
@@ -158,6 +161,10 @@ EveningsWindow* TableWindows::evenings(TForm1* from)
     if (!evenings_) {
         evenings_ = std::make_unique<EveningsWindow>([this] { return model_.journal(); });
         connect(evenings_.get(), &EveningsWindow::continueRequested, this, &TableWindows::continueEvening);
+        // Beside the table it is first opened from, not over a table.
+        if (from != nullptr) {
+            BesidePlacement::place(evenings_.get(), from);
+        }
     }
     return evenings_.get();
 }

@@ -20,6 +20,7 @@
 #include "MainWindowFixture.h"
 #include "ModalDriver.h"
 #include "TForm1.h"
+#include "TableWidgets.h"
 #include "WindowProbe.h"
 #include "WindowSlot.h"
 
@@ -156,6 +157,49 @@ private Q_SLOTS:
             for (const char* panel : {"Panel1", "Panel4", "Panel3"}) {
                 QVERIFY2(!line.intersects(WindowProbe::child<QWidget>(client, panel)->geometry()), credit);
             }
+        }
+    }
+
+    // The coup counter of a long evening shows its whole number: wider than
+    // its designed place it grows to both sides, between the caption's text
+    // and the board's right column, in the designed bold font while that
+    // has room.
+    void coupCounterShowsLongEveningsWhole()
+    {
+        QWidget client;
+        client.resize(193, 537);
+        TableWidgets widgets(&client);
+        auto* caption = WindowProbe::child<QLabel>(&client, "Label98");
+        auto* counter = WindowProbe::child<QLabel>(&client, "Label99");
+        const int captionEnd = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
+        const int boardRight = WindowProbe::child<QLabel>(&client, "Label76")->geometry().right();
+        Game game;
+        game.startUp();
+        std::int64_t played = 0;
+        for (const std::int64_t coups : {9, 99, 12'345, 99'999, 187'630, 1'234'567}) {
+            for (; played < coups; ++played) {
+                game.playNumber(static_cast<Number>(played % 37));
+            }
+            widgets.draw(game);
+            const QString what = QString::number(coups);
+            QCOMPARE(counter->text(), QString::number(*game.counterDisplay()));
+            QCOMPARE(*game.counterDisplay(), coups);
+            const int textWidth = counter->fontMetrics().horizontalAdvance(counter->text());
+            QVERIFY2(textWidth <= counter->width(), qPrintable(what));
+            // Centred text: the room either side of it is the same to a pixel.
+            const int textLeft = counter->x() + (counter->width() - textWidth) / 2;
+            QVERIFY2(textLeft > captionEnd, qPrintable(what));
+            QVERIFY2(textLeft + textWidth - 1 <= boardRight, qPrintable(what));
+            QVERIFY2(counter->parentWidget()->rect().contains(counter->geometry()), qPrintable(what));
+            QCOMPARE(counter->y(), 320);
+            QCOMPARE(counter->height(), 13);
+            if (coups < 100) {
+                QCOMPARE(counter->geometry(), QRect(48, 320, 25, 13));  // as designed
+            }
+            if (coups <= 187'630) {
+                QCOMPARE(counter->font().pixelSize(), Appearance::boldFont().pixelSize());
+            }
+            QVERIFY(counter->font().bold());
         }
     }
 

@@ -83,6 +83,36 @@ SheetText readSheet(const QString& pdf)
     return sheet;
 }
 
+// The words of a sheet's pages as pdftotext places them, in points.
+struct SheetWord {
+    QString text;
+    QRectF box;
+};
+QList<QList<SheetWord>> sheetWords(const QString& pdf)
+{
+    QList<QList<SheetWord>> pages;
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                  {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        QTest::qFail("pdftotext -bbox failed", __FILE__, __LINE__);
+        return pages;
+    }
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("<page "))) {
+            pages.append(QList<SheetWord>());
+        }
+        const QRegularExpressionMatch m = word.match(line);
+        if (m.hasMatch() && !pages.isEmpty()) {
+            pages.last().append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                                       QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+        }
+    }
+    return pages;
+}
+
 #endif
 
 int pdfPages(const QString& path)
@@ -170,6 +200,49 @@ private Q_SLOTS:
         QCOMPARE(sheet.text.count(footer), pages);
 #endif
         QVERIFY(figures.piecesStaked > 0);
+    }
+
+    // An evening of more than 10,000 coups with six-figure balances: every
+    // coup number and figure printed whole, within the page's margins and
+    // clear of its neighbours on the line.
+    void longEveningsFiguresStandWhole()
+    {
+        std::vector<JournalAction> actions;
+        actions.push_back(JournalAction::startBalance("-1500000", 1));
+        for (int i = 0; i < 12'100; ++i) {
+            actions.push_back(JournalAction::numberPlayed(static_cast<Number>((i * 7) % 37), 1));
+        }
+        const std::int64_t id = record(actions);
+        EveningsWindow window([this] { return journal_.get(); });
+        window.show();
+        choose(window, id);
+        const QString pdf = home_->filePath(QStringLiteral("lang.pdf"));
+        QVERIFY(window.saveSheetPdf(pdf));
+        // For a look at the sheet as the player prints it.
+        QFile::remove(QStringLiteral(TAVOLIX_SCREENSHOT_DIR "/sheet-long.pdf"));
+        QFile::copy(pdf, QStringLiteral(TAVOLIX_SCREENSHOT_DIR "/sheet-long.pdf"));
+#ifndef Q_OS_WIN
+        const SheetText sheet = readSheet(pdf);
+        QCOMPARE(sheet.numbers.size(), 12'100);
+        QVERIFY(sheet.text.contains(QStringLiteral("12.088 ")));
+        const QList<QList<SheetWord>> pages = sheetWords(pdf);
+        QCOMPARE(pages.size(), sheet.pages.size());
+        // A4 in points, and the sheet's margin of 15 mm.
+        const QRectF printable = QRectF(0, 0, 595.28, 841.89).marginsRemoved(QMarginsF(42.0, 42.0, 42.0, 42.0));
+        for (qsizetype p = 0; p < pages.size(); p += pages.size() / 2) {
+            const QList<SheetWord>& words = pages[p];
+            QVERIFY(!words.isEmpty());
+            for (qsizetype i = 0; i < words.size(); ++i) {
+                const QString what = QStringLiteral("page %1: %2").arg(p + 1).arg(words[i].text);
+                QVERIFY2(printable.contains(words[i].box), qPrintable(what));
+                for (qsizetype j = i + 1; j < words.size() && j < i + 40; ++j) {
+                    const QRectF both = words[i].box.intersected(words[j].box);
+                    QVERIFY2(both.width() < 0.1 || both.height() < 0.1,
+                             qPrintable(what + QStringLiteral(" over ") + words[j].text));
+                }
+            }
+        }
+#endif
     }
 
     // Three coups, from the command line as from the window: one page, the
