@@ -66,8 +66,6 @@ QColor windowText()
     return QGuiApplication::palette().color(QPalette::WindowText);
 }
 
-// A count before its noun, in the singular for one (and minus one), with
-
 }  // namespace
 
 TableWidgets::TableWidgets(QWidget* client)
