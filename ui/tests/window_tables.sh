@@ -130,14 +130,11 @@ for n in 1 2 3; do
 done
 
 # --- "Beenden" at each: the program ends with the last. ---------------------
-# While other tables are open, the quit confirmation names its table.
+# While other tables are open, the quit confirmation names its table; so
+# does table 3's when it is left alone, as its window's title does.
 for n in 1 2 3; do
   menu_item "${wid[n]}" -1  # the last item, "Beenden"
-  if [ "$n" -lt 3 ]; then
-    question="^Beenden\\? – Tisch $n\$"
-  else
-    question='^Beenden\?$'
-  fi
+  question="^Beenden\\? – Tisch $n\$"
   [ -n "$(wait_for_window "$question")" ] || abort "table $n: no quit confirmation $question after Datei -> Beenden"
   xdotool key Return
   wait_for_window_gone "^$(title "$n")\$" || true
