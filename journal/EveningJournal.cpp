@@ -247,7 +247,8 @@ std::vector<std::int64_t> EveningJournal::importEvenings(std::span<const Importe
     SqliteTransaction transaction(db_);
     SqliteStatement evening(db_,
                             "INSERT INTO evenings (started_at, ended_at, start_balance, imported, casino, "
-                            "casino_table, played_on) VALUES (?, ?, ?, 1, ?, ?, ?)");
+                            "casino_table, played_on, source_file, numbers_count, numbers_digest) "
+                            "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?)");
     SqliteStatement action(db_, "INSERT INTO actions (evening, seq, code, at, text) VALUES (?, ?, ?, ?, ?)");
     std::vector<std::int64_t> ids;
     for (const ImportedEvening& imported : evenings) {
@@ -256,6 +257,9 @@ std::vector<std::int64_t> EveningJournal::importEvenings(std::span<const Importe
         textOrNull(evening, 4, imported.casino);
         textOrNull(evening, 5, imported.casinoTable);
         textOrNull(evening, 6, imported.playedOn);
+        textOrNull(evening, 7, imported.sourceFile);
+        const ImportedNumbers numbers = ImportedNumbers::of(imported.actions);
+        evening.bind(8, numbers.count).bind(9, numbers.digest);
         evening.step();
         ids.push_back(sqlite3_last_insert_rowid(db_));
         for (std::size_t seq = 0; seq < imported.actions.size(); ++seq) {
@@ -264,6 +268,14 @@ std::vector<std::int64_t> EveningJournal::importEvenings(std::span<const Importe
     }
     transaction.commit();
     return ids;
+}
+
+std::vector<EveningInfo> EveningJournal::sameNumbers(const ImportedEvening& evening)
+{
+    if (!hasTables()) {
+        return {};
+    }
+    return rows().withNumbers(ImportedNumbers::of(evening.actions));
 }
 
 void EveningJournal::end(std::int64_t evening, std::int64_t endedAtMs)

@@ -55,6 +55,9 @@ struct EveningInfo {
     std::string casino{};
     std::string casinoTable{};
     std::string playedOn{};
+    // The name of the file it was imported from (without its folder);
+    // empty for a played evening and one imported before it was kept.
+    std::string sourceFile{};
 };
 
 struct EveningSummary {
@@ -77,6 +80,7 @@ struct ImportedEvening {
     std::string casino{};
     std::string casinoTable{};
     std::string playedOn{};
+    std::string sourceFile{};  // the file's name, without its folder
 };
 
 // An evening whose program died, with what it recorded.
@@ -181,6 +185,10 @@ public:
     // that is not recordable. Returns their ids in order.
     std::vector<std::int64_t> importEvenings(std::span<const ImportedEvening> evenings,
                                              std::int64_t atMs = JournalAction::nowMs());
+    // The imported evenings that hold the same numbers and resets as
+    // `evening` (ImportedNumbers), oldest first: importing it again would
+    // hold them twice.
+    std::vector<EveningInfo> sameNumbers(const ImportedEvening& evening);
     // Lets go of an evening open here without ending it: it is unfinished
     // now, as after a crash. Nothing for an evening not open here.
     void leave(std::int64_t evening) noexcept { open_.erase(evening); }

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@
 #include "SuggestedFile.h"
 #include "journal/JournalError.h"
 #include "journal/PermanenceExport.h"
+#include "journal/PlayedDay.h"
 #include "sim/EveningRun.h"
 
 namespace tavolix {
@@ -66,15 +68,20 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
     connect(filler_, &QTimer::timeout, this, &EveningsWindow::fillSome);
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("EveningList"));
-    table_->setModel(model_);
+    sorted_ = new QSortFilterProxyModel(this);
+    sorted_->setSourceModel(model_);
+    sorted_->setSortRole(EveningListModel::SortRole);
+    table_->setModel(sorted_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(EveningListModel::Date, Qt::DescendingOrder);
     table_->verticalHeader()->hide();
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
-    // Sized once, when the first evenings are shown (sizeColumns()): sized
-    // to their contents on every change, the columns cost a pass over all
-    // rows each time.
+    // Sized when the evenings are read (sizeColumns()) and widened for a
+    // row that changes (widenColumnsFor()): sized to their contents on
+    // every change, the columns cost a pass over all rows each time.
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setResizeContentsPrecision(SizingRows);
     table_->horizontalHeader()->setStretchLastSection(false);
@@ -182,7 +189,7 @@ void EveningsWindow::reload()
         filler_->start();
     }
     model_->setEvenings(std::move(evenings));
-    const int row = chosen ? model_->rowOf(*chosen) : -1;
+    const int row = chosen ? viewRow(*chosen) : -1;
     if (row >= 0) {
         table_->selectRow(row);
     } else if (!chosen && model_->rowCount() > 0) {
@@ -194,11 +201,30 @@ void EveningsWindow::reload()
 
 void EveningsWindow::sizeColumns()
 {
-    if (columnsSized_ || model_->rowCount() == 0) {
+    if (model_->rowCount() > 0) {
+        table_->resizeColumnsToContents();
+    }
+}
+
+void EveningsWindow::widenColumnsFor(std::int64_t evening)
+{
+    const int row = viewRow(evening);
+    if (row < 0) {
         return;
     }
-    columnsSized_ = true;
-    table_->resizeColumnsToContents();
+    QHeaderView* header = table_->horizontalHeader();
+    for (int column = 0; column < sorted_->columnCount(); ++column) {
+        const int needed = table_->sizeHintForIndex(sorted_->index(row, column)).width();
+        if (needed > header->sectionSize(column)) {
+            header->resizeSection(column, needed);
+        }
+    }
+}
+
+int EveningsWindow::viewRow(std::int64_t evening) const
+{
+    const int row = model_->rowOf(evening);
+    return row < 0 ? -1 : sorted_->mapFromSource(model_->index(row, 0)).row();
 }
 
 void EveningsWindow::fillSome()
@@ -215,6 +241,7 @@ void EveningsWindow::fillSome()
             }
             if (const std::optional<EveningSummary> now = journal->summary(evening)) {
                 model_->update(*now);
+                widenColumnsFor(evening);
             }
         }
     } catch (const JournalError&) {
@@ -238,7 +265,7 @@ void EveningsWindow::follow(std::int64_t evening)
     try {
         if (const std::optional<EveningSummary> now = journal->summary(evening)) {
             model_->update(*now);
-            sizeColumns();
+            widenColumnsFor(evening);
             choiceChanged();
         }
     } catch (const JournalError&) {
@@ -249,7 +276,7 @@ void EveningsWindow::follow(std::int64_t evening)
 const EveningSummary* EveningsWindow::chosenSummary() const
 {
     const QModelIndexList rows = table_->selectionModel()->selectedRows();
-    return rows.isEmpty() ? nullptr : model_->evening(rows.front().row());
+    return rows.isEmpty() ? nullptr : model_->evening(sorted_->mapToSource(rows.front()).row());
 }
 
 std::optional<std::int64_t> EveningsWindow::chosenEvening() const
@@ -430,7 +457,7 @@ std::vector<std::int64_t> EveningsWindow::importFile(const QString& path)
     std::vector<std::int64_t> imported = EveningFiles::importFile(this, *journal, path);
     if (!imported.empty()) {
         reload();
-        table_->selectRow(model_->rowOf(imported.back()));
+        table_->selectRow(viewRow(imported.back()));
         status_->setText(QStringLiteral("%1 importiert.").arg(GermanText::counted(
             std::ssize(imported), QStringLiteral("Abend"), QStringLiteral("Abende"))));
     }
@@ -442,6 +469,25 @@ QString EveningsWindow::deleteQuestion(const QDateTime& start, std::uint64_t cou
     return QStringLiteral("Den Abend vom %1 um %2 (%3) löschen? Das kann nicht zurückgenommen werden.")
         .arg(start.toString(QStringLiteral("dd.MM.yyyy")), start.toString(QStringLiteral("HH:mm")),
              GermanText::counted(static_cast<std::int64_t>(coups), QStringLiteral("Coup"), QStringLiteral("Coups")));
+}
+
+QString EveningsWindow::deleteQuestion(const EveningInfo& info, std::uint64_t coups)
+{
+    const QDateTime start = localTime(info.startedAtMs);
+    if (!info.imported) {
+        return deleteQuestion(start, coups);
+    }
+    const QString counted =
+        GermanText::counted(static_cast<std::int64_t>(coups), QStringLiteral("Coup"), QStringLiteral("Coups"));
+    const QString irrevocable = QStringLiteral(" Das kann nicht zurückgenommen werden.");
+    if (const std::optional<int> day = PlayedDay::parse(info.playedOn)) {
+        return QStringLiteral("Den importierten Abend vom %1 (%2) löschen?")
+                   .arg(QString::fromStdString(PlayedDay::german(*day)), counted) +
+               irrevocable;
+    }
+    return QStringLiteral("Den am %1 um %2 importierten Abend (%3) löschen?")
+               .arg(start.toString(QStringLiteral("dd.MM.yyyy")), start.toString(QStringLiteral("HH:mm")), counted) +
+           irrevocable;
 }
 
 void EveningsWindow::deleteClicked()
@@ -473,8 +519,7 @@ void EveningsWindow::deleteClicked()
                                  .arg(JournalMessage::german(error.failure())));
         return;
     }
-    const QDateTime start = localTime(summary.info.startedAtMs);
-    QMessageBox question(QMessageBox::Question, ErrorBox::Title, deleteQuestion(start, summary.figures.coups),
+    QMessageBox question(QMessageBox::Question, ErrorBox::Title, deleteQuestion(summary.info, summary.figures.coups),
                          QMessageBox::Yes | QMessageBox::No, this);
     question.setObjectName(QStringLiteral("DeleteQuestion"));
     question.button(QMessageBox::Yes)->setText(QStringLiteral("Löschen"));
