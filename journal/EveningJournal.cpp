@@ -10,6 +10,7 @@
 #include "EveningRows.h"
 #include "JournalCheck.h"
 #include "JournalCheckMark.h"
+#include "JournalCompaction.h"
 #include "JournalFile.h"
 #include "JournalFolderLock.h"
 #include "JournalOpening.h"
@@ -108,6 +109,7 @@ EveningJournal::EveningJournal(std::filesystem::path folder, Mode mode, sqlite3*
 EveningJournal::~EveningJournal()
 {
     check_.reset();  // stopped first: quitting never waits for the whole file
+    compaction_.reset();
     open_.clear();
     sqlite3_close_v2(db_);
     users_.reset();  // only once the file is closed
@@ -123,6 +125,9 @@ std::filesystem::path EveningJournal::lockFile(std::int64_t evening) const
 
 void EveningJournal::requireWritable() const
 {
+    if (unwritable_) {
+        throw JournalError(unwritable_->operation, unwritable_->path, unwritable_->errorNumber);
+    }
     if (mode_ != Mode::ReadWrite) {
         throw JournalError("the journal is open for reading only");
     }
@@ -503,6 +508,10 @@ EveningJournal::RemoveResult EveningJournal::remove(std::int64_t evening)
     transaction.commit();
     lock->releaseAndRemove();
     summaries_.forget(evening);
+    if (found && (!compaction_ || !compaction_->again())) {
+        compaction_.reset();
+        compaction_ = std::make_unique<JournalCompaction>(file());
+    }
     return found ? RemoveResult::Removed : RemoveResult::NotFound;
 }
 

@@ -100,6 +100,7 @@ struct UnfinishedEvening {
 // JournalError when the file cannot be read or written.
 class EveningRows;
 class JournalCheck;
+class JournalCompaction;
 class JournalFolderLock;
 class SqliteStatement;
 
@@ -167,6 +168,14 @@ public:
     ~EveningJournal();
 
     const std::filesystem::path& folder() const { return folder_; }
+    // Open for recording; false for a ReadOnly journal.
+    bool writable() const { return mode_ == Mode::ReadWrite; }
+    // A ReadOnly journal standing in for one that could not be opened for
+    // recording because its folder cannot be written (SharedJournal): every
+    // change then throws JournalError with these facts
+    // (JournalFailure::Operation::ReadOnlyFolder).
+    void standInFor(const JournalFailure& unwritable) { unwritable_ = unwritable; }
+    const std::optional<JournalFailure>& unwritable() const { return unwritable_; }
     std::filesystem::path file() const { return folder_ / FileName; }
 
     // Starts an evening at table `table` (1 to EveningInfo::MaxTable, else
@@ -253,8 +262,12 @@ public:
 
     enum class RemoveResult { Removed, NotFound, Open };
     // Deletes an evening and its actions, unless a running program has it
-    // open.
+    // open. The disk space it took is given back afterwards, beside the
+    // recording (JournalCompaction).
     RemoveResult remove(std::int64_t evening);
+    // The giving back of the space after the last remove(), for the tests
+    // and the benchmark; null when there was none.
+    JournalCompaction* compaction() const { return compaction_.get(); }
 
 
     // The status an evening with this info has now.
@@ -301,6 +314,8 @@ private:
     std::unique_ptr<JournalFolderLock> users_;  // ReadWrite: this journal counts as a user of the file
     bool checkDue_ = false;                     // not trusted, and not checked before the open
     std::unique_ptr<JournalCheck> check_;       // the check after the open, until reported
+    std::unique_ptr<JournalCompaction> compaction_;
+    std::optional<JournalFailure> unwritable_;
 };
 
 }  // namespace tavolix

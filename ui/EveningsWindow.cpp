@@ -106,7 +106,7 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
     pdf_ = new QPushButton(QStringLiteral("Als &PDF speichern…"), this);
     pdf_->setObjectName(QStringLiteral("SaveSheetPdf"));
     connect(pdf_, &QPushButton::clicked, this, &EveningsWindow::savePdfClicked);
-    auto* import = new QPushButton(QStringLiteral("&Importieren…"), this);
+    auto* import = import_ = new QPushButton(QStringLiteral("&Importieren…"), this);
     import->setObjectName(QStringLiteral("ImportPermanence"));
     import->setToolTip(QStringLiteral("Eine Permanenz (Liste, CSV, JSON, Blöcke je Tisch und Tag) als Abende"));
     connect(import, &QPushButton::clicked, this, &EveningsWindow::importClicked);
@@ -169,8 +169,10 @@ void EveningsWindow::reload()
     if (EveningJournal* journal = this->journal()) {
         try {
             evenings = journal->list(ActionsAtOnce);
-            status_->setText(QStringLiteral("Die Abende werden in %1 aufgezeichnet.")
-                                 .arg(PathText::shown(journal->file())));
+            readOnly_ = journal->unwritable().has_value();
+            status_->setText(readOnly_ ? JournalMessage::german(*journal->unwritable()) + QStringLiteral(".")
+                                       : QStringLiteral("Die Abende werden in %1 aufgezeichnet.")
+                                             .arg(PathText::shown(journal->file())));
         } catch (const JournalError& error) {
             status_->setText(QStringLiteral("Die Abende können nicht gelesen werden: %1.")
                                  .arg(JournalMessage::german(error.failure())));
@@ -288,11 +290,13 @@ std::optional<std::int64_t> EveningsWindow::chosenEvening() const
 void EveningsWindow::choiceChanged()
 {
     const EveningSummary* chosen = chosenSummary();
-    for (QPushButton* button : {export_, print_, pdf_, delete_}) {
+    for (QPushButton* button : {export_, print_, pdf_}) {
         button->setEnabled(chosen != nullptr);
     }
+    delete_->setEnabled(chosen != nullptr && !readOnly_);
+    import_->setEnabled(!readOnly_);
     // As the list was read; continueChosen() asks again.
-    continue_->setEnabled(chosen != nullptr && chosen->status != EveningStatus::Open);
+    continue_->setEnabled(chosen != nullptr && chosen->status != EveningStatus::Open && !readOnly_);
 }
 
 void EveningsWindow::continueChosen()

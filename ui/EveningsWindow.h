@@ -142,6 +142,10 @@ private:
     QPushButton* pdf_;
     QPushButton* delete_;
     QPushButton* continue_;
+    QPushButton* import_;
+    // The journal's folder cannot be written: its evenings are shown and
+    // exported, nothing is continued, imported or deleted.
+    bool readOnly_ = false;
 };
 
 }  // namespace tavolix

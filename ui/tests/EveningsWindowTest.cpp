@@ -5,6 +5,7 @@
 // the list following an evening played on while it is shown; "Exportieren…"
 // in each of its forms, each read back as a permanence.
 
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -409,6 +411,35 @@ private Q_SLOTS:
         QTest::mouseClick(WindowProbe::child<QPushButton>(&window, "ExportEvening"), Qt::LeftButton);
         QCOMPARE(WindowProbe::child<QPushButton>(&window, "ExportEvening")->text(), QStringLiteral("Exportieren…"));
         QCOMPARE(contents(typed + QStringLiteral(".csv")), contents(excel));
+    }
+
+    // A data folder that cannot be written: the list shows and exports its
+    // evenings, says that nothing new is recorded, and offers no change.
+    void aFolderThatCannotBeWrittenIsShownAndExported()
+    {
+        const std::int64_t evening = journal_->begin(1000, {}, 1000);
+        journal_->append(evening, JournalAction::numberPlayed(7));
+        journal_->end(evening, 2000);
+        journal_.reset();
+        EveningJournal::Opened reading = EveningJournal::open(folder_, EveningJournal::Mode::ReadOnly);
+        QVERIFY(reading.journal);
+        reading.journal->standInFor({JournalFailure::Operation::ReadOnlyFolder, folder_, EROFS});
+        EveningsWindow window([&reading] { return reading.journal.get(); });
+        window.show();
+        auto* list = WindowProbe::child<QTableView>(&window, "EveningList");
+        QCOMPARE(list->model()->rowCount(), 1);
+        list->selectRow(0);
+        const QString status = WindowProbe::child<QLabel>(&window, "EveningFolder")->text();
+        QVERIFY2(status.endsWith(QStringLiteral("Die Abende darin lassen sich ansehen und exportieren, aber nichts "
+                                                "Neues wird aufgezeichnet.")),
+                 qPrintable(status));
+        for (const char* button : {"DeleteEvening", "ImportPermanence", "ContinueEvening"}) {
+            QVERIFY2(!WindowProbe::child<QPushButton>(&window, button)->isEnabled(), button);
+        }
+        QVERIFY(WindowProbe::child<QPushButton>(&window, "ExportEvening")->isEnabled());
+        const QString text = home_->filePath(QStringLiteral("abend.txt"));
+        QVERIFY(window.exportChosen(text, EveningsWindow::ExportForm::Permanence));
+        QVERIFY(contents(text).contains("7"));
     }
 
     // Esc closes the list, from the list itself and from a button, as it
