@@ -67,16 +67,17 @@ std::int64_t PlayedDay::sortKey(const EveningInfo& info)
             return *day * MsPerDay;
         }
     }
-    const std::optional<int> day = localDay(info.startedAtMs);
-    const std::string time = LocalTime::text(info.startedAtMs, "%H %M %S");
+    // One conversion to local time for the day and the time of day.
+    const std::string local = LocalTime::text(info.startedAtMs, "%Y%m%d %H %M %S");
+    int day = 0;
     int hours = 0;
     int minutes = 0;
     int seconds = 0;
-    if (!day || std::sscanf(time.c_str(), "%d %d %d", &hours, &minutes, &seconds) != 3) {
+    if (std::sscanf(local.c_str(), "%8d %d %d %d", &day, &hours, &minutes, &seconds) != 4) {
         return info.startedAtMs;  // no calendar holds it: a damaged file
     }
     const std::int64_t ms = ((info.startedAtMs % 1000) + 1000) % 1000;
-    return *day * MsPerDay + ((hours * 60 + minutes) * 60 + seconds) * std::int64_t{1000} + ms;
+    return day * MsPerDay + ((hours * 60 + minutes) * 60 + seconds) * std::int64_t{1000} + ms;
 }
 
 std::string PlayedDay::iso(int day)
