@@ -499,17 +499,25 @@ EveningJournal::RemoveResult EveningJournal::remove(std::int64_t evening)
     if (!lock) {
         return RemoveResult::Open;
     }
+    // The actions of a long evening (an imported archive of millions of
+    // coups) are left to JournalCompaction: deleted here, they would hold
+    // the window for seconds.
+    const bool isLong = rows().nextSeq(evening) > JournalCompaction::ChunkActions;
     SqliteTransaction transaction(db_);
-    SqliteStatement deleteActions(db_, "DELETE FROM actions WHERE evening = ?");
-    deleteActions.bind(1, evening).step();
+    if (!isLong) {
+        SqliteStatement deleteActions(db_, "DELETE FROM actions WHERE evening = ?");
+        deleteActions.bind(1, evening).step();
+    }
     SqliteStatement deleteEvening(db_, "DELETE FROM evenings WHERE id = ?");
     deleteEvening.bind(1, evening).step();
     const bool found = sqlite3_changes(db_) > 0;
     transaction.commit();
     lock->releaseAndRemove();
     summaries_.forget(evening);
-    if (found && (!compaction_ || !compaction_->again())) {
+    const std::optional<std::int64_t> leftOver = isLong ? std::optional<std::int64_t>(evening) : std::nullopt;
+    if ((found || isLong) && (!compaction_ || !compaction_->again(leftOver))) {
         compaction_.reset();
+        // It finds the actions left over by itself as it starts.
         compaction_ = std::make_unique<JournalCompaction>(file());
     }
     return found ? RemoveResult::Removed : RemoveResult::NotFound;

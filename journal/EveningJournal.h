@@ -262,8 +262,9 @@ public:
 
     enum class RemoveResult { Removed, NotFound, Open };
     // Deletes an evening and its actions, unless a running program has it
-    // open. The disk space it took is given back afterwards, beside the
-    // recording (JournalCompaction).
+    // open. The actions of a long evening, and the disk space it took, are
+    // deleted and given back afterwards, beside the recording
+    // (JournalCompaction).
     RemoveResult remove(std::int64_t evening);
     // The giving back of the space after the last remove(), for the tests
     // and the benchmark; null when there was none.

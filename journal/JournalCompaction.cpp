@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JournalCompaction.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <stdexcept>
 #include <sqlite3.h>
 #include <string>
@@ -52,13 +54,67 @@ JournalCompaction::~JournalCompaction()
     thread_.join();
 }
 
-bool JournalCompaction::again()
+bool JournalCompaction::again(std::optional<std::int64_t> evening)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (result_) {
         return false;
     }
     again_ = true;
+    if (evening) {
+        leftOver_.push_back(*evening);
+    }
+    return true;
+}
+
+void JournalCompaction::findLeftOvers(sqlite3* db)
+{
+    // One seek per evening in the actions' key, not a pass over them.
+    SqliteStatement next(db, "SELECT evening FROM actions WHERE evening > ? ORDER BY evening LIMIT 1");
+    SqliteStatement known(db, "SELECT 1 FROM evenings WHERE id = ?");
+    std::vector<std::int64_t> found;
+    std::int64_t after = std::numeric_limits<std::int64_t>::min();
+    for (;;) {
+        next.reset();
+        next.bind(1, after);
+        if (!next.step()) {
+            break;
+        }
+        after = next.integer(0);
+        known.reset();
+        known.bind(1, after);
+        if (!known.step()) {
+            found.push_back(after);
+        }
+    }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::int64_t evening : found) {
+        if (std::find(leftOver_.begin(), leftOver_.end(), evening) == leftOver_.end()) {
+            leftOver_.push_back(evening);
+        }
+    }
+}
+
+bool JournalCompaction::deleteLeftOverActions(sqlite3* db)
+{
+    std::int64_t evening = 0;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (leftOver_.empty()) {
+            return false;
+        }
+        evening = leftOver_.back();
+    }
+    // Never the actions of an evening that has its row.
+    SqliteStatement remove(db,
+                           "DELETE FROM actions WHERE evening = ?1 AND NOT EXISTS (SELECT 1 FROM evenings WHERE id = ?1) "
+                           "AND seq IN (SELECT seq FROM actions WHERE evening = ?1 ORDER BY seq LIMIT ?2)");
+    remove.bind(1, evening).bind(2, ChunkActions);
+    remove.step();
+    if (sqlite3_changes(db) < ChunkActions) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        std::erase(leftOver_, evening);
+    }
     return true;
 }
 
@@ -92,19 +148,39 @@ void JournalCompaction::run() noexcept
             }
             db_ = db.get();
         }
+        // Its commits without a flush to the disk, which can stall for
+        // hundreds of milliseconds on a busy disk while the write lock is
+        // held; the file stays whole in any case, and a step lost with the
+        // power is done again with the next deleted evening.
+        SqliteStatement::execute(db.get(), "PRAGMA synchronous = NORMAL");
         const auto stopped = [this] {
             const std::lock_guard<std::mutex> lock(mutex_);
             return stopping_;
         };
         result.pagesBefore = pragma(db.get(), "page_count");
         int busy = 0;
+        bool lookedForLeftOvers = false;
         while (!stopped()) {
             try {
+                if (!lookedForLeftOvers) {
+                    findLeftOvers(db.get());
+                    lookedForLeftOvers = true;
+                }
+                if (deleteLeftOverActions(db.get())) {
+                    busy = 0;
+                    if (!pause(StepPauseMs)) {
+                        break;
+                    }
+                    continue;
+                }
                 const std::int64_t free = pragma(db.get(), "freelist_count");
                 const std::int64_t mode = pragma(db.get(), "auto_vacuum");
                 const bool convert = mode == NoAutoVacuum && free > 0 &&
                                      pragma(db.get(), "page_count") - free <= ConvertPages;
                 if (free > 0 && convert) {
+                    // The pages of the deletes copied into the file first,
+                    // outside the rewrite's lock.
+                    sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
                     SqliteStatement::execute(db.get(), "PRAGMA auto_vacuum = INCREMENTAL; VACUUM");
                     result.converted = true;
                 } else if (free > 0 && mode == IncrementalVacuum) {

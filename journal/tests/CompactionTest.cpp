@@ -77,6 +77,7 @@ TEST_F(CompactionTest, ANewFileGivesTheSpaceOfADeletedEveningBackInSteps)
     EXPECT_EQ(result.freeAfter, 0);
     EXPECT_LT(result.pagesAfter, 40);
     EXPECT_LT(fs::file_size(file()), 40U * 4096U);
+    EXPECT_TRUE(opened.journal->actions(large).empty());  // deleted beside the recording, in chunks
     expectKeptEvening(*opened.journal);
 
     // Recording goes on, and a second delete gives its space back too.
@@ -122,19 +123,41 @@ TEST_F(CompactionTest, AnOlderFileIsRewrittenOnceBesideAReader)
 }
 
 // Closed while it gives the space back: stopped at once, and the file
-// holds what it held.
+// holds what it held; what was left is given back with the next evening
+// deleted.
 TEST_F(CompactionTest, TheCloseStopsItAndLosesNothing)
 {
+    std::int64_t large = 0;
     {
         EveningJournal::Opened opened = EveningJournal::open(folder());
         ASSERT_TRUE(opened.journal) << opened.error;
-        const std::int64_t large = fill(*opened.journal, 300'000);
+        large = fill(*opened.journal, 300'000);
         ASSERT_EQ(opened.journal->remove(large), EveningJournal::RemoveResult::Removed);
     }
     EveningJournal::Opened opened = EveningJournal::open(folder());
     ASSERT_TRUE(opened.journal) << opened.error;
     EXPECT_FALSE(opened.damaged);
     ASSERT_EQ(opened.journal->list().size(), 1U);
+    expectKeptEvening(*opened.journal);
+
+    // As a program that died while deleting leaves them, in any case.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Utf8Path::text(file()).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO actions VALUES (9999, 0, 5, 0, NULL), (9999, 1, 6, 0, NULL)", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(opened.journal->actions(9999).size(), 2U);
+    const std::int64_t small = opened.journal->begin(1000);
+    opened.journal->append(small, JournalAction::numberPlayed(3));
+    opened.journal->end(small);
+    ASSERT_EQ(opened.journal->remove(small), EveningJournal::RemoveResult::Removed);
+    EXPECT_EQ(opened.journal->compaction()->wait().freeAfter, 0);
+    EXPECT_TRUE(opened.journal->actions(large).empty());
+    EXPECT_TRUE(opened.journal->actions(9999).empty());
+    EXPECT_LT(pragma("page_count"), 40);
     expectKeptEvening(*opened.journal);
 }
 
