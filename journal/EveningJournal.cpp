@@ -73,6 +73,14 @@ EveningJournal::Opened EveningJournal::open(const std::filesystem::path& folder,
 
 void EveningJournal::startCheck()
 {
+    // What a delete before this open left to give back (its program quit
+    // or died before it was done), beside the recording as after a delete.
+    if (!compactionStarted_ && mode_ == Mode::ReadWrite && !unwritable_) {
+        compactionStarted_ = true;
+        if (!compaction_) {
+            compaction_ = std::make_unique<JournalCompaction>(file());
+        }
+    }
     if (checkDue_) {
         checkDue_ = false;
         check_ = std::make_unique<JournalCheck>(folder_);

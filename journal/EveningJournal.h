@@ -142,7 +142,8 @@ public:
 
     // Starts the check due after the open, on a thread of its own with a
     // read-only connection of its own (JournalCheck); nothing when none is
-    // due or it has started. Left to the caller, so that a window can show
+    // due or it has started. The first call also gives back, beside the
+    // recording, what deletes before the open left (JournalCompaction). Left to the caller, so that a window can show
     // before the check takes its share of the processor. Never started, it
     // is no loss: the close checks the file in any case (JournalCheckMark::
     // checkAndMark()), and a damaged file is set aside by the next start.
@@ -317,6 +318,7 @@ private:
     std::unique_ptr<JournalCheck> check_;       // the check after the open, until reported
     std::unique_ptr<JournalCompaction> compaction_;
     std::optional<JournalFailure> unwritable_;
+    bool compactionStarted_ = false;
 };
 
 }  // namespace tavolix

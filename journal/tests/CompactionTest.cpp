@@ -139,6 +139,11 @@ TEST_F(CompactionTest, TheCloseStopsItAndLosesNothing)
     EXPECT_FALSE(opened.damaged);
     ASSERT_EQ(opened.journal->list().size(), 1U);
     expectKeptEvening(*opened.journal);
+    // The work after the open gives it back.
+    opened.journal->startCheck();
+    ASSERT_NE(opened.journal->compaction(), nullptr);
+    EXPECT_EQ(opened.journal->compaction()->wait().freeAfter, 0);
+    EXPECT_TRUE(opened.journal->actions(large).empty());
 
     // As a program that died while deleting leaves them, in any case.
     {
