@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
@@ -23,13 +22,13 @@
 #include "ErrorBox.h"
 #include "EveningFiles.h"
 #include "EveningListModel.h"
+#include "EveningQuestions.h"
 #include "GermanText.h"
 #include "JournalMessage.h"
 #include "PathText.h"
 #include "SuggestedFile.h"
 #include "journal/JournalError.h"
 #include "journal/PermanenceExport.h"
-#include "journal/PlayedDay.h"
 #include "sim/EveningRun.h"
 
 namespace tavolix {
@@ -468,32 +467,6 @@ std::vector<std::int64_t> EveningsWindow::importFile(const QString& path)
     return imported;
 }
 
-QString EveningsWindow::deleteQuestion(const QDateTime& start, std::uint64_t coups)
-{
-    return QStringLiteral("Den Abend vom %1 um %2 (%3) löschen? Das kann nicht zurückgenommen werden.")
-        .arg(start.toString(QStringLiteral("dd.MM.yyyy")), start.toString(QStringLiteral("HH:mm")),
-             GermanText::counted(static_cast<std::int64_t>(coups), QStringLiteral("Coup"), QStringLiteral("Coups")));
-}
-
-QString EveningsWindow::deleteQuestion(const EveningInfo& info, std::uint64_t coups)
-{
-    const QDateTime start = localTime(info.startedAtMs);
-    if (!info.imported) {
-        return deleteQuestion(start, coups);
-    }
-    const QString counted =
-        GermanText::counted(static_cast<std::int64_t>(coups), QStringLiteral("Coup"), QStringLiteral("Coups"));
-    const QString irrevocable = QStringLiteral(" Das kann nicht zurückgenommen werden.");
-    if (const std::optional<int> day = PlayedDay::parse(info.playedOn)) {
-        return QStringLiteral("Den importierten Abend vom %1 (%2) löschen?")
-                   .arg(QString::fromStdString(PlayedDay::german(*day)), counted) +
-               irrevocable;
-    }
-    return QStringLiteral("Den am %1 um %2 importierten Abend (%3) löschen?")
-               .arg(start.toString(QStringLiteral("dd.MM.yyyy")), start.toString(QStringLiteral("HH:mm")), counted) +
-           irrevocable;
-}
-
 void EveningsWindow::deleteClicked()
 {
     const std::optional<std::int64_t> evening = chosenEvening();
@@ -523,13 +496,7 @@ void EveningsWindow::deleteClicked()
                                  .arg(JournalMessage::german(error.failure())));
         return;
     }
-    QMessageBox question(QMessageBox::Question, ErrorBox::Title, deleteQuestion(summary.info, summary.figures.coups),
-                         QMessageBox::Yes | QMessageBox::No, this);
-    question.setObjectName(QStringLiteral("DeleteQuestion"));
-    question.button(QMessageBox::Yes)->setText(QStringLiteral("Löschen"));
-    question.button(QMessageBox::No)->setText(QStringLiteral("Behalten"));
-    question.setDefaultButton(QMessageBox::No);
-    if (question.exec() != QMessageBox::Yes) {
+    if (!EveningQuestions::confirmDelete(this, summary.info, summary.figures.coups)) {
         return;
     }
     try {

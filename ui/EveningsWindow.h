@@ -75,11 +75,6 @@ public:
     // and shows the newest of them chosen; their ids.
     std::vector<std::int64_t> importFile(const QString& path);
 
-    // The question before an evening is deleted: its day, start and coups.
-    static QString deleteQuestion(const QDateTime& start, std::uint64_t coups);
-    // The same for this evening: an imported one is named by the date its
-    // file gave (as the list shows it), or else by the moment of its import.
-    static QString deleteQuestion(const EveningInfo& info, std::uint64_t coups);
 
     // "Fortsetzen" or a double click on a row: continueRequested() for the
     // chosen evening, unless it is open in a running program (said in an

@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include "EveningFiles.h"
+#include "EveningQuestions.h"
 #include "EveningsWindow.h"
 #include "ModalDriver.h"
 #include "PermanenceSheet.h"
@@ -289,11 +290,11 @@ private Q_SLOTS:
 
         // The question before it is deleted names the day the list shows.
         EveningInfo info = *journal_->info(imported);
-        QCOMPARE(EveningsWindow::deleteQuestion(info, 12'345),
+        QCOMPARE(EveningQuestions::deleteText(info, 12'345),
                  QStringLiteral("Den importierten Abend vom 19.04.2024 (12.345 Coups) löschen? Das kann nicht "
                                 "zurückgenommen werden."));
         info.playedOn = "irgendwann";
-        QCOMPARE(EveningsWindow::deleteQuestion(info, 1),
+        QCOMPARE(EveningQuestions::deleteText(info, 1),
                  QStringLiteral("Den am 20.12.2026 um 12:00 importierten Abend (1 Coup) löschen? Das kann nicht "
                                 "zurückgenommen werden."));
     }
