@@ -10,6 +10,7 @@
 #include "EveningRows.h"
 #include "JournalCheck.h"
 #include "JournalCheckMark.h"
+#include "JournalCompaction.h"
 #include "JournalFile.h"
 #include "JournalFolderLock.h"
 #include "JournalOpening.h"
@@ -72,6 +73,14 @@ EveningJournal::Opened EveningJournal::open(const std::filesystem::path& folder,
 
 void EveningJournal::startCheck()
 {
+    // What a delete before this open left to give back (its program quit
+    // or died before it was done), beside the recording as after a delete.
+    if (!compactionStarted_ && mode_ == Mode::ReadWrite && !unwritable_) {
+        compactionStarted_ = true;
+        if (!compaction_) {
+            compaction_ = std::make_unique<JournalCompaction>(file());
+        }
+    }
     if (checkDue_) {
         checkDue_ = false;
         check_ = std::make_unique<JournalCheck>(folder_);
@@ -108,6 +117,7 @@ EveningJournal::EveningJournal(std::filesystem::path folder, Mode mode, sqlite3*
 EveningJournal::~EveningJournal()
 {
     check_.reset();  // stopped first: quitting never waits for the whole file
+    compaction_.reset();
     open_.clear();
     sqlite3_close_v2(db_);
     users_.reset();  // only once the file is closed
@@ -123,6 +133,9 @@ std::filesystem::path EveningJournal::lockFile(std::int64_t evening) const
 
 void EveningJournal::requireWritable() const
 {
+    if (unwritable_) {
+        throw JournalError(unwritable_->operation, unwritable_->path, unwritable_->errorNumber);
+    }
     if (mode_ != Mode::ReadWrite) {
         throw JournalError("the journal is open for reading only");
     }
@@ -247,7 +260,8 @@ std::vector<std::int64_t> EveningJournal::importEvenings(std::span<const Importe
     SqliteTransaction transaction(db_);
     SqliteStatement evening(db_,
                             "INSERT INTO evenings (started_at, ended_at, start_balance, imported, casino, "
-                            "casino_table, played_on) VALUES (?, ?, ?, 1, ?, ?, ?)");
+                            "casino_table, played_on, source_file, numbers_count, numbers_digest) "
+                            "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?)");
     SqliteStatement action(db_, "INSERT INTO actions (evening, seq, code, at, text) VALUES (?, ?, ?, ?, ?)");
     std::vector<std::int64_t> ids;
     for (const ImportedEvening& imported : evenings) {
@@ -256,6 +270,9 @@ std::vector<std::int64_t> EveningJournal::importEvenings(std::span<const Importe
         textOrNull(evening, 4, imported.casino);
         textOrNull(evening, 5, imported.casinoTable);
         textOrNull(evening, 6, imported.playedOn);
+        textOrNull(evening, 7, imported.sourceFile);
+        const ImportedNumbers numbers = ImportedNumbers::of(imported.actions);
+        evening.bind(8, numbers.count).bind(9, numbers.digest);
         evening.step();
         ids.push_back(sqlite3_last_insert_rowid(db_));
         for (std::size_t seq = 0; seq < imported.actions.size(); ++seq) {
@@ -264,6 +281,14 @@ std::vector<std::int64_t> EveningJournal::importEvenings(std::span<const Importe
     }
     transaction.commit();
     return ids;
+}
+
+std::vector<EveningInfo> EveningJournal::sameNumbers(const ImportedEvening& evening)
+{
+    if (!hasTables()) {
+        return {};
+    }
+    return rows().withNumbers(ImportedNumbers::of(evening.actions));
 }
 
 void EveningJournal::end(std::int64_t evening, std::int64_t endedAtMs)
@@ -490,15 +515,27 @@ EveningJournal::RemoveResult EveningJournal::remove(std::int64_t evening)
     if (!lock) {
         return RemoveResult::Open;
     }
+    // The actions of a long evening (an imported archive of millions of
+    // coups) are left to JournalCompaction: deleted here, they would hold
+    // the window for seconds.
+    const bool isLong = rows().nextSeq(evening) > JournalCompaction::ChunkActions;
     SqliteTransaction transaction(db_);
-    SqliteStatement deleteActions(db_, "DELETE FROM actions WHERE evening = ?");
-    deleteActions.bind(1, evening).step();
+    if (!isLong) {
+        SqliteStatement deleteActions(db_, "DELETE FROM actions WHERE evening = ?");
+        deleteActions.bind(1, evening).step();
+    }
     SqliteStatement deleteEvening(db_, "DELETE FROM evenings WHERE id = ?");
     deleteEvening.bind(1, evening).step();
     const bool found = sqlite3_changes(db_) > 0;
     transaction.commit();
     lock->releaseAndRemove();
     summaries_.forget(evening);
+    const std::optional<std::int64_t> leftOver = isLong ? std::optional<std::int64_t>(evening) : std::nullopt;
+    if ((found || isLong) && (!compaction_ || !compaction_->again(leftOver))) {
+        compaction_.reset();
+        // It finds the actions left over by itself as it starts.
+        compaction_ = std::make_unique<JournalCompaction>(file());
+    }
     return found ? RemoveResult::Removed : RemoveResult::NotFound;
 }
 

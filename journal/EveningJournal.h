@@ -55,6 +55,9 @@ struct EveningInfo {
     std::string casino{};
     std::string casinoTable{};
     std::string playedOn{};
+    // The name of the file it was imported from (without its folder);
+    // empty for a played evening and one imported before it was kept.
+    std::string sourceFile{};
 };
 
 struct EveningSummary {
@@ -77,6 +80,7 @@ struct ImportedEvening {
     std::string casino{};
     std::string casinoTable{};
     std::string playedOn{};
+    std::string sourceFile{};  // the file's name, without its folder
 };
 
 // An evening whose program died, with what it recorded.
@@ -96,6 +100,7 @@ struct UnfinishedEvening {
 // JournalError when the file cannot be read or written.
 class EveningRows;
 class JournalCheck;
+class JournalCompaction;
 class JournalFolderLock;
 class SqliteStatement;
 
@@ -137,7 +142,8 @@ public:
 
     // Starts the check due after the open, on a thread of its own with a
     // read-only connection of its own (JournalCheck); nothing when none is
-    // due or it has started. Left to the caller, so that a window can show
+    // due or it has started. The first call also gives back, beside the
+    // recording, what deletes before the open left (JournalCompaction). Left to the caller, so that a window can show
     // before the check takes its share of the processor. Never started, it
     // is no loss: the close checks the file in any case (JournalCheckMark::
     // checkAndMark()), and a damaged file is set aside by the next start.
@@ -163,6 +169,14 @@ public:
     ~EveningJournal();
 
     const std::filesystem::path& folder() const { return folder_; }
+    // Open for recording; false for a ReadOnly journal.
+    bool writable() const { return mode_ == Mode::ReadWrite; }
+    // A ReadOnly journal standing in for one that could not be opened for
+    // recording because its folder cannot be written (SharedJournal): every
+    // change then throws JournalError with these facts
+    // (JournalFailure::Operation::ReadOnlyFolder).
+    void standInFor(const JournalFailure& unwritable) { unwritable_ = unwritable; }
+    const std::optional<JournalFailure>& unwritable() const { return unwritable_; }
     std::filesystem::path file() const { return folder_ / FileName; }
 
     // Starts an evening at table `table` (1 to EveningInfo::MaxTable, else
@@ -181,6 +195,10 @@ public:
     // that is not recordable. Returns their ids in order.
     std::vector<std::int64_t> importEvenings(std::span<const ImportedEvening> evenings,
                                              std::int64_t atMs = JournalAction::nowMs());
+    // The imported evenings that hold the same numbers and resets as
+    // `evening` (ImportedNumbers), oldest first: importing it again would
+    // hold them twice.
+    std::vector<EveningInfo> sameNumbers(const ImportedEvening& evening);
     // Lets go of an evening open here without ending it: it is unfinished
     // now, as after a crash. Nothing for an evening not open here.
     void leave(std::int64_t evening) noexcept { open_.erase(evening); }
@@ -248,8 +266,13 @@ public:
 
     enum class RemoveResult { Removed, NotFound, Open };
     // Deletes an evening and its actions, unless a running program has it
-    // open.
+    // open. The actions of a long evening, and the disk space it took, are
+    // deleted and given back afterwards, beside the recording
+    // (JournalCompaction).
     RemoveResult remove(std::int64_t evening);
+    // The giving back of the space after the last remove(), for the tests
+    // and the benchmark; null when there was none.
+    JournalCompaction* compaction() const { return compaction_.get(); }
 
 
     // The status an evening with this info has now.
@@ -298,6 +321,9 @@ private:
     std::unique_ptr<JournalFolderLock> users_;  // ReadWrite: this journal counts as a user of the file
     bool checkDue_ = false;                     // not trusted, and not checked before the open
     std::unique_ptr<JournalCheck> check_;       // the check after the open, until reported
+    std::unique_ptr<JournalCompaction> compaction_;
+    std::optional<JournalFailure> unwritable_;
+    bool compactionStarted_ = false;
 };
 
 }  // namespace tavolix

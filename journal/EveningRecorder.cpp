@@ -60,6 +60,9 @@ EveningRecorder::Opening EveningRecorder::open()
     }
     if (journal() == nullptr) {
         opening.change = failed(opened.error, opened.failure);
+    } else if (const std::optional<JournalFailure>& unwritable = journal()->unwritable()) {
+        const JournalError error(unwritable->operation, unwritable->path, unwritable->errorNumber);
+        opening.change = failed(error);
     }
     return opening;
 }

@@ -30,7 +30,8 @@ std::string EveningRows::infoColumns() const
     return std::string("id, started_at, ended_at, start_balance, ") +
            (schemaVersion_ >= 2 ? "loss_limit, win_target, coup_limit, " : "NULL, NULL, NULL, ") +
            (schemaVersion_ >= 3 ? "table_number, continued, continued_at, " : "1, 0, NULL, ") +
-           (schemaVersion_ >= 4 ? "imported, casino, casino_table, played_on " : "0, NULL, NULL, NULL ");
+           (schemaVersion_ >= 4 ? "imported, casino, casino_table, played_on, " : "0, NULL, NULL, NULL, ") +
+           (schemaVersion_ >= 5 ? "source_file " : "NULL ");
 }
 
 EveningInfo EveningRows::infoOf(const SqliteStatement& select)
@@ -57,7 +58,24 @@ EveningInfo EveningRows::infoOf(const SqliteStatement& select)
     info.casino = select.text(11);
     info.casinoTable = select.text(12);
     info.playedOn = select.text(13);
+    info.sourceFile = select.text(14);
     return info;
+}
+
+std::vector<EveningInfo> EveningRows::withNumbers(const ImportedNumbers& numbers) const
+{
+    std::vector<EveningInfo> found;
+    if (schemaVersion_ < 5) {
+        return found;
+    }
+    const std::string sql =
+        "SELECT " + infoColumns() + "FROM evenings WHERE numbers_digest = ? AND numbers_count = ? ORDER BY id";
+    SqliteStatement select(db_, sql.c_str());
+    select.bind(1, numbers.digest).bind(2, numbers.count);
+    while (select.step()) {
+        found.push_back(infoOf(select));
+    }
+    return found;
 }
 
 std::optional<EveningInfo> EveningRows::info(std::int64_t evening) const
@@ -83,7 +101,7 @@ std::vector<EveningRows::Listed> EveningRows::listed() const
     std::vector<Listed> listed;
     SqliteStatement select(db_, sql.c_str());
     while (select.step()) {
-        listed.push_back({infoOf(select), select.integer(14)});
+        listed.push_back({infoOf(select), select.integer(InfoColumns)});
     }
     return listed;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EveningJournal.h"
+#include "ImportedNumbers.h"
 
 struct sqlite3;
 
@@ -23,6 +24,9 @@ public:
     EveningRows(sqlite3* db, int schemaVersion) : db_(db), schemaVersion_(schemaVersion) {}
 
     std::optional<EveningInfo> info(std::int64_t evening) const;
+    // The imported evenings whose numbers are known by `numbers`, oldest
+    // first; none in a file older than version 5.
+    std::vector<EveningInfo> withNumbers(const ImportedNumbers& numbers) const;
 
     struct Listed {
         EveningInfo info;
@@ -46,7 +50,8 @@ public:
     std::optional<std::int64_t> last() const;
 
 private:
-    // The columns infoOf() reads, for this file's schema.
+    // The columns infoOf() reads, for this file's schema, and how many.
+    static constexpr int InfoColumns = 15;
     std::string infoColumns() const;
     static EveningInfo infoOf(const SqliteStatement& select);
 

@@ -26,6 +26,9 @@ public:
     };
 
     EveningInfo info;
+    // Being recorded by a running program as the sheet was made (the
+    // list's "läuft"), rather than left unfinished; of() cannot tell.
+    bool running = false;
     std::int32_t startBalance = 0;  // the one the first coup was played with
     std::vector<Coup> coups;
     EveningFigures figures;

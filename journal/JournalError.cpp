@@ -44,6 +44,9 @@ std::string englishReason(JournalFailure::Operation operation, const std::filesy
         return Utf8Path::text(path) + " is damaged";
     case Operation::NewerVersion:
         return Utf8Path::text(path) + " was written by a newer version of Tavolix";
+    case Operation::ReadOnlyFolder:
+        text = "nothing new is recorded: the evenings are only read, as it cannot write into ";
+        break;
     case Operation::Other:
         text = "cannot use ";
         break;

@@ -25,6 +25,8 @@ struct JournalFailure {
         Busy,              // another program holds the file locked too long
         Damaged,           // the file is damaged
         NewerVersion,      // written by a newer version of the program
+        ReadOnlyFolder,    // path: the folder, which cannot be written (a read-only medium): its evenings are read,
+                           // nothing new is recorded
     };
 
     Operation operation = Operation::Other;

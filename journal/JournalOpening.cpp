@@ -90,6 +90,12 @@ JournalOpening JournalOpening::forRecording(const std::filesystem::path& folder,
         ready.db = JournalFile::open(Utf8Path::text(file), SQLITE_OPEN_READWRITE);
         refuseNewer(file, JournalSchema::versionOf(ready.db.get()), newer);
     }
+    // A new file gives the space of deleted evenings back in steps
+    // (JournalCompaction); this can be chosen only before its first page
+    // is written, which the change to WAL does.
+    if (JournalSchema::versionOf(ready.db.get()) == 0) {
+        SqliteStatement::execute(ready.db.get(), "PRAGMA auto_vacuum = INCREMENTAL");
+    }
     SqliteStatement::execute(ready.db.get(), "PRAGMA journal_mode = WAL");
     SqliteStatement::execute(ready.db.get(), "PRAGMA synchronous = FULL");
     if (JournalSchema::versionOf(ready.db.get()) != EveningJournal::SchemaVersion) {

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <string>
 
+#include "EveningRows.h"
+#include "ImportedNumbers.h"
 #include "JournalError.h"
 #include "SqliteStatement.h"
 #include "SqliteTransaction.h"
@@ -59,6 +61,40 @@ ALTER TABLE evenings ADD COLUMN casino_table TEXT;
 ALTER TABLE evenings ADD COLUMN played_on TEXT;
 )sql";
 
+// Version 5: the name of the file an evening was imported from, and what
+// its numbers are known by (ImportedNumbers), to find the same numbers
+// imported again; NULL for played evenings.
+constexpr const char* Migration4To5 = R"sql(
+ALTER TABLE evenings ADD COLUMN source_file TEXT;
+ALTER TABLE evenings ADD COLUMN numbers_count INTEGER;
+ALTER TABLE evenings ADD COLUMN numbers_digest INTEGER;
+CREATE INDEX evenings_by_numbers ON evenings (numbers_digest) WHERE numbers_digest IS NOT NULL;
+)sql";
+
+// The imported evenings of a version 4 file get what their numbers are
+// known by. An evening continued since holds more than was imported; its
+// digest is then that of all it holds, which no file imported later is
+// likely to match, and is no loss: the question is only a question.
+void digestImported(sqlite3* db)
+{
+    const EveningRows rows(db, 4);
+    std::vector<std::int64_t> imported;
+    {
+        SqliteStatement select(db, "SELECT id FROM evenings WHERE imported != 0");
+        while (select.step()) {
+            imported.push_back(select.integer(0));
+        }
+    }
+    SqliteStatement update(db, "UPDATE evenings SET numbers_count = ?, numbers_digest = ? WHERE id = ?");
+    for (const std::int64_t id : imported) {
+        std::vector<JournalAction> actions = rows.actions(id);
+        std::erase_if(actions, [](const JournalAction& action) { return !action.recordable(); });
+        const ImportedNumbers numbers = ImportedNumbers::of(actions);
+        update.reset();
+        update.bind(1, numbers.count).bind(2, numbers.digest).bind(3, id).step();
+    }
+}
+
 }  // namespace
 
 int JournalSchema::versionOf(sqlite3* db)
@@ -88,6 +124,10 @@ void JournalSchema::migrate(sqlite3* db)
     }
     if (version < 4) {
         SqliteStatement::execute(db, Migration3To4);
+    }
+    if (version < 5) {
+        SqliteStatement::execute(db, Migration4To5);
+        digestImported(db);
     }
     if (version < Version) {
         SqliteStatement::execute(db, ("PRAGMA user_version = " + std::to_string(Version)).c_str());

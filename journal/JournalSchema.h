@@ -9,7 +9,7 @@ namespace tavolix {
 // brought up to the current one. The version is SQLite's user_version.
 class JournalSchema {
 public:
-    static constexpr int Version = 4;
+    static constexpr int Version = 5;
 
     // The version the file says it has (0 for a new, empty file).
     static int versionOf(sqlite3* db);

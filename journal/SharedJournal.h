@@ -22,7 +22,9 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
     // Opens the journal unless it is open. What EveningJournal::open()
-    // reported besides the journal; empty when it was open already.
+    // reported besides the journal; empty when it was open already. A
+    // journal whose folder cannot be written is opened for reading
+    // (EveningJournal::unwritable()).
     EveningJournal::Opened open();
     // The open journal, or null.
     EveningJournal* get() const { return journal_.get(); }

@@ -2,6 +2,7 @@
 #include "EveningList.h"
 
 #include "journal/LocalTime.h"
+#include "journal/PlayedDay.h"
 
 namespace tavolix {
 
@@ -13,6 +14,41 @@ unsigned long long count(std::uint64_t v) { return static_cast<unsigned long lon
 std::string localTime(std::int64_t ms)
 {
     return LocalTime::text(ms, "%Y-%m-%d %H:%M:%S");
+}
+
+// A text as a JSON string.
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+std::string quotedOrNull(const std::string& text)
+{
+    return text.empty() ? std::string("null") : quoted(text);
+}
+
+// The day as the list of the window shows it: an imported evening's as
+// its file named it (the text as it stands when it names no day), a
+// played one's its start's; empty when there is none.
+std::string dayText(const EveningInfo& info)
+{
+    if (const std::optional<int> day = PlayedDay::of(info)) {
+        return PlayedDay::iso(*day);
+    }
+    return info.imported ? info.playedOn : std::string();
 }
 
 }  // namespace
@@ -35,22 +71,34 @@ void EveningList::printText(std::FILE* out, std::span<const EveningSummary> even
     if (evenings.empty()) {
         return;
     }
-    std::fprintf(out, "%6s  %5s  %-19s  %-19s  %7s  %7s  %8s\n", "id", "table", "start", "end", "coups", "net",
-                 "balance");
+    std::fprintf(out, "%6s  %5s  %-19s  %-19s  %7s  %7s  %8s  %-10s  %s\n", "id", "table", "start", "end", "coups",
+                 "net", "balance", "date", "casino");
     for (const EveningSummary& evening : evenings) {
         const EveningInfo& info = evening.info;
         // An evening without an end says why: "open" while a running
-        // program records it, "unfinished" when its program died.
-        const std::string end = info.endedAtMs ? localTime(*info.endedAtMs) : statusName(evening.status);
-        std::fprintf(out, "%6lld  %5d  %-19s  %-19s  %7llu  %+7lld  %8lld\n", whole(info.id), info.table,
-                     localTime(info.startedAtMs).c_str(), end.c_str(), count(evening.figures.coups),
-                     whole(evening.figures.net), whole(evening.figures.finalBalance));
+        // program records it, "unfinished" when its program died. An
+        // imported one is "imported" (its start the moment of its import)
+        // and is played at the casino's table its file named.
+        std::string end = info.endedAtMs ? localTime(*info.endedAtMs) : statusName(evening.status);
+        std::string table = std::to_string(info.table);
+        if (info.imported) {
+            end = evening.status == EveningStatus::Open ? statusName(evening.status) : "imported";
+            table = info.casinoTable.empty() ? "-" : info.casinoTable;
+        }
+        const std::string day = dayText(info);
+        char line[512];
+        std::snprintf(line, sizeof line, "%6lld  %5s  %-19s  %-19s  %7llu  %+7lld  %8lld  %-10s  ", whole(info.id),
+                      table.c_str(), localTime(info.startedAtMs).c_str(), end.c_str(), count(evening.figures.coups),
+                      whole(evening.figures.net), whole(evening.figures.finalBalance),
+                      day.empty() ? "-" : day.c_str());
+        std::string text = line + info.casino;
+        text.erase(text.find_last_not_of(' ') + 1);
+        std::fprintf(out, "%s\n", text.c_str());
     }
 }
 
 std::string EveningList::json(std::span<const EveningSummary> evenings)
 {
-    // Numbers, times and fixed words only: nothing to escape.
     std::string out = "[";
     for (const EveningSummary& evening : evenings) {
         const EveningInfo& info = evening.info;
@@ -64,6 +112,11 @@ std::string EveningList::json(std::span<const EveningSummary> evenings)
         out += ",\"end\":" + (info.endedAtMs ? '"' + localTime(*info.endedAtMs) + '"' : std::string("null"));
         out += ",\"status\":\"" + std::string(statusName(evening.status)) + '"';
         out += ",\"continued\":" + std::to_string(info.continued);
+        out += ",\"imported\":" + std::string(info.imported ? "true" : "false");
+        out += ",\"date\":" + quotedOrNull(dayText(info));
+        out += ",\"casino\":" + quotedOrNull(info.casino);
+        out += ",\"casino_table\":" + quotedOrNull(info.casinoTable);
+        out += ",\"file\":" + quotedOrNull(info.sourceFile);
         out += ",\"coups\":" + std::to_string(f.coups);
         out += ",\"bets\":" + std::to_string(f.bets);
         out += ",\"hits\":" + std::to_string(f.hits);

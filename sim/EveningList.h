@@ -11,7 +11,10 @@
 namespace tavolix {
 
 // The evenings of the journal as the simulator lists them: a table with a
-// header line, or one JSON array. Times are local, as YYYY-MM-DD HH:MM:SS.
+// header line, or one JSON array. Times are local, as YYYY-MM-DD HH:MM:SS;
+// the date is the day the evening was played as the window's list gives it
+// (PlayedDay), as YYYY-MM-DD. An imported evening names its casino, the
+// casino's table and its file.
 class EveningList {
 public:
     static void printText(std::FILE* out, std::span<const EveningSummary> evenings);

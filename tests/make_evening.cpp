@@ -6,10 +6,13 @@
 // Usage: make_evening [--table N] FOLDER START_BALANCE STARTED_MS ENDED_MS|- ACTION...
 //        make_evening --continue FOLDER ID AT_MS ENDED_MS|- ACTION...
 //        make_evening --export FOLDER ID
+//        make_evening --import FOLDER AT_MS CASINO TABLE DATE FILE NUMBER...
 // ACTION: a number (0 to 36), R ("Reset"), U (undo), S=TEXT (a new start
 // balance). The actions are one second apart from STARTED_MS (AT_MS, the
 // time the evening is continued) on; "-" leaves the evening unfinished, as
 // a program that died would. --table: the table it is played at (1).
+// --import records the numbers (and R) as an imported evening with that
+// casino, casino table, date and file name ("" for none), from 1000 pieces.
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,12 +56,44 @@ void append(EveningJournal& journal, std::int64_t id, std::int64_t from, char** 
     }
 }
 
+int importEvening(char** argv, int count)
+{
+    ImportedEvening evening;
+    evening.startBalance = 1000;
+    evening.casino = argv[2];
+    evening.casinoTable = argv[3];
+    evening.playedOn = argv[4];
+    evening.sourceFile = argv[5];
+    const std::int64_t at = std::stoll(argv[1]);
+    for (int i = 6; i < count; ++i) {
+        const std::string number = argv[i];
+        evening.actions.push_back(number == "R" ? JournalAction::reset(at)
+                                                : JournalAction::numberPlayed(std::stoi(number), at));
+    }
+    EveningJournal::Opened opened = EveningJournal::open(argv[0]);
+    if (!opened.journal) {
+        std::fprintf(stderr, "make_evening: %s\n", opened.error.c_str());
+        return 1;
+    }
+    const std::vector<ImportedEvening> evenings{evening};
+    std::printf("%lld\n", static_cast<long long>(opened.journal->importEvenings(evenings, at).front()));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--export") {
         return exportEvening(argv[2], std::stoll(argv[3]));
+    }
+    if (argc >= 8 && std::string(argv[1]) == "--import") {
+        try {
+            return importEvening(argv + 2, argc - 2);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "make_evening: %s\n", e.what());
+            return 1;
+        }
     }
     const bool continuing = argc > 1 && std::string(argv[1]) == "--continue";
     int table = 1;

@@ -53,10 +53,10 @@ before=$(snapshot "$journal")
 
 run "${here[@]}" --evenings
 check "list: status" [ "$status" -eq 0 ]
-expected_list="    id  table  start                end                    coups      net   balance
-     3      1  2023-11-16 22:13:20  2023-11-16 22:14:20        0       +0       200
-     2      1  2023-11-15 22:13:20  unfinished                 8      +25       525
-     1      1  2023-11-14 22:13:20  2023-11-14 23:13:20       17      +38      1038"
+expected_list="    id  table  start                end                    coups      net   balance  date        casino
+     3      1  2023-11-16 22:13:20  2023-11-16 22:14:20        0       +0       200  2023-11-16
+     2      1  2023-11-15 22:13:20  unfinished                 8      +25       525  2023-11-15
+     1      1  2023-11-14 22:13:20  2023-11-14 23:13:20       17      +38      1038  2023-11-14"
 check "list: text" [ "$out" = "$expected_list" ]
 TZ=XYZ-2 "$sim" "${here[@]}" --evenings >"$work/out"
 drop_cr "$work/out"
@@ -66,9 +66,9 @@ check "list: local time" grep -q "^     1      1  2023-11-15 00:13:20  2023-11-1
 # 2 hits, 34 pieces staked, 72 won.
 run "${here[@]}" --evenings --json
 check "list json: status" [ "$status" -eq 0 ]
-expected_json='[{"id":3,"table":1,"start":"2023-11-16 22:13:20","end":"2023-11-16 22:14:20","status":"ended","continued":0,"coups":0,"bets":0,"hits":0,"pieces_staked":0,"pieces_won":0,"net":0,"final_balance":200},'\
-'{"id":2,"table":1,"start":"2023-11-15 22:13:20","end":null,"status":"unfinished","continued":0,"coups":8,"bets":2,"hits":1,"pieces_staked":11,"pieces_won":36,"net":25,"final_balance":525},'\
-'{"id":1,"table":1,"start":"2023-11-14 22:13:20","end":"2023-11-14 23:13:20","status":"ended","continued":0,"coups":17,"bets":6,"hits":2,"pieces_staked":34,"pieces_won":72,"net":38,"final_balance":1038}]'
+expected_json='[{"id":3,"table":1,"start":"2023-11-16 22:13:20","end":"2023-11-16 22:14:20","status":"ended","continued":0,"imported":false,"date":"2023-11-16","casino":null,"casino_table":null,"file":null,"coups":0,"bets":0,"hits":0,"pieces_staked":0,"pieces_won":0,"net":0,"final_balance":200},'\
+'{"id":2,"table":1,"start":"2023-11-15 22:13:20","end":null,"status":"unfinished","continued":0,"imported":false,"date":"2023-11-15","casino":null,"casino_table":null,"file":null,"coups":8,"bets":2,"hits":1,"pieces_staked":11,"pieces_won":36,"net":25,"final_balance":525},'\
+'{"id":1,"table":1,"start":"2023-11-14 22:13:20","end":"2023-11-14 23:13:20","status":"ended","continued":0,"imported":false,"date":"2023-11-14","casino":null,"casino_table":null,"file":null,"coups":17,"bets":6,"hits":2,"pieces_staked":34,"pieces_won":72,"net":38,"final_balance":1038}]'
 check "list json: content" [ "$out" = "$expected_json" ]
 # An evening whose program still runs holds its lock, as this shell does now.
 if on_windows; then
@@ -151,7 +151,7 @@ check "last: the empty evening 3" grep -Eq '^\{"coups":0,.*"start_balance":200,"
 "$make_evening" --continue "$work/continued" 1 1700000100000 1700000200000 3 8 S=600 12 U 20 >/dev/null
 "$make_evening" "$work/whole" 1000 1700000000000 1700000200000 1 2 3 4 U 5 7 3 8 S=600 12 U 20 >/dev/null
 run --evenings --data-dir "$work/continued" --json
-check "continued: listed" grep -q '^\[{"id":1,"table":2,"start":"2023-11-14 22:13:20","end":"2023-11-14 22:16:40","status":"ended","continued":1,"coups":8,' <<<"$out"
+check "continued: listed" grep -q '^\[{"id":1,"table":2,"start":"2023-11-14 22:13:20","end":"2023-11-14 22:16:40","status":"ended","continued":1,"imported":false,"date":"2023-11-14",[^}]*"coups":8,' <<<"$out"
 run --evenings --data-dir "$work/continued"
 check "continued: text list" grep -Eq '^     1      2  2023-11-14 22:13:20  2023-11-14 22:16:40        8 ' <<<"$out"
 run --evening 1 --data-dir "$work/continued" --csv "$work/continued.csv"
@@ -170,13 +170,22 @@ printf '1 2 3 5 7 3 8 20\n' >"$work/standing.txt"
 "$sim" --figures --span all --json "$work/standing.txt" >"$work/standing.json"
 check "figures of an evening: as of its numbers in a file" [ "$out" = "$(text "$work/standing.json")" ]
 
+# An imported evening as the window lists it: the casino's table, the day
+# its file named, "imported" for its end, the casino, and in JSON the file.
+"$make_evening" --import "$work/imported" 1700000000000 'Spielbank "Wiesbaden"' "Tisch 5" 19.4.24 wies.txt \
+  1 2 3 R 4 >/dev/null
+run --evenings --data-dir "$work/imported"
+check "imported: text list" grep -Eq '^     1  Tisch 5  2023-11-14 22:13:20  imported +4 +[+-][0-9]+ +[0-9]+  2024-04-19  Spielbank "Wiesbaden"$' <<<"$out"
+run --evenings --data-dir "$work/imported" --json
+check "imported: json" grep -q '"continued":0,"imported":true,"date":"2024-04-19","casino":"Spielbank \\"Wiesbaden\\"","casino_table":"Tisch 5","file":"wies.txt","coups":4,' <<<"$out"
+
 # A start balance set after the last coup counts in the final balance: the
 # start balance in force plus the net result, in the list and the replay.
 "$make_evening" "$work/late" 1000 1700000000000 1700000100000 1 2 3 4 5 7 8 9 S=500 >/dev/null
 run --evenings --data-dir "$work/late" --json
 check "late start balance: list" grep -q '"net":-18,"final_balance":482}' <<<"$out"
 run --evenings --data-dir "$work/late"
-check "late start balance: text list" grep -Eq ' -18 +482$' <<<"$out"
+check "late start balance: text list" grep -Eq ' -18 +482  2023-11-14$' <<<"$out"
 run --evening last --data-dir "$work/late" --json
 check "late start balance: replay" grep -Eq '"net":-18,"start_balance":500,"balance":482,' <<<"$out"
 

@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include "ErrorBox.h"
+#include "EveningQuestions.h"
 #include "ImportDialog.h"
 #include "JournalMessage.h"
 #include "PermanenceSheet.h"
@@ -17,7 +18,9 @@ std::optional<EveningSheet> EveningFiles::sheet(QWidget* parent, EveningJournal&
 {
     try {
         if (const std::optional<EveningInfo> info = journal.info(evening)) {
-            return EveningSheet::of(*info, journal.actions(evening));
+            EveningSheet sheet = EveningSheet::of(*info, journal.actions(evening));
+            sheet.running = journal.statusOf(*info) == EveningStatus::Open;
+            return sheet;
         }
         ErrorBox::show(parent, QStringLiteral("Der Abend ist nicht mehr aufgezeichnet"));
     } catch (const JournalError& error) {
@@ -69,7 +72,11 @@ std::vector<std::int64_t> EveningFiles::importFile(QWidget* parent, EveningJourn
         return {};
     }
     try {
-        return journal.importEvenings(dialog.evenings(JournalAction::nowMs()));
+        const std::vector<ImportedEvening> evenings = dialog.evenings(JournalAction::nowMs());
+        if (!EveningQuestions::importAgain(parent, journal, evenings)) {
+            return {};
+        }
+        return journal.importEvenings(evenings);
     } catch (const JournalError& error) {
         ErrorBox::show(parent, QStringLiteral("Die Permanenz kann nicht importiert werden: %1")
                                    .arg(JournalMessage::german(error.failure())));

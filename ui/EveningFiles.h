@@ -28,10 +28,11 @@ public:
     // Writes the sheet as a PDF file; false after an error box.
     static bool savePdf(QWidget* parent, const EveningSheet& sheet, const QString& path);
 
-    // Reads a permanence file, asks how to import it (ImportDialog) and
-    // records its sessions as ended evenings. Their ids; none when the file
-    // was refused (error box), the player cancelled, or the journal failed
-    // (error box, and nothing recorded).
+    // Reads a permanence file, asks how to import it (ImportDialog), asks
+    // again when the journal holds the same numbers already
+    // ("ImportAgainQuestion"), and records its sessions as ended evenings.
+    // Their ids; none when the file was refused (error box), the player
+    // cancelled, or the journal failed (error box, and nothing recorded).
     static std::vector<std::int64_t> importFile(QWidget* parent, EveningJournal& journal, const QString& path);
 };
 

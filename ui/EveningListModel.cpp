@@ -2,10 +2,12 @@
 #include "EveningListModel.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <QDateTime>
 
 #include "GermanText.h"
+#include "journal/PlayedDay.h"
 
 namespace tavolix {
 
@@ -52,35 +54,86 @@ QString continuedTip(const EveningInfo& info)
         .arg(times, at.toString(QStringLiteral("dd.MM.yyyy")), at.toString(QStringLiteral("HH:mm")));
 }
 
-// An imported evening shows where and when the file says it was played;
-// it has no start or end of its own.
-QString importedText(const EveningInfo& info, int column)
+// An imported evening shows where and when the file says it was played
+// (a date that names a day as every other date of the list); it has no
+// start or end of its own, unless it was continued and runs now.
+QString importedText(const EveningSummary& evening, int column)
 {
+    const EveningInfo& info = evening.info;
     switch (column) {
     case EveningListModel::Table:
         return info.casinoTable.empty() ? QStringLiteral("–") : QString::fromStdString(info.casinoTable);
     case EveningListModel::Date:
+        if (const std::optional<int> day = PlayedDay::parse(info.playedOn)) {
+            return QString::fromStdString(PlayedDay::german(*day));
+        }
         return info.playedOn.empty() ? QStringLiteral("–") : QString::fromStdString(info.playedOn);
     case EveningListModel::Start:
         return QStringLiteral("–");
     default:
-        return QStringLiteral("importiert");
+        return evening.status == EveningStatus::Open ? QStringLiteral("läuft") : QStringLiteral("importiert");
     }
 }
 
 QString importedTip(const EveningInfo& info)
 {
     const QDateTime at = localTime(info.startedAtMs);
-    const QString when = QStringLiteral("Importiert am %1 um %2")
-                             .arg(at.toString(QStringLiteral("dd.MM.yyyy")), at.toString(QStringLiteral("HH:mm")));
-    return info.casino.empty() ? when : QString::fromStdString(info.casino) + QStringLiteral(" – ") + when;
+    QString tip = QStringLiteral("Importiert am %1 um %2")
+                      .arg(at.toString(QStringLiteral("dd.MM.yyyy")), at.toString(QStringLiteral("HH:mm")));
+    if (!info.sourceFile.empty()) {
+        tip += QStringLiteral(" aus „%1“").arg(QString::fromStdString(info.sourceFile));
+    }
+    if (!info.casino.empty()) {
+        tip = QString::fromStdString(info.casino) + QStringLiteral(" – ") + tip;
+    }
+    const QString continued = continuedTip(info);
+    return continued.isEmpty() ? tip : tip + QStringLiteral("; ") + continued;
+}
+
+// What a column sorts by: numbers as numbers, the table of an evening
+// played here before the casino tables of imported ones.
+QVariant sortValue(const EveningSummary& evening, int column, std::int64_t dateKey)
+{
+    const EveningInfo& info = evening.info;
+    const EveningFigures& f = evening.figures;
+    const bool known = evening.figuresKnown;
+    switch (column) {
+    case EveningListModel::Table:
+        return info.imported ? QStringLiteral("1") + QString::fromStdString(info.casinoTable).toLower()
+                             : QStringLiteral("0%1").arg(info.table, 3, 10, QLatin1Char('0'));
+    case EveningListModel::Date:
+        return QVariant::fromValue<qint64>(dateKey);
+    case EveningListModel::Start:
+        return QVariant::fromValue<qint64>(info.imported ? -1 : localTime(info.startedAtMs).time().msecsSinceStartOfDay());
+    case EveningListModel::End:
+        // Running and unfinished evenings after every ended one.
+        return QVariant::fromValue<qint64>(evening.status == EveningStatus::Open       ? INT64_MAX
+                                           : evening.status == EveningStatus::NotEnded ? INT64_MAX - 1
+                                                                                       : info.endedAtMs.value_or(0));
+    case EveningListModel::Coups:
+        return QVariant::fromValue<qint64>(known ? static_cast<qint64>(f.coups) : -1);
+    case EveningListModel::Bets:
+        return QVariant::fromValue<qint64>(known ? static_cast<qint64>(f.bets) : -1);
+    case EveningListModel::Hits:
+        return QVariant::fromValue<qint64>(known ? static_cast<qint64>(f.hits) : -1);
+    case EveningListModel::Staked:
+        return QVariant::fromValue<qint64>(known ? f.piecesStaked : -1);
+    case EveningListModel::Won:
+        return QVariant::fromValue<qint64>(known ? f.piecesWon : -1);
+    case EveningListModel::Net:
+        return QVariant::fromValue<qint64>(known ? f.net : INT64_MIN);
+    case EveningListModel::Balance:
+        return QVariant::fromValue<qint64>(known ? f.finalBalance : INT64_MIN);
+    default:
+        return {};
+    }
 }
 
 QString cellText(const EveningSummary& evening, int column)
 {
     const EveningFigures& f = evening.figures;
     if (evening.info.imported && column <= EveningListModel::End) {
-        return importedText(evening.info, column);
+        return importedText(evening, column);
     }
     switch (column) {
     case EveningListModel::Table:
@@ -118,6 +171,11 @@ void EveningListModel::setEvenings(std::vector<EveningSummary> evenings)
 {
     beginResetModel();
     evenings_ = std::move(evenings);
+    dateKeys_.clear();
+    dateKeys_.reserve(evenings_.size());
+    for (const EveningSummary& evening : evenings_) {
+        dateKeys_.push_back(PlayedDay::sortKey(evening.info));
+    }
     endResetModel();
 }
 
@@ -138,11 +196,13 @@ void EveningListModel::update(const EveningSummary& evening)
     const int row = static_cast<int>(place(evening.info.id) - evenings_.begin());
     if (rowOf(evening.info.id) == row) {
         evenings_[static_cast<std::size_t>(row)] = evening;
+        dateKeys_[static_cast<std::size_t>(row)] = PlayedDay::sortKey(evening.info);
         Q_EMIT dataChanged(index(row, 0), index(row, Columns - 1));
         return;
     }
     beginInsertRows({}, row, row);
     evenings_.insert(evenings_.begin() + row, evening);
+    dateKeys_.insert(dateKeys_.begin() + row, PlayedDay::sortKey(evening.info));
     endInsertRows();
 }
 
@@ -179,6 +239,8 @@ QVariant EveningListModel::data(const QModelIndex& index, int role) const
             return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
         }
         return {};
+    case SortRole:
+        return sortValue(*shown, index.column(), dateKeys_[static_cast<std::size_t>(index.row())]);
     case Qt::ToolTipRole:
         if (shown->info.imported && index.column() <= End) {
             return importedTip(shown->info);

@@ -15,12 +15,15 @@ namespace tavolix {
 // staked and won, net result and final balance (empty for an evening not
 // played yet, EveningSummary::figuresKnown). The texts are made when the
 // view asks for them, so that a journal of years costs only its visible
-// rows to show.
+// rows to show. SortRole gives what a column sorts by (a proxy model
+// sorts the view): the date column by the day the evening was played
+// (PlayedDay), the counts and pieces as numbers.
 class EveningListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     enum Column { Table, Date, Start, End, Coups, Bets, Hits, Staked, Won, Net, Balance, Columns };
+    static constexpr int SortRole = Qt::UserRole;
 
     explicit EveningListModel(QObject* parent = nullptr);
 
@@ -45,6 +48,9 @@ private:
     std::vector<EveningSummary>::const_iterator place(std::int64_t id) const;
 
     std::vector<EveningSummary> evenings_;
+    // PlayedDay::sortKey() of each, made once: a sort asks for it about
+    // log2(rows) times a row.
+    std::vector<std::int64_t> dateKeys_;
 };
 
 }  // namespace tavolix

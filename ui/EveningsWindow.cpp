@@ -11,9 +11,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +22,7 @@
 #include "ErrorBox.h"
 #include "EveningFiles.h"
 #include "EveningListModel.h"
+#include "EveningQuestions.h"
 #include "GermanText.h"
 #include "JournalMessage.h"
 #include "PathText.h"
@@ -66,15 +67,20 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
     connect(filler_, &QTimer::timeout, this, &EveningsWindow::fillSome);
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("EveningList"));
-    table_->setModel(model_);
+    sorted_ = new QSortFilterProxyModel(this);
+    sorted_->setSourceModel(model_);
+    sorted_->setSortRole(EveningListModel::SortRole);
+    table_->setModel(sorted_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(EveningListModel::Date, Qt::DescendingOrder);
     table_->verticalHeader()->hide();
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
-    // Sized once, when the first evenings are shown (sizeColumns()): sized
-    // to their contents on every change, the columns cost a pass over all
-    // rows each time.
+    // Sized when the evenings are read (sizeColumns()) and widened for a
+    // row that changes (widenColumnsFor()): sized to their contents on
+    // every change, the columns cost a pass over all rows each time.
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setResizeContentsPrecision(SizingRows);
     table_->horizontalHeader()->setStretchLastSection(false);
@@ -99,7 +105,7 @@ EveningsWindow::EveningsWindow(JournalSource journal, QWidget* parent)
     pdf_ = new QPushButton(QStringLiteral("Als &PDF speichern…"), this);
     pdf_->setObjectName(QStringLiteral("SaveSheetPdf"));
     connect(pdf_, &QPushButton::clicked, this, &EveningsWindow::savePdfClicked);
-    auto* import = new QPushButton(QStringLiteral("&Importieren…"), this);
+    auto* import = import_ = new QPushButton(QStringLiteral("&Importieren…"), this);
     import->setObjectName(QStringLiteral("ImportPermanence"));
     import->setToolTip(QStringLiteral("Eine Permanenz (Liste, CSV, JSON, Blöcke je Tisch und Tag) als Abende"));
     connect(import, &QPushButton::clicked, this, &EveningsWindow::importClicked);
@@ -162,8 +168,10 @@ void EveningsWindow::reload()
     if (EveningJournal* journal = this->journal()) {
         try {
             evenings = journal->list(ActionsAtOnce);
-            status_->setText(QStringLiteral("Die Abende werden in %1 aufgezeichnet.")
-                                 .arg(PathText::shown(journal->file())));
+            readOnly_ = journal->unwritable().has_value();
+            status_->setText(readOnly_ ? JournalMessage::german(*journal->unwritable()) + QStringLiteral(".")
+                                       : QStringLiteral("Die Abende werden in %1 aufgezeichnet.")
+                                             .arg(PathText::shown(journal->file())));
         } catch (const JournalError& error) {
             status_->setText(QStringLiteral("Die Abende können nicht gelesen werden: %1.")
                                  .arg(JournalMessage::german(error.failure())));
@@ -182,7 +190,7 @@ void EveningsWindow::reload()
         filler_->start();
     }
     model_->setEvenings(std::move(evenings));
-    const int row = chosen ? model_->rowOf(*chosen) : -1;
+    const int row = chosen ? viewRow(*chosen) : -1;
     if (row >= 0) {
         table_->selectRow(row);
     } else if (!chosen && model_->rowCount() > 0) {
@@ -194,11 +202,30 @@ void EveningsWindow::reload()
 
 void EveningsWindow::sizeColumns()
 {
-    if (columnsSized_ || model_->rowCount() == 0) {
+    if (model_->rowCount() > 0) {
+        table_->resizeColumnsToContents();
+    }
+}
+
+void EveningsWindow::widenColumnsFor(std::int64_t evening)
+{
+    const int row = viewRow(evening);
+    if (row < 0) {
         return;
     }
-    columnsSized_ = true;
-    table_->resizeColumnsToContents();
+    QHeaderView* header = table_->horizontalHeader();
+    for (int column = 0; column < sorted_->columnCount(); ++column) {
+        const int needed = table_->sizeHintForIndex(sorted_->index(row, column)).width();
+        if (needed > header->sectionSize(column)) {
+            header->resizeSection(column, needed);
+        }
+    }
+}
+
+int EveningsWindow::viewRow(std::int64_t evening) const
+{
+    const int row = model_->rowOf(evening);
+    return row < 0 ? -1 : sorted_->mapFromSource(model_->index(row, 0)).row();
 }
 
 void EveningsWindow::fillSome()
@@ -215,6 +242,7 @@ void EveningsWindow::fillSome()
             }
             if (const std::optional<EveningSummary> now = journal->summary(evening)) {
                 model_->update(*now);
+                widenColumnsFor(evening);
             }
         }
     } catch (const JournalError&) {
@@ -238,7 +266,7 @@ void EveningsWindow::follow(std::int64_t evening)
     try {
         if (const std::optional<EveningSummary> now = journal->summary(evening)) {
             model_->update(*now);
-            sizeColumns();
+            widenColumnsFor(evening);
             choiceChanged();
         }
     } catch (const JournalError&) {
@@ -249,7 +277,7 @@ void EveningsWindow::follow(std::int64_t evening)
 const EveningSummary* EveningsWindow::chosenSummary() const
 {
     const QModelIndexList rows = table_->selectionModel()->selectedRows();
-    return rows.isEmpty() ? nullptr : model_->evening(rows.front().row());
+    return rows.isEmpty() ? nullptr : model_->evening(sorted_->mapToSource(rows.front()).row());
 }
 
 std::optional<std::int64_t> EveningsWindow::chosenEvening() const
@@ -261,11 +289,13 @@ std::optional<std::int64_t> EveningsWindow::chosenEvening() const
 void EveningsWindow::choiceChanged()
 {
     const EveningSummary* chosen = chosenSummary();
-    for (QPushButton* button : {export_, print_, pdf_, delete_}) {
+    for (QPushButton* button : {export_, print_, pdf_}) {
         button->setEnabled(chosen != nullptr);
     }
+    delete_->setEnabled(chosen != nullptr && !readOnly_);
+    import_->setEnabled(!readOnly_);
     // As the list was read; continueChosen() asks again.
-    continue_->setEnabled(chosen != nullptr && chosen->status != EveningStatus::Open);
+    continue_->setEnabled(chosen != nullptr && chosen->status != EveningStatus::Open && !readOnly_);
 }
 
 void EveningsWindow::continueChosen()
@@ -430,18 +460,11 @@ std::vector<std::int64_t> EveningsWindow::importFile(const QString& path)
     std::vector<std::int64_t> imported = EveningFiles::importFile(this, *journal, path);
     if (!imported.empty()) {
         reload();
-        table_->selectRow(model_->rowOf(imported.back()));
+        table_->selectRow(viewRow(imported.back()));
         status_->setText(QStringLiteral("%1 importiert.").arg(GermanText::counted(
             std::ssize(imported), QStringLiteral("Abend"), QStringLiteral("Abende"))));
     }
     return imported;
-}
-
-QString EveningsWindow::deleteQuestion(const QDateTime& start, std::uint64_t coups)
-{
-    return QStringLiteral("Den Abend vom %1 um %2 (%3) löschen? Das kann nicht zurückgenommen werden.")
-        .arg(start.toString(QStringLiteral("dd.MM.yyyy")), start.toString(QStringLiteral("HH:mm")),
-             GermanText::counted(static_cast<std::int64_t>(coups), QStringLiteral("Coup"), QStringLiteral("Coups")));
 }
 
 void EveningsWindow::deleteClicked()
@@ -473,14 +496,7 @@ void EveningsWindow::deleteClicked()
                                  .arg(JournalMessage::german(error.failure())));
         return;
     }
-    const QDateTime start = localTime(summary.info.startedAtMs);
-    QMessageBox question(QMessageBox::Question, ErrorBox::Title, deleteQuestion(start, summary.figures.coups),
-                         QMessageBox::Yes | QMessageBox::No, this);
-    question.setObjectName(QStringLiteral("DeleteQuestion"));
-    question.button(QMessageBox::Yes)->setText(QStringLiteral("Löschen"));
-    question.button(QMessageBox::No)->setText(QStringLiteral("Behalten"));
-    question.setDefaultButton(QMessageBox::No);
-    if (question.exec() != QMessageBox::Yes) {
+    if (!EveningQuestions::confirmDelete(this, summary.info, summary.figures.coups)) {
         return;
     }
     try {

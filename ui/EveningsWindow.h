@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QSortFilterProxyModel;
 class QTimer;
 class QTableView;
 
@@ -74,8 +75,6 @@ public:
     // and shows the newest of them chosen; their ids.
     std::vector<std::int64_t> importFile(const QString& path);
 
-    // The question before an evening is deleted: its day, start and coups.
-    static QString deleteQuestion(const QDateTime& start, std::uint64_t coups);
 
     // "Fortsetzen" or a double click on a row: continueRequested() for the
     // chosen evening, unless it is open in a running program (said in an
@@ -112,13 +111,22 @@ private:
     const EveningSummary* chosenSummary() const;
     // Plays the evenings the list was read without, for a slice of time.
     void fillSome();
-    // The columns as wide as their contents, the first time there are rows.
+    // The columns as wide as their contents (of a few screens of rows),
+    // each time the list is read.
     void sizeColumns();
+    // The columns wider where the evening's row needs more than they have,
+    // after it changed: never narrower, so that nothing jumps as rows are
+    // filled in.
+    void widenColumnsFor(std::int64_t evening);
+    // The row of the view an evening stands in (as sorted), or -1.
+    int viewRow(std::int64_t evening) const;
 
     JournalSource source_;
     EveningListModel* model_;
+    // The list as the player sorted it by a column's header; by date,
+    // newest first, until then.
+    QSortFilterProxyModel* sorted_;
     QTableView* table_;
-    bool columnsSized_ = false;
     // The evenings shown without figures yet, newest first, and the timer
     // that plays them.
     std::deque<std::int64_t> unplayed_;
@@ -129,6 +137,10 @@ private:
     QPushButton* pdf_;
     QPushButton* delete_;
     QPushButton* continue_;
+    QPushButton* import_;
+    // The journal's folder cannot be written: its evenings are shown and
+    // exported, nothing is continued, imported or deleted.
+    bool readOnly_ = false;
 };
 
 }  // namespace tavolix

@@ -64,7 +64,7 @@ QTableWidgetItem* fixedItem(const QString& text, Qt::Alignment alignment = Qt::A
 
 ImportDialog::ImportDialog(const QString& path, std::vector<PermanenceSession> sessions, const QStringList& warnings,
                            QWidget* parent)
-    : QDialog(parent), sessions_(std::move(sessions))
+    : QDialog(parent), fileName_(QFileInfo(path).fileName()), sessions_(std::move(sessions))
 {
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Permanenz importieren"));
@@ -111,8 +111,15 @@ ImportDialog::ImportDialog(const QString& path, std::vector<PermanenceSession> s
         table_->setItem(row, First, fixedItem(firstNumbers(session.numbers)));
         table_->setItem(row, Last, fixedItem(lastNumbers(session.numbers)));
     }
-    table_->resizeColumnsToContents();
+    table_->setWordWrap(false);
     table_->horizontalHeader()->setStretchLastSection(true);
+    fitColumns();
+    connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        // Wider for a longer text, never narrower under the player's hands.
+        const int before = table_->columnWidth(item->column());
+        table_->resizeColumnToContents(item->column());
+        table_->setColumnWidth(item->column(), std::max(before, table_->columnWidth(item->column())));
+    });
 
     startBalance_ = new QSpinBox(this);
     startBalance_->setObjectName(QStringLiteral("ImportStartBalance"));
@@ -143,6 +150,17 @@ ImportDialog::ImportDialog(const QString& path, std::vector<PermanenceSession> s
     resize(640, 420);
 }
 
+void ImportDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitColumns();  // in the font and style the dialog is shown with
+}
+
+void ImportDialog::fitColumns()
+{
+    table_->resizeColumnsToContents();
+}
+
 std::vector<ImportedEvening> ImportDialog::evenings(std::int64_t atMs) const
 {
     std::vector<PermanenceSession> sessions = sessions_;
@@ -162,6 +180,7 @@ std::vector<ImportedEvening> ImportDialog::evenings(std::int64_t atMs) const
     evenings.reserve(sessions.size());
     for (const PermanenceSession& session : sessions) {
         evenings.push_back(SessionImport::evening(session, startBalance_->value(), atMs));
+        evenings.back().sourceFile = fileName_.toStdString();
     }
     return evenings;
 }

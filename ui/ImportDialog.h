@@ -29,7 +29,7 @@ public:
                  QWidget* parent = nullptr);
 
     // The evenings as the player confirmed them, oldest first, imported at
-    // `atMs`.
+    // `atMs`, each with the file's name.
     std::vector<ImportedEvening> evenings(std::int64_t atMs) const;
 
     // The parts the player changes, for the tests.
@@ -40,7 +40,16 @@ public:
     enum Column { Coups, Casino, Table, Date, First, Last, Columns };
     static constexpr int Shown = 5;  // numbers at each end
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The columns as wide as what they hold, the header's captions
+    // included: once shown in the dialog's own font, and a column again
+    // whenever the player types into one of its cells.
+    void fitColumns();
+
+    QString fileName_;
     std::vector<PermanenceSession> sessions_;
     QTableWidget* table_;
     QRadioButton* newestFirst_;

@@ -93,6 +93,11 @@ QString JournalMessage::german(const JournalFailure& failure)
         return QStringLiteral("Die Datei %1 stammt von einer neueren Version von Tavolix und bleibt unverändert. Bitte "
                               "verwenden Sie diese neuere Version")
             .arg(quoted(path));
+    case Operation::ReadOnlyFolder:
+        return QStringLiteral("In den Ordner %1 kann nicht geschrieben werden (etwa ein schreibgeschützter "
+                              "Datenträger): Die Abende darin lassen sich ansehen und exportieren, aber nichts Neues "
+                              "wird aufgezeichnet")
+            .arg(quoted(path));
     case Operation::Other:
         break;
     }

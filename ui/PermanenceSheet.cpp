@@ -123,10 +123,13 @@ QStringList PermanenceSheet::headerLines() const
     QString when = title();
     if (info.imported) {
         when += QStringLiteral(" (importiert am %1)").arg(dayAndTime(info.startedAtMs, "dd.MM.yyyy"));
+        if (sheet_.running) {
+            when += QStringLiteral(", läuft");
+        }
     } else if (info.endedAtMs) {
         when += QStringLiteral(" bis %1").arg(dayAndTime(*info.endedAtMs, "dd.MM.yyyy, HH:mm"));
     } else {
-        when += QStringLiteral(", nicht beendet");
+        when += sheet_.running ? QStringLiteral(", läuft") : QStringLiteral(", nicht beendet");
     }
     QStringList details;
     if (!info.imported) {

@@ -73,7 +73,9 @@ int SheetCommand::run(const char* evening, const char* path)
             }
             return 1;
         }
-        const PermanenceSheet sheet(EveningSheet::of(*info, journal.actions(info->id)));
+        EveningSheet made = EveningSheet::of(*info, journal.actions(info->id));
+        made.running = journal.statusOf(*info) == EveningStatus::Open;
+        const PermanenceSheet sheet(std::move(made));
         const QString failure = sheet.writePdf(QString::fromUtf8(path));
         if (!failure.isEmpty()) {
             std::fprintf(stderr, "tavolix: %s\n", failure.toUtf8().constData());

@@ -74,11 +74,15 @@ void TableMessages::opening(QWidget* parent, const EveningRecorder::Opening& ope
 void TableMessages::recording(QWidget* parent, const Table::Change& change)
 {
     const bool failing = change.state == EveningRecorder::State::Failing;
+    const bool readOnly = change.failure.operation == JournalFailure::Operation::ReadOnlyFolder;
     const QString text =
-        failing ? QStringLiteral("Der Abend wird nicht aufgezeichnet: %1. Tavolix spielt weiter und versucht es bei "
-                                 "der nächsten Eingabe erneut.")
-                      .arg(JournalMessage::german(change.failure))
-                : QStringLiteral("Der Abend wird wieder aufgezeichnet; nichts ist verloren.");
+        !failing ? QStringLiteral("Der Abend wird wieder aufgezeichnet; nichts ist verloren.")
+        : readOnly
+            ? QStringLiteral("Der Abend wird nicht aufgezeichnet: %1. Tavolix spielt trotzdem.")
+                  .arg(JournalMessage::german(change.failure))
+            : QStringLiteral("Der Abend wird nicht aufgezeichnet: %1. Tavolix spielt weiter und versucht es bei "
+                             "der nächsten Eingabe erneut.")
+                  .arg(JournalMessage::german(change.failure));
     QMessageBox box(failing ? QMessageBox::Warning : QMessageBox::Information, ErrorBox::Title, text,
                     QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("JournalBox"));

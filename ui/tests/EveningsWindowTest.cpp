@@ -5,6 +5,7 @@
 // the list following an evening played on while it is shown; "Exportieren…"
 // in each of its forms, each read back as a permanence.
 
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,8 +23,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "EveningFiles.h"
+#include "EveningQuestions.h"
 #include "EveningsWindow.h"
 #include "ModalDriver.h"
+#include "PermanenceSheet.h"
 #include "WindowProbe.h"
 #include "journal/EveningJournal.h"
 #include "journal/EveningRecorder.h"
@@ -32,7 +38,33 @@ using namespace tavolix;
 
 namespace {
 
-enum Column { Table, Date, Start, End, Coups };
+enum Column { Table, Date, Start, End, Coups, Bets, Hits, Staked, Won, Net, Balance };
+
+// Every cell of the list (of `only`, when given) as wide as its column:
+// nothing cut to "…".
+void expectColumnsFit(QTableView* list, int only = -1)
+{
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (only >= 0 && row != only) {
+            continue;
+        }
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex cell = model->index(row, column);
+            QVERIFY2(list->columnWidth(column) >= list->sizeHintForIndex(cell).width(),
+                     qPrintable(QStringLiteral("row %1: \"%2\" in %3 px").arg(row).arg(cell.data().toString())
+                                    .arg(list->columnWidth(column))));
+        }
+    }
+}
+
+// Clicks the header of a column of the list, as the player sorts it.
+void clickHeader(QTableView* list, int column)
+{
+    QHeaderView* header = list->horizontalHeader();
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+}
 
 QByteArray contents(const QString& path)
 {
@@ -163,6 +195,110 @@ private Q_SLOTS:
         QVERIFY(!button->isEnabled());
     }
 
+    // Newest first by the day each was played (an imported evening by the
+    // day its file names, not the later day of its import); each header
+    // sorts its column, counts as numbers. An evening imported while the
+    // list is shown gets columns as wide as its cells.
+    void sortsByEachColumnAndFitsItsCells()
+    {
+        const auto at = [](int day, int hour) {
+            return QDateTime(QDate(2026, 12, day), QTime(hour, 0)).toMSecsSinceEpoch();
+        };
+        const auto played = [&](qint64 start, int table, int coups) {
+            const std::int64_t id = journal_->begin(1000, {}, start, table);
+            for (int n = 0; n < coups; ++n) {
+                journal_->append(id, JournalAction::numberPlayed((n * 7) % 37, start + n));
+            }
+            journal_->end(id, start + 3600 * 1000);
+            return id;
+        };
+        played(at(1, 19), 2, 9);
+        played(at(3, 19), 1, 10);
+        played(at(2, 19), 1, 100);
+        EveningsWindow window([this] { return journal_.get(); });
+        window.show();
+        auto* list = WindowProbe::child<QTableView>(&window, "EveningList");
+        const QAbstractItemModel* model = list->model();
+        const auto column = [&](int c) {
+            QStringList texts;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                texts << model->index(row, c).data().toString();
+            }
+            return texts;
+        };
+        QCOMPARE(column(Date), QStringList({"03.12.2026", "02.12.2026", "01.12.2026"}));
+
+        ImportedEvening file;
+        file.startBalance = 1000;
+        file.casino = "Spielbank Düsseldorf";
+        file.casinoTable = "Tisch 2";
+        file.playedOn = "19.4.2024";
+        file.sourceFile = "Düsseldorf April.txt";
+        for (int n = 0; n < 12'345; ++n) {
+            file.actions.push_back(JournalAction::numberPlayed((n * 11) % 37, 5));
+        }
+        const std::vector<ImportedEvening> files{file};
+        const std::int64_t imported = journal_->importEvenings(files, at(20, 12)).front();
+        window.reload();
+        QCOMPARE(column(Date), QStringList({"03.12.2026", "02.12.2026", "01.12.2026", "19.04.2024"}));
+        QCOMPARE(column(Table), QStringList({"1", "1", "2", "Tisch 2"}));
+        QCOMPARE(column(End).back(), QStringLiteral("importiert"));
+        expectColumnsFit(list);
+
+        clickHeader(list, Coups);
+        QCOMPARE(column(Coups), QStringList({"9", "10", "100", "12.345"}));
+        clickHeader(list, Coups);
+        QCOMPARE(column(Coups), QStringList({"12.345", "100", "10", "9"}));
+        clickHeader(list, Date);
+        clickHeader(list, Date);
+        QCOMPARE(column(Date), QStringList({"03.12.2026", "02.12.2026", "01.12.2026", "19.04.2024"}));
+        clickHeader(list, Date);
+        QCOMPARE(column(Date).front(), QStringLiteral("19.04.2024"));
+        clickHeader(list, Table);
+        QCOMPARE(column(Table), QStringList({"1", "1", "2", "Tisch 2"}));
+
+        // Continued, the imported evening runs: "läuft" in the list and on
+        // its sheet, as a played evening that runs.
+        QCOMPARE(journal_->continueEvening(imported).result, EveningJournal::ContinueResult::Continued);
+        const std::int64_t running = journal_->begin(1000, {}, at(4, 19));
+        window.reload();
+        const auto row = [&](std::int64_t id) {
+            for (int r = 0; r < model->rowCount(); ++r) {
+                list->selectRow(r);
+                if (window.chosenEvening() == id) {
+                    return r;
+                }
+            }
+            return -1;
+        };
+        QCOMPARE(model->index(row(imported), End).data().toString(), QStringLiteral("läuft"));
+        QCOMPARE(model->index(row(running), End).data().toString(), QStringLiteral("läuft"));
+        for (const std::int64_t id : {imported, running}) {
+            const std::optional<EveningSheet> sheet = EveningFiles::sheet(&window, *journal_, id);
+            QVERIFY(sheet);
+            const QString when = PermanenceSheet(*sheet).headerLines().at(1);
+            QVERIFY2(when.endsWith(QStringLiteral(", läuft")), qPrintable(when));
+        }
+        // The cells of an evening played on widen their columns.
+        for (int n = 0; n < 20; ++n) {
+            journal_->append(running, JournalAction::numberPlayed(n));
+        }
+        list->setColumnWidth(Coups, 4);
+        list->setColumnWidth(Staked, 4);
+        window.follow(running);
+        expectColumnsFit(list, row(running));
+
+        // The question before it is deleted names the day the list shows.
+        EveningInfo info = *journal_->info(imported);
+        QCOMPARE(EveningQuestions::deleteText(info, 12'345),
+                 QStringLiteral("Den importierten Abend vom 19.04.2024 (12.345 Coups) löschen? Das kann nicht "
+                                "zurückgenommen werden."));
+        info.playedOn = "irgendwann";
+        QCOMPARE(EveningQuestions::deleteText(info, 1),
+                 QStringLiteral("Den am 20.12.2026 um 12:00 importierten Abend (1 Coup) löschen? Das kann nicht "
+                                "zurückgenommen werden."));
+    }
+
     // While shown, the list follows an evening played on: its row, or a
     // new row on top for an evening begun since it was read; the evening
     // chosen stays chosen. Hidden, it reads everything when shown again.
@@ -276,6 +412,35 @@ private Q_SLOTS:
         QTest::mouseClick(WindowProbe::child<QPushButton>(&window, "ExportEvening"), Qt::LeftButton);
         QCOMPARE(WindowProbe::child<QPushButton>(&window, "ExportEvening")->text(), QStringLiteral("Exportieren…"));
         QCOMPARE(contents(typed + QStringLiteral(".csv")), contents(excel));
+    }
+
+    // A data folder that cannot be written: the list shows and exports its
+    // evenings, says that nothing new is recorded, and offers no change.
+    void aFolderThatCannotBeWrittenIsShownAndExported()
+    {
+        const std::int64_t evening = journal_->begin(1000, {}, 1000);
+        journal_->append(evening, JournalAction::numberPlayed(7));
+        journal_->end(evening, 2000);
+        journal_.reset();
+        EveningJournal::Opened reading = EveningJournal::open(folder_, EveningJournal::Mode::ReadOnly);
+        QVERIFY(reading.journal);
+        reading.journal->standInFor({JournalFailure::Operation::ReadOnlyFolder, folder_, EROFS});
+        EveningsWindow window([&reading] { return reading.journal.get(); });
+        window.show();
+        auto* list = WindowProbe::child<QTableView>(&window, "EveningList");
+        QCOMPARE(list->model()->rowCount(), 1);
+        list->selectRow(0);
+        const QString status = WindowProbe::child<QLabel>(&window, "EveningFolder")->text();
+        QVERIFY2(status.endsWith(QStringLiteral("Die Abende darin lassen sich ansehen und exportieren, aber nichts "
+                                                "Neues wird aufgezeichnet.")),
+                 qPrintable(status));
+        for (const char* button : {"DeleteEvening", "ImportPermanence", "ContinueEvening"}) {
+            QVERIFY2(!WindowProbe::child<QPushButton>(&window, button)->isEnabled(), button);
+        }
+        QVERIFY(WindowProbe::child<QPushButton>(&window, "ExportEvening")->isEnabled());
+        const QString text = home_->filePath(QStringLiteral("abend.txt"));
+        QVERIFY(window.exportChosen(text, EveningsWindow::ExportForm::Permanence));
+        QVERIFY(contents(text).contains("7"));
     }
 
     // Esc closes the list, from the list itself and from a button, as it

@@ -45,6 +45,7 @@
 #include "CustomPlot.h"
 #include "EveningResumption.h"
 #include "PathText.h"
+#include "EveningQuestions.h"
 #include "EveningsWindow.h"
 #include "LoneTable.h"
 #include "GermanText.h"
@@ -809,7 +810,7 @@ private Q_SLOTS:
         QCOMPARE(boxes.names(), QStringList({QStringLiteral("ErrorBox"), QStringLiteral("DeleteQuestion")}));
         QCOMPARE(boxes.seen().back().text.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0),
                  QStringLiteral("9 Coups"));
-        QVERIFY(EveningsWindow::deleteQuestion(QDateTime(QDate(2026, 12, 16), QTime(19, 5)), 1)
+        QVERIFY(EveningQuestions::deleteText(QDateTime(QDate(2026, 12, 16), QTime(19, 5)), 1)
                     .startsWith(QStringLiteral("Den Abend vom 16.12.2026 um 19:05 (1 Coup) löschen?")));
         QCOMPARE(boxes.seen().back().defaultButton, QStringLiteral("Behalten"));
         QCOMPARE(boxes.seen().back().buttons, QStringList({QStringLiteral("Löschen"), QStringLiteral("Behalten")}));

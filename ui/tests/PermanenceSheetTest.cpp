@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -334,6 +335,18 @@ private Q_SLOTS:
             QCOMPARE(sessions->item(1, ImportDialog::Last)->text(), QStringLiteral("28 27 26 25 24"));
             QCOMPARE(sessions->item(1, ImportDialog::Casino)->text(), QString());
             sessions->item(1, ImportDialog::Casino)->setText(QStringLiteral("  Spielbank Wiesbaden "));
+            // A cell typed longer than its column widens it.
+            QTableWidgetItem* table = sessions->item(0, ImportDialog::Table);
+            table->setText(QStringLiteral("Tisch 5 (französisches Roulette, Saal 2)"));
+            QVERIFY(sessions->columnWidth(ImportDialog::Table) >=
+                    sessions->sizeHintForIndex(sessions->indexFromItem(table)).width());
+            table->setText(QStringLiteral("Tisch 5"));
+            for (int column = 0; column < ImportDialog::Columns; ++column) {
+                for (int row = 0; row < sessions->rowCount(); ++row) {
+                    QVERIFY(sessions->columnWidth(column) >=
+                            sessions->sizeHintForIndex(sessions->model()->index(row, column)).width());
+                }
+            }
             dialog->newestFirstChoice()->setChecked(true);
             dialog->startBalanceField()->setValue(500);
             // For a look at the dialog as the player sees it.
@@ -366,7 +379,40 @@ private Q_SLOTS:
             QCOMPARE(list->model()->index(row, 3).data().toString(), QStringLiteral("importiert"));
         }
         QCOMPARE(list->currentIndex().row(), 0);
+        QVERIFY2(list->model()->index(0, 3).data(Qt::ToolTipRole).toString().endsWith(
+                     QStringLiteral(" aus „Wiesbaden März.txt“")),
+                 qPrintable(list->model()->index(0, 3).data(Qt::ToolTipRole).toString()));
         window.grab().save(QStringLiteral(TAVOLIX_SCREENSHOT_DIR "/evenings-imported.png"));
+
+        // The same numbers again (here in the other order of the file,
+        // which holds the same evenings): asked first, "Abbrechen" the
+        // default; kept out, then imported when the player says so.
+        for (const QString& answer : {QStringLiteral("Abbrechen"), QStringLiteral("Importieren")}) {
+            QString asked;
+            QString chosenByDefault;
+            ModalDriver::onNext("tavolix::ImportDialog", [&](QWidget* modal) {
+                auto* dialog = qobject_cast<ImportDialog*>(modal);
+                dialog->newestFirstChoice()->setChecked(true);
+                ModalDriver::onNext("QMessageBox", [&](QWidget* box) {
+                    auto* question = qobject_cast<QMessageBox*>(box);
+                    asked = question->text();
+                    chosenByDefault = question->defaultButton()->text();
+                    QCOMPARE(question->objectName(), QStringLiteral("ImportAgainQuestion"));
+                    for (QAbstractButton* button : question->buttons()) {
+                        if (button->text() == answer) {
+                            button->click();
+                        }
+                    }
+                });
+                dialog->accept();
+            });
+            const std::size_t again = window.importFile(path).size();
+            QCOMPARE(asked, QStringLiteral("2 von 2 Abschnitten sind schon importiert, darunter der Abend vom "
+                                           "19.04.2024 aus „Wiesbaden März.txt“. Alle noch einmal importieren?"));
+            QCOMPARE(chosenByDefault, QStringLiteral("Abbrechen"));
+            QCOMPARE(again, answer == QStringLiteral("Abbrechen") ? std::size_t{0} : std::size_t{2});
+        }
+        QCOMPARE(journal_->list().size(), std::size_t{4});
 
         // Played again by the simulator as any evening.
         QProcess sim;
