@@ -139,6 +139,19 @@ private Q_SLOTS:
                                    << QStringLiteral("Der Abend ist nicht vollständig gespeichert: 1.500 Coups sind");
     }
 
+    // The reason a read of the evening failed is said in German, never in
+    // the system's English.
+    void unreadableInGerman()
+    {
+        const JournalError damaged("database disk image is malformed",
+                                   {JournalFailure::Operation::Damaged, "/home/j/evenings.sqlite3", 0});
+        QCOMPARE(EveningClosing::unreadable(damaged),
+                 QStringLiteral("Der Abend kann nicht gelesen werden: Die Datei „/home/j/evenings.sqlite3“ ist beschädigt"));
+        const QString other = EveningClosing::unreadable(std::runtime_error("out of memory"));
+        QVERIFY2(other.startsWith(QStringLiteral("Der Abend kann nicht gelesen werden: Ein unerwarteter Fehler")),
+                 qPrintable(other));
+    }
+
     void question()
     {
         QFETCH(int, coups);
