@@ -29,7 +29,7 @@ void CsvWriter::append(std::string_view text)
 
 void CsvWriter::header()
 {
-    append(form_.header(Columns));
+    append(form_.header(Columns, GermanColumns));
 }
 
 void CsvWriter::appendRow(const RulesCore& rules, const CoupOutcome& coup)

@@ -7,7 +7,7 @@ namespace tavolix {
 
 void EveningCsvWriter::header()
 {
-    if (std::fputs(form_.header(Columns).c_str(), out_) < 0) {
+    if (std::fputs(form_.header(Columns, GermanColumns).c_str(), out_) < 0) {
         failed_ = true;
     }
 }

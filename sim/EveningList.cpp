@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EveningList.h"
 
+#include "Catalogue.h"
 #include "journal/LocalTime.h"
+#include "platform/Terminal.h"
 
 namespace tavolix {
 
@@ -13,6 +15,17 @@ unsigned long long count(std::uint64_t v) { return static_cast<unsigned long lon
 std::string localTime(std::int64_t ms)
 {
     return LocalTime::text(ms, "%Y-%m-%d %H:%M:%S");
+}
+
+// `text` padded with blanks to `width` characters (not bytes: "läuft").
+std::string padded(std::string text, std::size_t width)
+{
+    std::size_t characters = 0;
+    for (const char c : text) {
+        characters += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U ? 1 : 0;
+    }
+    text.append(width > characters ? width - characters : 0, ' ');
+    return text;
 }
 
 }  // namespace
@@ -35,16 +48,19 @@ void EveningList::printText(std::FILE* out, std::span<const EveningSummary> even
     if (evenings.empty()) {
         return;
     }
-    std::fprintf(out, "%6s  %5s  %-19s  %-19s  %7s  %7s  %8s\n", "id", "table", "start", "end", "coups", "net",
-                 "balance");
+    Terminal::write(out, Catalogue::text(Text::EveningListHeader));
     for (const EveningSummary& evening : evenings) {
         const EveningInfo& info = evening.info;
         // An evening without an end says why: "open" while a running
         // program records it, "unfinished" when its program died.
-        const std::string end = info.endedAtMs ? localTime(*info.endedAtMs) : statusName(evening.status);
-        std::fprintf(out, "%6lld  %5d  %-19s  %-19s  %7llu  %+7lld  %8lld\n", whole(info.id), info.table,
-                     localTime(info.startedAtMs).c_str(), end.c_str(), count(evening.figures.coups),
-                     whole(evening.figures.net), whole(evening.figures.finalBalance));
+        // (in the user's language; the JSON keeps statusName()).
+        const std::string end =
+            info.endedAtMs ? localTime(*info.endedAtMs)
+                           : Catalogue::text(evening.status == EveningStatus::Open ? Text::EveningOpen
+                                                                                    : Text::EveningUnfinished);
+        Terminal::print(out, "%6lld  %5d  %-19s  %s  %7llu  %+7lld  %8lld\n", whole(info.id), info.table,
+                        localTime(info.startedAtMs).c_str(), padded(end, 19).c_str(), count(evening.figures.coups),
+                        whole(evening.figures.net), whole(evening.figures.finalBalance));
     }
 }
 

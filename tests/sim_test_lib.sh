@@ -13,8 +13,14 @@
 # text FILE                 FILE's text; on Windows without the CR that the C
 #                           library puts before each LF of a text stream
 # drop_cr FILE...           takes those CRs out of the files (on Windows)
+# run_german ARGS...        run, with the user's language German
+# The program speaks the user's language: the checks read its English, so
+# the tests run with the English "C" locale (on Windows Wine takes the
+# display language from it), and run_german sets a German one.
 # $work's name has a space and umlauts, as a player's user folder may: the
 # permanence files, --csv targets and data folders of the tests are in it.
+unset LANGUAGE LC_MESSAGES
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 work="$scratch/Jürgen Müller"
@@ -35,6 +41,7 @@ run() {
   drop_cr "$work/out" "$work/err"
   out=$(cat "$work/out") err=$(cat "$work/err")
 }
+run_german() { LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 run "$@"; }
 no_temp_files() { [ -z "$(find "$work" -name '.*.tmp.*')" ]; }
 finish() {
   echo "$passed passed, $failures failed, $skipped skipped"
