@@ -41,7 +41,12 @@ run() {
   drop_cr "$work/out" "$work/err"
   out=$(cat "$work/out") err=$(cat "$work/err")
 }
-run_german() { LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 run "$@"; }
+run_german() {
+  env LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 "$sim" "$@" >"$work/out" 2>"$work/err" </dev/null
+  status=$?
+  drop_cr "$work/out" "$work/err"
+  out=$(cat "$work/out") err=$(cat "$work/err")
+}
 no_temp_files() { [ -z "$(find "$work" -name '.*.tmp.*')" ]; }
 finish() {
   echo "$passed passed, $failures failed, $skipped skipped"
