@@ -27,7 +27,9 @@ public:
     static bool write(std::FILE* stream, std::string_view text);
     // write() of a printf-style text.
     static bool print(std::FILE* stream, const char* format, ...)
-#if defined(__GNUC__)
+#if defined(__MINGW_PRINTF_FORMAT)
+        __attribute__((format(__MINGW_PRINTF_FORMAT, 2, 3)))  // the C99 printf of mingw
+#elif defined(__GNUC__)
         __attribute__((format(printf, 2, 3)))
 #endif
         ;

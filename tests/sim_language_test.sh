@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # tavolix-sim speaks its user's language: German where the system's is
 # German, English otherwise, from one catalogue; JSON is the same in both.
-# And the wildcards of a Windows command line.
+# And the wildcards of a Windows command line, which the program expands.
 # Usage: sim_language_test.sh TAVOLIX_SIM DATA_DIR PERMANENCE_DIR
 set -u
 sim=$1 data=$2 permanences=$3
@@ -120,10 +120,17 @@ cp "$data/stop_rules.txt" "$work/day2.txt"
 run "$work/day1.txt" "$work/day2.txt"
 both=$out
 if on_windows; then
+  # The folder's name has a blank: Wine quotes it on the command line, as a
+  # player does, and the wildcard in it is expanded all the same.
   run "$work/day*.txt"
   check "wildcards: both files played" [ "$(grep -v '^Time' <<<"$out")" = "$(grep -v '^Time' <<<"$both")" ]
+  pushd "$work" >/dev/null || exit 1
+  run 'day?.txt'
+  popd >/dev/null || exit 1
+  check "wildcards: in the current folder" [ "$(grep -v '^Time' <<<"$out")" = "$(grep -v '^Time' <<<"$both")" ]
   run "$work/nothing*.txt"
   check "wildcards: none matching: refused" [ "$status" -eq 2 ]
+  check "wildcards: none matching: named as typed" grep -qF "nothing*.txt" <<<"$err"
 else
   run "$work/day*.txt"
   check "wildcards: not the program's on Linux" [ "$err" = "tavolix-sim: cannot open '$work/day*.txt': No such file or directory" ]

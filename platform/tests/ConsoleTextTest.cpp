@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a command-line program reads of its user and its command line: the
-// language it speaks, the words of a Windows command line, and text written
-// to a file rather than a console.
+// What a command-line program reads of its user and writes: the language it
+// speaks, and text written to a file rather than a console.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +8,6 @@
 #include <map>
 #include <string>
 
-#include "platform/CommandLineWords.h"
 #include "platform/MessageLanguage.h"
 #include "platform/Terminal.h"
 
@@ -70,31 +68,6 @@ TEST(MessageLanguageTest, ChoosesAsGettextDoes)
             said += name + "=" + value + " ";
         }
         EXPECT_EQ(chosen(c.environment), c.language) << said;
-    }
-}
-
-TEST(CommandLineWordsTest, CutsAsAConsoleProgramDoes)
-{
-    using Word = CommandLineWords::Word;
-    const struct {
-        std::string line;
-        std::vector<Word> words;
-    } cases[] = {
-        {R"(tavolix-sim.exe Wies*.txt)", {{"tavolix-sim.exe"}, {"Wies*.txt", true}}},
-        {R"("C:\Program Files\Tavolix\tavolix-sim.exe" --csv - day?.txt)",
-         {{R"(C:\Program Files\Tavolix\tavolix-sim.exe)"}, {"--csv"}, {"-"}, {"day?.txt", true}}},
-        // Quoted, a wildcard is a name's own character.
-        {R"(sim "Wies*.txt" "C:\J*rgen"\*.txt)", {{"sim"}, {"Wies*.txt"}, {R"(C:\J*rgen\*.txt)", true}}},
-        {"sim \t a  b\t", {{"sim"}, {"a"}, {"b"}}},
-        {R"(sim "C:\Users\Jürgen Müller\Tisch 1.txt")", {{"sim"}, {R"(C:\Users\Jürgen Müller\Tisch 1.txt)"}}},
-        // Backslashes: before a quote halved, an odd one quoting it.
-        {R"(sim a\\b a\\\"b "a\\" x\\\\"y z")", {{"sim"}, {R"(a\\b)"}, {R"(a\"b)"}, {R"(a\)"}, {R"(x\\y z)"}}},
-        {R"(sim "say ""hi""" "")", {{"sim"}, {R"(say "hi")"}, {""}}},
-        {R"(C:\odd*name.exe x)", {{R"(C:\odd*name.exe)"}, {"x"}}},
-        {"", {{""}}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(CommandLineWords::split(c.line), c.words) << c.line;
     }
 }
 

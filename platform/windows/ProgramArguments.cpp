@@ -8,7 +8,6 @@
 #include <shellapi.h>
 
 #include "WideText.h"
-#include "platform/CommandLineWords.h"
 
 namespace tavolix {
 
@@ -48,30 +47,22 @@ ProgramArguments::ProgramArguments(int argc, char** argv)
             texts_.push_back(WideText::toUtf8(wide[i]));
         }
         ::LocalFree(wide);
-        // A "*" or "?" outside quotes stands for the matching files, as in
-        // every console program ("tavolix-sim day*.txt"); one that matches
-        // nothing stays as typed and is refused as a file that is not
-        // there. Only where the words read here agree with Windows' own.
-        const std::vector<CommandLineWords::Word> words =
-            CommandLineWords::split(WideText::toUtf8(::GetCommandLineW()));
-        const bool agree =
-            words.size() == texts_.size() && std::equal(words.begin(), words.end(), texts_.begin(),
-                                                        [](const auto& word, const std::string& text) {
-                                                            return word.text == text;
-                                                        });
-        if (agree) {
-            std::vector<std::string> expanded;
-            for (std::size_t i = 0; i < words.size(); ++i) {
-                std::vector<std::string> found = i > 0 && words[i].wildcard ? matches(words[i].text)
-                                                                            : std::vector<std::string>{};
-                if (found.empty()) {
-                    expanded.push_back(texts_[i]);
-                } else {
-                    expanded.insert(expanded.end(), found.begin(), found.end());
-                }
+        // A "*" or "?" stands for the matching files, as in every console
+        // program ("tavolix-sim day*.txt"); neither can be part of a file's
+        // name on Windows, so also in quotes ("C:\Users\Jürgen
+        // Müller\day*.txt"). One that matches nothing stays as typed and is
+        // refused as a file that is not there.
+        std::vector<std::string> expanded;
+        for (std::size_t i = 0; i < texts_.size(); ++i) {
+            const bool wildcard = i > 0 && texts_[i].find_first_of("*?") != std::string::npos;
+            std::vector<std::string> found = wildcard ? matches(texts_[i]) : std::vector<std::string>{};
+            if (found.empty()) {
+                expanded.push_back(texts_[i]);
+            } else {
+                expanded.insert(expanded.end(), found.begin(), found.end());
             }
-            texts_ = std::move(expanded);
         }
+        texts_ = std::move(expanded);
     } else {
         // Without the wide command line, what main() received.
         texts_.assign(argv, argv + argc);
