@@ -69,7 +69,11 @@ std::unique_ptr<EveningJournal> openJournal(const SimOptions& options)
     }
     EveningJournal::Opened opened = EveningJournal::open(folder, EveningJournal::Mode::ReadOnly);
     if (!opened.journal) {
-        Catalogue::print(stderr, Text::JournalNotOpened, reason(opened.failure, opened.error).c_str());
+        JournalFailure failure = opened.failure;
+        if (opened.damaged && failure.operation == JournalFailure::Operation::Other) {
+            failure = {JournalFailure::Operation::Damaged, folder / EveningJournal::FileName, 0};
+        }
+        Catalogue::print(stderr, Text::JournalNotOpened, reason(failure, opened.error).c_str());
     }
     return std::move(opened.journal);
 }

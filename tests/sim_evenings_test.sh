@@ -230,6 +230,14 @@ on_windows && err=${err//\\//}
 check "unknown id: message" [ "$err" = "tavolix-sim: no evening 99 in '$journal/evenings.sqlite3'" ]
 run --evenings --data-dir "$work/damaged"
 check "damaged: says so" grep -q "damaged" <<<"$err"
+run_german --evenings --data-dir "$work/damaged"
+on_windows && err=${err//\\//}
+if [ "$err" != "${err#*is damaged}" ] && on_windows; then
+  not_on_windows "Wine gives no German display language without a German locale on the host: no German damage"
+else
+  check "damaged: says so in German" \
+    [ "$err" = "tavolix-sim: das Abendjournal lässt sich nicht öffnen: „$work/damaged/evenings.sqlite3“: die Datei ist beschädigt" ]
+fi
 check "damaged: file kept as it was" cmp -s "$work/damaged/evenings.sqlite3" "$work/damaged.sqlite3"
 check "damaged: nothing beside it" [ "$(ls -A "$work/damaged")" = "evenings.sqlite3" ]
 
