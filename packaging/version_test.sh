@@ -61,6 +61,13 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME="$empty
 status=$?
 check "tavolix --sheet without evenings: status 1 (status $status)" [ "$status" = 1 ]
 check "tavolix --sheet without evenings: says so ('$out')" grep -q "^tavolix: In „.*“ ist noch kein Abend aufgezeichnet\.$" <<<"$out"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME="$empty" XDG_CONFIG_HOME="$empty" \
+  "$tavolix" --sheet x "$empty/sheet.pdf" 2>&1)
+status=$?
+check "tavolix --sheet x: status 2 (status $status)" [ "$status" = 2 ]
+check "tavolix --sheet x: says so ('$out')" grep -qx "tavolix: --sheet: „x“ ist kein Abend (eine Nummer ab 1 oder last)" <<<"$out"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tavolix" --sheet 2>&1)
+check "tavolix --sheet alone: status 2, in German ('$out')" grep -q "^tavolix: --sheet braucht einen Abend" <<<"$out"
 rm -rf "$empty"
 
 metainfo=("$build"/packaging/*.metainfo.xml)
