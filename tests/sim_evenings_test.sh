@@ -58,7 +58,13 @@ expected_list="    id  table  start                end                    coups 
      2      1  2023-11-15 22:13:20  unfinished                 8      +25       525
      1      1  2023-11-14 22:13:20  2023-11-14 23:13:20       17      +38      1038"
 check "list: text" [ "$out" = "$expected_list" ]
-run_german "${here[@]}" --evenings
+# (On Windows a copy in a folder without umlauts: see $gwork.)
+german_here=("${here[@]}")
+if on_windows; then
+  cp -r "$journal" "$gwork/journal"
+  german_here=(--data-dir "$gwork/journal")
+fi
+run_german "${german_here[@]}" --evenings
 german_list="   Nr.  Tisch  Beginn               Ende                   Coups    Netto     Saldo
      3      1  2023-11-16 22:13:20  2023-11-16 22:14:20        0       +0       200
      2      1  2023-11-15 22:13:20  nicht beendet              8      +25       525
@@ -80,7 +86,7 @@ expected_json='[{"id":3,"table":1,"start":"2023-11-16 22:13:20","end":"2023-11-1
 '{"id":2,"table":1,"start":"2023-11-15 22:13:20","end":null,"status":"unfinished","continued":0,"coups":8,"bets":2,"hits":1,"pieces_staked":11,"pieces_won":36,"net":25,"final_balance":525},'\
 '{"id":1,"table":1,"start":"2023-11-14 22:13:20","end":"2023-11-14 23:13:20","status":"ended","continued":0,"coups":17,"bets":6,"hits":2,"pieces_staked":34,"pieces_won":72,"net":38,"final_balance":1038}]'
 check "list json: content" [ "$out" = "$expected_json" ]
-run_german "${here[@]}" --evenings --json
+run_german "${german_here[@]}" --evenings --json
 check "list json: the same in German" [ "$out" = "$expected_json" ]
 # An evening whose program still runs holds its lock, as this shell does now.
 if on_windows; then
@@ -230,13 +236,14 @@ on_windows && err=${err//\\//}
 check "unknown id: message" [ "$err" = "tavolix-sim: no evening 99 in '$journal/evenings.sqlite3'" ]
 run --evenings --data-dir "$work/damaged"
 check "damaged: says so" grep -q "damaged" <<<"$err"
-run_german --evenings --data-dir "$work/damaged"
+[ "$gwork" = "$work" ] || cp -r "$work/damaged" "$gwork/damaged"
+run_german --evenings --data-dir "$gwork/damaged"
 on_windows && err=${err//\\//}
 if [ "$err" != "${err#*is damaged}" ] && on_windows; then
   not_on_windows "Wine gives no German display language without a German locale on the host: no German damage"
 else
   check "damaged: says so in German" \
-    [ "$err" = "tavolix-sim: das Abendjournal lässt sich nicht öffnen: „$work/damaged/evenings.sqlite3“: die Datei ist beschädigt" ]
+    [ "$err" = "tavolix-sim: das Abendjournal lässt sich nicht öffnen: „$gwork/damaged/evenings.sqlite3“: die Datei ist beschädigt" ]
 fi
 check "damaged: file kept as it was" cmp -s "$work/damaged/evenings.sqlite3" "$work/damaged.sqlite3"
 check "damaged: nothing beside it" [ "$(ls -A "$work/damaged")" = "evenings.sqlite3" ]

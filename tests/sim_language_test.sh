@@ -55,13 +55,13 @@ if [ "$german" = 1 ]; then
     [ "$err" = "tavolix-sim: --random: „x“ ist keine ganze Zahl von 1 bis 18446744073709551615 (siehe --help)" ]
   run_german --excel "$data/worked_example.txt"
   check "German refusal: --excel alone" [ "$err" = "tavolix-sim: --excel geht nur zusammen mit --csv oder --evenings-csv (siehe --help)" ]
-  run_german "$work/missing.txt"
+  run_german "$gwork/missing.txt"
   check "German refusal: a missing file" \
-    [ "$err" = "tavolix-sim: „$work/missing.txt“ lässt sich nicht öffnen: Die Datei oder der Ordner existiert nicht" ]
-  printf '1 2\n3 x 4\n' >"$work/bad.txt"
-  run_german "$work/bad.txt"
+    [ "$err" = "tavolix-sim: „$gwork/missing.txt“ lässt sich nicht öffnen: Die Datei oder der Ordner existiert nicht" ]
+  printf '1 2\n3 x 4\n' >"$gwork/bad.txt"
+  run_german "$gwork/bad.txt"
   check "German refusal: a bad number" \
-    [ "$err" = "tavolix-sim: Datei „$work/bad.txt“, Zeile 2, Spalte 3: „x“ ist keine Roulettezahl (0–36)." ]
+    [ "$err" = "tavolix-sim: Datei „$gwork/bad.txt“, Zeile 2, Spalte 3: „x“ ist keine Roulettezahl (0–36)." ]
 
   # A warning.
   if [ -r "$permanences/online_live_1.txt" ]; then

@@ -14,6 +14,10 @@
 #                           library puts before each LF of a text stream
 # drop_cr FILE...           takes those CRs out of the files (on Windows)
 # run_german ARGS...        run, with the user's language German
+# $gwork                    the folder for the files of German runs: $work,
+#                           but on Windows one without umlauts (Wine reads
+#                           the command line in ASCII under a German locale
+#                           the host has not installed)
 # The program speaks the user's language: the checks read its English, so
 # the tests run with the English "C" locale (on Windows Wine takes the
 # display language from it), and run_german sets a German one.
@@ -32,6 +36,8 @@ check() {
   if "$@"; then passed=$((passed + 1)); else echo "FAIL: $name"; failures=$((failures + 1)); fi
 }
 on_windows() { [ "${TAVOLIX_WINDOWS:-0}" = 1 ]; }
+gwork=$work
+if on_windows; then gwork="$scratch/plain"; mkdir "$gwork"; fi
 not_on_windows() { echo "NOT ON WINDOWS: $1"; }
 text() { if on_windows; then sed 's/\r$//' "$1"; else cat "$1"; fi; }
 drop_cr() { if on_windows; then sed -i 's/\r$//' "$@"; fi; }

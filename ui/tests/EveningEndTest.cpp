@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -146,7 +147,8 @@ private Q_SLOTS:
         const JournalError damaged("database disk image is malformed",
                                    {JournalFailure::Operation::Damaged, "/home/j/evenings.sqlite3", 0});
         QCOMPARE(EveningClosing::unreadable(damaged),
-                 QStringLiteral("Der Abend kann nicht gelesen werden: Die Datei „/home/j/evenings.sqlite3“ ist beschädigt"));
+                 QStringLiteral("Der Abend kann nicht gelesen werden: Die Datei „%1“ ist beschädigt")
+                     .arg(QDir::toNativeSeparators(QStringLiteral("/home/j/evenings.sqlite3"))));
         const QString other = EveningClosing::unreadable(std::runtime_error("out of memory"));
         QVERIFY2(other.startsWith(QStringLiteral("Der Abend kann nicht gelesen werden: Ein unerwarteter Fehler")),
                  qPrintable(other));
