@@ -146,10 +146,22 @@ for program in tavolix tavolix-sim; do
   check "man page of $program: licence GPL-3.0-or-later" grep -q 'GPL-3.0-or-later' <<<"$(zcat "$page")"
 done
 man_text=$(MANWIDTH=80 man -l "$share/man/man1/tavolix-sim.1.gz" 2>/dev/null)
+# And in German beside them.
+for program in tavolix tavolix-sim; do
+  page=$share/man/de/man1/$program.1.gz
+  check "German man page of $program" [ -s "$page" ]
+  check "German man page of $program: groff has no warnings" \
+    [ -z "$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1)" ]
+  check "German man page of $program: in German, version $version" \
+    grep -q "^\.TH .*\"Tavolix $version\" \"Benutzerbefehle\"$" <<<"$(zcat "$page")"
+  check "German man page of $program: the same options as the English" \
+    [ "$(zcat "$page" | grep -o -- '\\-\\-[a-z][a-z\\-]*' | sort -u)" = \
+      "$(zcat "$share/man/man1/$program.1.gz" | grep -o -- '\\-\\-[a-z][a-z\\-]*' | sort -u)" ]
+done
 
 # --- tavolix-sim from the installed files. ------------------------------------
 sim=$bin/tavolix-sim
-help=$("$sim" --help 2>&1)
+help=$(LC_ALL=C "$sim" --help 2>&1)
 check "tavolix-sim --help: status 0" [ $? -eq 0 ]
 check "tavolix-sim --help: usage" grep -q '^Usage: tavolix-sim' <<<"$help"
 # Every option the program knows is in its man page.
@@ -172,7 +184,7 @@ not() { ! "$@"; }
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$bin/tavolix" </dev/null 2>&1)
 status=$?
 check "no display: status 1 (status $status)" [ "$status" = 1 ]
-check "no display: says a desktop is needed ($out)" grep -q 'needs a desktop' <<<"$out"
+check "no display: says a desktop is needed ($out)" grep -q 'braucht eine Arbeitsfläche' <<<"$out"
 # The source tree's scripts are not installed.
 check "no display: points to no script of the source tree" not grep -q 'tools/' <<<"$out"
 
@@ -219,7 +231,7 @@ run_window() {
 # icon, as after an install; without it the program's built-in icon shows.
 run_window "$share:/usr/local/share:/usr/share" "window, installed icon theme"
 run_window "$work/empty-share" "window, built-in icon"
-check "window: Qt's German texts found" not grep -q "German texts" "$work/tavolix.log"
+check "window: Qt's German texts found" not grep -q "deutsche Texte" "$work/tavolix.log"
 
 if [ "$failures" -ne 0 ]; then
   echo "package_test: $failures check(s) failed" >&2

@@ -40,7 +40,18 @@ for option in --help -h; do
   status=$?
   check "tavolix $option: status 0 (status $status)" [ "$status" = 0 ]
   check "tavolix $option: the usage ('${out%%$'\n'*}')" \
-    grep -q '^Usage: tavolix \[--help\] \[--version\] \[--sheet N|last FILE.pdf\]$' <<<"$out"
+    grep -q '^Aufruf: tavolix \[--help\] \[--version\] \[--sheet N|last DATEI.pdf\]$' <<<"$out"
+done
+
+# An option the window does not know is refused with the usage, as Qt's own
+# (-platform) still work; a stray word too.
+for bogus in --bogus -x evening.txt; do
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=/nonexistent/tavolix-test \
+    "$tavolix" -platform offscreen "$bogus" 2>&1)
+  status=$?
+  check "tavolix $bogus: status 2 (status $status)" [ "$status" = 2 ]
+  check "tavolix $bogus: named ('${out%%$'\n'*}')" grep -qx "tavolix: unbekannte Angabe „$bogus“" <<<"$out"
+  check "tavolix $bogus: the usage" grep -q '^Aufruf: tavolix ' <<<"$out"
 done
 
 # The sheet needs no display either: with no evening recorded it says so.
@@ -49,7 +60,14 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME="$empty
   "$tavolix" --sheet last "$empty/sheet.pdf" 2>&1)
 status=$?
 check "tavolix --sheet without evenings: status 1 (status $status)" [ "$status" = 1 ]
-check "tavolix --sheet without evenings: says so ('$out')" grep -q "^tavolix: no evening recorded in" <<<"$out"
+check "tavolix --sheet without evenings: says so ('$out')" grep -q "^tavolix: In „.*“ ist noch kein Abend aufgezeichnet\.$" <<<"$out"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME="$empty" XDG_CONFIG_HOME="$empty" \
+  "$tavolix" --sheet x "$empty/sheet.pdf" 2>&1)
+status=$?
+check "tavolix --sheet x: status 2 (status $status)" [ "$status" = 2 ]
+check "tavolix --sheet x: says so ('$out')" grep -qx "tavolix: --sheet: „x“ ist kein Abend (eine Nummer ab 1 oder last)" <<<"$out"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tavolix" --sheet 2>&1)
+check "tavolix --sheet alone: status 2, in German ('$out')" grep -q "^tavolix: --sheet braucht einen Abend" <<<"$out"
 rm -rf "$empty"
 
 metainfo=("$build"/packaging/*.metainfo.xml)

@@ -14,6 +14,9 @@ public:
     // first, so that tests can move it, else the system's known folder).
     // Empty when none of them gives one.
     static std::filesystem::path forTavolix();
+    // That folder as a help text names it: "$XDG_DATA_HOME/tavolix" on
+    // Linux, "%LOCALAPPDATA%\Tavolix" on Windows.
+    static const char* described();
 };
 
 }  // namespace tavolix

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 namespace tavolix {
 
@@ -18,6 +19,20 @@ public:
     // console otherwise reads it in an old code page, which is given back
     // to the console when the program ends); nothing elsewhere.
     static void useUtf8();
+    // Writes `text`, UTF-8, to `stream`; false when that failed. A console
+    // on Windows gets it through the console's wide-character call, so that
+    // "Jürgen" shows as such whatever the console's code page (a character
+    // split between two writes is put together first); a pipe or a file,
+    // and every stream elsewhere, gets the UTF-8 bytes as they are.
+    static bool write(std::FILE* stream, std::string_view text);
+    // write() of a printf-style text.
+    static bool print(std::FILE* stream, const char* format, ...)
+#if defined(__MINGW_PRINTF_FORMAT)
+        __attribute__((format(__MINGW_PRINTF_FORMAT, 2, 3)))  // the C99 printf of mingw
+#elif defined(__GNUC__)
+        __attribute__((format(printf, 2, 3)))
+#endif
+        ;
     // Whether the terminal of `stream` understands "\033[K" (erase to the
     // end of the line). Windows' console does once asked to, from Windows 10
     // on (and has its mode given back at the end); an older one would show

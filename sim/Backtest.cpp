@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "Catalogue.h"
 #include "PermanenceInput.h"
 #include "PermanenceReader.h"
 #include "ResultPipe.h"
@@ -62,7 +63,7 @@ RunReport Backtest::report(double seconds, bool withEnds) const
         report.sessions = ends_.evenings();
         report.distribution = distribution_;
         report.eveningLength = *options_.eveningLength;
-        report.unit = "evening";
+        report.ofEvenings = true;
     } else {
         report.balance = rules_.bank().SaldoNeu();
     }
@@ -159,7 +160,7 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
                         std::atomic<std::uint64_t>* bytesDone, std::atomic<std::uint64_t>* coupsDone)
 {
     const bool standardInput = path == "-";
-    const std::string shownName = standardInput ? "(standard input)" : path;
+    const std::string shownName = standardInput ? Catalogue::text(Text::StandardInputName) : path;
     std::FILE* file = standardInput ? stdin : Utf8Path::open(path, "rb");
     if (file == nullptr) {
         const int error = errno;
@@ -168,9 +169,9 @@ bool Backtest::playFile(const std::string& path, CsvWriter* csv, std::FILE* erro
             // Linux opens a folder and fails to read it; Windows refuses to
             // open it with "Permission denied", which would send the player
             // to look at permissions. Either way: it is a folder.
-            std::fprintf(errors, "tavolix-sim: cannot read '%s': %s\n", shownName.c_str(), std::strerror(EISDIR));
+            Catalogue::print(errors, Text::CannotReadFile, shownName.c_str(), Catalogue::systemError(EISDIR).c_str());
         } else {
-            std::fprintf(errors, "tavolix-sim: cannot open '%s': %s\n", shownName.c_str(), std::strerror(error));
+            Catalogue::print(errors, Text::CannotOpenFile, shownName.c_str(), Catalogue::systemError(error).c_str());
         }
         return false;
     }

@@ -6,13 +6,13 @@
 
 namespace tavolix {
 
-std::string CsvForm::header(std::string_view names) const
+std::string CsvForm::header(std::string_view names, std::string_view germanNames) const
 {
     std::string out;
     if (kind_ == Kind::Excel) {
         out += ByteOrderMark;
     }
-    for (const char c : names) {
+    for (const char c : kind_ == Kind::Excel ? germanNames : names) {
         out += c == ',' ? separator() : c;
     }
     out += lineEnd();

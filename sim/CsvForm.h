@@ -9,8 +9,8 @@ namespace tavolix {
 // How the CSV rows of tavolix-sim and of the evenings window are written.
 // Plain: for programs, "," between fields and "\n" after each row, as they
 // have always been. Excel: what a German Excel opens in columns, umlauts
-// included: a UTF-8 byte-order mark first, ";" between fields, "\r\n" after
-// each row. Every figure of the rows is a whole number, so no decimal
+// included, under German column names: a UTF-8 byte-order mark first, ";"
+// between fields, "\r\n" after each row. Every figure of the rows is a whole number, so no decimal
 // separator is ever written.
 //
 // In both forms a text field that a spreadsheet would take for a formula
@@ -29,9 +29,10 @@ public:
     std::string_view lineEnd() const { return kind_ == Kind::Excel ? "\r\n" : "\n"; }
 
     // The start of the file: the byte-order mark in the Excel form, then
-    // the column names, separated and ended as the rows are. `names` are
-    // separated by "," (they hold none).
-    std::string header(std::string_view names) const;
+    // the column names, separated and ended as the rows are: `names` in the
+    // plain form, `germanNames` in the Excel form. Both are separated by
+    // "," (they hold none).
+    std::string header(std::string_view names, std::string_view germanNames) const;
 
     // A text field as a spreadsheet reads it back: quoted when it holds the
     // separator, a quote or a line end; one that would start a formula

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/Terminal.h"
+
 namespace tavolix {
 
 CsvWriter::CsvWriter(std::FILE* out, CsvForm form)
@@ -29,7 +31,7 @@ void CsvWriter::append(std::string_view text)
 
 void CsvWriter::header()
 {
-    append(form_.header(Columns));
+    append(form_.header(Columns, GermanColumns));
 }
 
 void CsvWriter::appendRow(const RulesCore& rules, const CoupOutcome& coup)
@@ -86,7 +88,7 @@ void CsvWriter::drain()
     if (used_ > 0 && !failed_) {
         if (text_ != nullptr) {
             text_->append(buffer_.data(), used_);
-        } else if (std::fwrite(buffer_.data(), 1, used_, out_) != used_) {
+        } else if (!Terminal::write(out_, std::string_view(buffer_.data(), used_))) {  // a console: wide
             failed_ = true;
         }
     }

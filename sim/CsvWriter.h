@@ -22,6 +22,9 @@ namespace tavolix {
 class CsvWriter {
 public:
     static constexpr const char* Columns = "coup,number,stake,win,net_staked,balance,next_bet";
+    // The same columns for a German Excel (CsvForm::Kind::Excel); "Zahl"
+    // is the number column that the permanence reader takes back.
+    static constexpr const char* GermanColumns = "Coup,Zahl,Einsatz,Gewinn,Netto eingesetzt,Saldo,Nächster Satz";
     static constexpr const char* ResetCell = "R";
 
     explicit CsvWriter(std::FILE* out, CsvForm form = CsvForm());

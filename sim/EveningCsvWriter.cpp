@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "platform/Terminal.h"
+
 namespace tavolix {
 
 void EveningCsvWriter::header()
 {
-    if (std::fputs(form_.header(Columns).c_str(), out_) < 0) {
+    if (!Terminal::write(out_, form_.header(Columns, GermanColumns))) {
         failed_ = true;
     }
 }
@@ -31,7 +33,7 @@ void EveningCsvWriter::row(std::string_view file, std::uint64_t firstCoup, const
     cell(std::to_string(evening.maxDrawdown));
     cell(form_.field(EveningTally::name(end)));
     row += form_.lineEnd();
-    if (std::fputs(row.c_str(), out_) < 0) {
+    if (!Terminal::write(out_, row)) {
         failed_ = true;
     }
 }

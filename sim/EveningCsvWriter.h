@@ -22,6 +22,9 @@ class EveningCsvWriter {
 public:
     static constexpr const char* Columns =
         "evening,file,first_coup,coups,bets,hits,pieces_staked,pieces_won,net,max_drawdown,ended_by";
+    // The same columns for a German Excel (CsvForm::Kind::Excel).
+    static constexpr const char* GermanColumns = "Abend,Datei,Erster Coup,Coups,Sätze,Treffer,Gesetzte Stücke,"
+                                                 "Gewonnene Stücke,Ergebnis,Größter Rückgang,Beendet durch";
 
     explicit EveningCsvWriter(std::FILE* out, CsvForm form = CsvForm()) : out_(out), form_(form) {}
 

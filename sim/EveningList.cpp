@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EveningList.h"
 
+#include "Catalogue.h"
 #include "journal/LocalTime.h"
 #include "journal/PlayedDay.h"
+#include "platform/Terminal.h"
 
 namespace tavolix {
 
@@ -51,6 +53,19 @@ std::string dayText(const EveningInfo& info)
     return info.imported ? info.playedOn : std::string();
 }
 
+// `text` padded with blanks to `width` characters (not bytes: "läuft"),
+// on the right or, for a column of numbers, on the left.
+std::string padded(std::string text, std::size_t width, bool onTheLeft = false)
+{
+    std::size_t characters = 0;
+    for (const char c : text) {
+        characters += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U ? 1 : 0;
+    }
+    const std::size_t blanks = width > characters ? width - characters : 0;
+    text.insert(onTheLeft ? 0 : text.size(), blanks, ' ');
+    return text;
+}
+
 }  // namespace
 
 const char* EveningList::statusName(EveningStatus status)
@@ -71,29 +86,30 @@ void EveningList::printText(std::FILE* out, std::span<const EveningSummary> even
     if (evenings.empty()) {
         return;
     }
-    std::fprintf(out, "%6s  %5s  %-19s  %-19s  %7s  %7s  %8s  %-10s  %s\n", "id", "table", "start", "end", "coups",
-                 "net", "balance", "date", "casino");
+    Terminal::write(out, Catalogue::text(Text::EveningListHeader));
     for (const EveningSummary& evening : evenings) {
         const EveningInfo& info = evening.info;
         // An evening without an end says why: "open" while a running
         // program records it, "unfinished" when its program died. An
         // imported one is "imported" (its start the moment of its import)
-        // and is played at the casino's table its file named.
-        std::string end = info.endedAtMs ? localTime(*info.endedAtMs) : statusName(evening.status);
+        // and is played at the casino's table its file named. In the
+        // user's language; the JSON keeps statusName().
+        const Text status = evening.status == EveningStatus::Open ? Text::EveningOpen : Text::EveningUnfinished;
+        std::string end = info.endedAtMs ? localTime(*info.endedAtMs) : Catalogue::text(status);
         std::string table = std::to_string(info.table);
         if (info.imported) {
-            end = evening.status == EveningStatus::Open ? statusName(evening.status) : "imported";
+            end = Catalogue::text(evening.status == EveningStatus::Open ? Text::EveningOpen : Text::EveningImported);
             table = info.casinoTable.empty() ? "-" : info.casinoTable;
         }
         const std::string day = dayText(info);
-        char line[512];
-        std::snprintf(line, sizeof line, "%6lld  %5s  %-19s  %-19s  %7llu  %+7lld  %8lld  %-10s  ", whole(info.id),
-                      table.c_str(), localTime(info.startedAtMs).c_str(), end.c_str(), count(evening.figures.coups),
-                      whole(evening.figures.net), whole(evening.figures.finalBalance),
-                      day.empty() ? "-" : day.c_str());
-        std::string text = line + info.casino;
+        std::string text = Catalogue::format(Text::EveningListRow, whole(info.id), padded(table, 5, true).c_str(),
+                                             localTime(info.startedAtMs).c_str(), padded(end, 19).c_str(),
+                                             count(evening.figures.coups), whole(evening.figures.net),
+                                             whole(evening.figures.finalBalance),
+                                             padded(day.empty() ? "-" : day, 10).c_str()) +
+                           info.casino;
         text.erase(text.find_last_not_of(' ') + 1);
-        std::fprintf(out, "%s\n", text.c_str());
+        Terminal::write(out, text + '\n');
     }
 }
 

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "Catalogue.h"
 #include "ExitStatus.h"
 #include "FiguresReport.h"
 #include "PermanenceInput.h"
 #include "ReportOutput.h"
+#include "platform/Terminal.h"
 #include "platform/Utf8Path.h"
 
 namespace tavolix {
@@ -23,7 +25,7 @@ namespace {
 // goes to standard error too.
 bool readNumbers(const std::string& path, bool newestFirst, std::vector<Number>& numbers)
 {
-    const std::string shownName = path == "-" ? "(standard input)" : path;
+    const std::string shownName = path == "-" ? Catalogue::text(Text::StandardInputName) : path;
     PermanenceInput input;
     const bool read = input.read(path, newestFirst);
     input.report(stderr, shownName);
@@ -52,11 +54,11 @@ int FiguresCommand::print(std::span<const Number> numbers, const SimOptions& opt
     const SpanFigures figures = SpanFigures::of(numbers, options.span);
     errno = 0;
     if (options.json) {
-        std::fprintf(stdout, "%s\n", FiguresReport::json(figures).c_str());
+        Terminal::write(stdout, FiguresReport::json(figures) + "\n");
     } else {
         FiguresReport::printText(stdout, figures);
     }
-    return ReportOutput::written("the figures") ? ExitStatus::Done : ExitStatus::OutputFailed;
+    return ReportOutput::written(Text::CannotWriteFigures) ? ExitStatus::Done : ExitStatus::OutputFailed;
 }
 
 }  // namespace tavolix

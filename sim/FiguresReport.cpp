@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FiguresReport.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <vector>
+
+#include "Catalogue.h"
+#include "platform/Terminal.h"
 
 namespace tavolix {
 
@@ -57,12 +61,10 @@ std::string numbersText(const std::vector<Number>& numbers)
     return out;
 }
 
-// A figure for the reader: two decimals.
+// A figure for the reader: two decimals, with the language's separator.
 std::string fixed(double value)
 {
-    std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "%.2f", value);
-    return text.data();
+    return Catalogue::decimal(value, 2);
 }
 
 // A chance for the reader: in per cent with two decimals; one that would
@@ -76,6 +78,7 @@ std::string percent(double p, bool below = false)
     if (!below && !(p > 0 && p < 0.00005)) {
         return fixed(100 * p) + " %";
     }
+    const bool german = Catalogue::language() == Catalogue::Language::German;
     std::array<char, 64> text{};
     const double odds = 1 / p;
     if (odds < 1e6) {
@@ -83,11 +86,14 @@ std::string percent(double p, bool below = false)
         const auto rounded = static_cast<long long>(std::round(odds / step) * step);
         std::string digits = std::to_string(rounded);
         for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-            digits.insert(static_cast<std::size_t>(at), 1, ',');
+            digits.insert(static_cast<std::size_t>(at), 1, german ? '.' : ',');
         }
         std::snprintf(text.data(), text.size(), "1 : %s", digits.c_str());
     } else {
         std::snprintf(text.data(), text.size(), "1 : %.3g", odds);
+        if (german) {
+            std::replace(text.begin(), text.end(), '.', ',');
+        }
     }
     return (below ? "< " : "") + std::string(text.data());
 }
@@ -150,45 +156,57 @@ std::string FiguresReport::json(const SpanFigures& f)
 
 void FiguresReport::printText(std::FILE* out, const SpanFigures& f)
 {
-    const std::string span = f.span == SpanFigures::WholeEvening ? "the whole evening"
-                                                                 : "the last " + std::to_string(f.span);
-    std::fprintf(out, "Figures of %s: %zu coups, each beside a fair wheel.\n", span.c_str(), f.coups);
-    std::fprintf(out, "None of them changes the next coup: every number has the chance 1/37.\n\n");
-    std::fprintf(out, "different numbers  %zu    fair wheel %s (sd %s), as few or fewer: %s\n", f.distinct.value,
-                 fixed(f.distinct.expected).c_str(), fixed(f.distinct.deviation).c_str(),
-                 percent(f.distinct.p).c_str());
+    const auto say = [out](Text id, auto... values) { Catalogue::print(out, id, values...); };
+    // A row's name, padded to the column of the names.
+    const auto name = [](Text id) {
+        std::string text = Catalogue::text(id);
+        const std::size_t width = Catalogue::language() == Catalogue::Language::German ? 20 : 18;
+        std::size_t characters = 0;
+        for (const char c : text) {
+            characters += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U ? 1 : 0;
+        }
+        return text + std::string(width > characters ? width - characters : 0, ' ');
+    };
+    constexpr std::array<Text, SpanFigures::Chances.size()> ChanceNames = {
+        Text::ChanceRed, Text::ChanceBlack, Text::ChanceEven, Text::ChanceOdd, Text::ChanceManque, Text::ChancePasse};
+    constexpr std::array<Text, RouletteWheel::Sectors.size()> SectorNames = {
+        Text::SectorVoisins, Text::SectorTiers, Text::SectorOrphelins, Text::SectorJeuZero};
+    if (f.span == SpanFigures::WholeEvening) {
+        say(Text::FiguresOfEvening, f.coups);
+    } else {
+        say(Text::FiguresOfLast, f.span, f.coups);
+    }
+    say(Text::FiguresNoChange);
+    say(Text::FigureDistinct, f.distinct.value, fixed(f.distinct.expected).c_str(), fixed(f.distinct.deviation).c_str(),
+        percent(f.distinct.p).c_str());
     const std::string simulated =
-        f.hottest.simulated > 0 ? " (from " + std::to_string(f.hottest.simulated) + " simulated spans)" : "";
-    std::fprintf(out, "hottest            %s: %zu times    fair wheel %s, as many or more: %s%s\n",
-                 numbersText(f.hottest.numbers).c_str(), f.hottest.count, fixed(f.hottest.expected).c_str(),
-                 percent(f.hottest.p, f.hottest.pBelow).c_str(), simulated.c_str());
-    std::fprintf(out, "chi-square         %s (%d df)    as high or higher: %s%s\n", fixed(f.chiSquare.value).c_str(),
-                 f.chiSquare.freedom, percent(f.chiSquare.p).c_str(),
-                 f.chiSquare.rough ? " (rough: fewer than 185 coups)" : "");
-    std::fprintf(out, "favoriten          %zu in the last %zu: %s    fair wheel %s\n", f.favourites.numbers.size(),
-                 f.favourites.coups, numbersText(f.favourites.numbers).c_str(),
-                 fixed(f.favourites.expected).c_str());
-    std::fprintf(out, "longest gap        %s: %s%zu coups    fair wheel %s numbers, some number: %s\n",
-                 numbersText(f.longestGap.numbers).c_str(), f.longestGap.notInSpan ? "at least " : "",
-                 f.longestGap.gap, fixed(f.longestGap.expectedCount).c_str(), percent(f.longestGap.pAny).c_str());
-    std::fprintf(out, "zero               %zu    fair wheel %s\n", f.zero.value, fixed(f.zero.expected).c_str());
+        f.hottest.simulated > 0 ? Catalogue::format(Text::FigureSimulatedSpans, std::to_string(f.hottest.simulated).c_str())
+                                : "";
+    say(Text::FigureHottest, numbersText(f.hottest.numbers).c_str(), f.hottest.count, fixed(f.hottest.expected).c_str(),
+        percent(f.hottest.p, f.hottest.pBelow).c_str(), simulated.c_str());
+    say(Text::FigureChiSquare, fixed(f.chiSquare.value).c_str(), f.chiSquare.freedom, percent(f.chiSquare.p).c_str(),
+        f.chiSquare.rough ? Catalogue::text(Text::FigureRough) : "");
+    say(Text::FigureFavourites, f.favourites.numbers.size(), f.favourites.coups,
+        numbersText(f.favourites.numbers).c_str(), fixed(f.favourites.expected).c_str());
+    say(Text::FigureLongestGap, numbersText(f.longestGap.numbers).c_str(),
+        f.longestGap.notInSpan ? Catalogue::text(Text::FigureAtLeast) : "", f.longestGap.gap,
+        fixed(f.longestGap.expectedCount).c_str(), percent(f.longestGap.pAny).c_str());
+    say(Text::FigureZero, f.zero.value, fixed(f.zero.expected).c_str());
     for (std::size_t c = 0; c < ChanceKeys.size(); ++c) {
-        std::fprintf(out, "%-18s %zu    fair wheel %s; longest run %zu, fair wheel %s, as long or longer: %s\n",
-                     ChanceKeys[c], f.chances[c].value, fixed(f.chances[c].expected).c_str(), f.runs[c].longest,
-                     fixed(f.runs[c].expected).c_str(), percent(f.runs[c].p).c_str());
+        say(Text::FigureChance, name(ChanceNames[c]).c_str(), f.chances[c].value, fixed(f.chances[c].expected).c_str(),
+            f.runs[c].longest, fixed(f.runs[c].expected).c_str(), percent(f.runs[c].p).c_str());
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        std::fprintf(out, "dozen %zu            %zu    column %zu  %zu    fair wheel %s each\n", i + 1,
-                     f.dozens[i].value, i + 1, f.columns[i].value, fixed(f.dozens[i].expected).c_str());
+        say(Text::FigureDozen, i + 1, f.dozens[i].value, i + 1, f.columns[i].value,
+            fixed(f.dozens[i].expected).c_str());
     }
     for (std::size_t s = 0; s < SectorKeys.size(); ++s) {
-        std::fprintf(out, "%-18s %zu    fair wheel %s\n", SectorKeys[s], f.sectors[s].value,
-                     fixed(f.sectors[s].expected).c_str());
+        say(Text::FigureSector, name(SectorNames[s]).c_str(), f.sectors[s].value, fixed(f.sectors[s].expected).c_str());
     }
-    std::fprintf(out, "\nnumber  count  gap\n");
+    say(Text::FigureTableHeader);
     for (std::size_t n = 0; n < f.counts.size(); ++n) {
-        std::fprintf(out, "%6zu  %5zu  %s\n", n, f.counts[n],
-                     f.gaps[n] ? std::to_string(*f.gaps[n]).c_str() : "not in the span");
+        Terminal::print(out, "%6zu  %5zu  %s\n", n, f.counts[n],
+                        f.gaps[n] ? std::to_string(*f.gaps[n]).c_str() : Catalogue::text(Text::FigureNotInSpan));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "Catalogue.h"
 #include "CsvWriter.h"
 #include "EveningList.h"
 #include "EveningRun.h"
@@ -21,11 +22,40 @@
 #include "journal/DataDirectory.h"
 #include "journal/EveningJournal.h"
 #include "journal/EveningReplay.h"
+#include "journal/SystemErrorText.h"
+#include "platform/Terminal.h"
 #include "platform/Utf8Path.h"
 
 namespace tavolix {
 
 namespace {
+
+// Why the journal could not be used: in English the journal's own words; in
+// German said anew from the facts behind them, with the file they name.
+std::string reason(const JournalFailure& failure, const std::string& english)
+{
+    if (Catalogue::language() == Catalogue::Language::English) {
+        return english;
+    }
+    using Operation = JournalFailure::Operation;
+    const std::string file = failure.path.empty() ? std::string() : "„" + Utf8Path::text(failure.path) + "“: ";
+    switch (failure.operation) {
+    case Operation::Damaged:
+        return file + "die Datei ist beschädigt";
+    case Operation::NewerVersion:
+        return file + "die Datei stammt von einer neueren Version von Tavolix";
+    case Operation::Busy:
+        return file + "die Datei ist gerade von einem anderen Programm gesperrt";
+    case Operation::NotARegularFile:
+        return file + "das ist keine gewöhnliche Datei";
+    case Operation::NoDataFolder:
+        return "weder XDG_DATA_HOME noch HOME ist gesetzt";
+    default:
+        break;
+    }
+    return file + (failure.errorNumber != 0 ? SystemErrorText::german(failure.errorNumber)
+                                            : std::string("ein unerwarteter Fehler"));
+}
 
 // The journal of --data-dir or of the player, for reading only. Null after
 // a line on standard error.
@@ -34,14 +64,16 @@ std::unique_ptr<EveningJournal> openJournal(const SimOptions& options)
     const std::filesystem::path folder = options.dataDir ? Utf8Path::toPath(*options.dataDir)
                                                          : DataDirectory::defaultFolder();
     if (folder.empty()) {
-        std::fprintf(stderr, options.dataDir ? "tavolix-sim: --data-dir: the folder is empty\n"
-                                             : "tavolix-sim: no data folder: neither XDG_DATA_HOME nor HOME is set "
-                                               "(see --data-dir)\n");
+        Catalogue::print(stderr, options.dataDir ? Text::DataDirEmpty : Text::NoDataFolder);
         return nullptr;
     }
     EveningJournal::Opened opened = EveningJournal::open(folder, EveningJournal::Mode::ReadOnly);
     if (!opened.journal) {
-        std::fprintf(stderr, "tavolix-sim: %s\n", opened.error.c_str());
+        JournalFailure failure = opened.failure;
+        if (opened.damaged && failure.operation == JournalFailure::Operation::Other) {
+            failure = {JournalFailure::Operation::Damaged, folder / EveningJournal::FileName, 0};
+        }
+        Catalogue::print(stderr, Text::JournalNotOpened, reason(failure, opened.error).c_str());
     }
     return std::move(opened.journal);
 }
@@ -52,20 +84,20 @@ int listEvenings(const SimOptions& options, EveningJournal& journal)
     // error in --data-dir): say so rather than list nothing.
     std::error_code error;
     if (!std::filesystem::exists(journal.file(), error)) {
-        std::fprintf(stderr, "tavolix-sim: no evenings recorded in '%s': it holds no %s\n",
-                     Utf8Path::text(journal.folder()).c_str(), EveningJournal::FileName);
+        Catalogue::print(stderr, Text::NoJournalInFolder, Utf8Path::text(journal.folder()).c_str(),
+                         EveningJournal::FileName);
         return ExitStatus::BadInput;
     }
     const std::vector<EveningSummary> evenings = journal.list();
     errno = 0;
     if (options.json) {
-        std::fprintf(stdout, "%s\n", EveningList::json(evenings).c_str());
+        Terminal::write(stdout, EveningList::json(evenings) + "\n");
     } else if (evenings.empty()) {
-        std::fprintf(stdout, "No evenings recorded in '%s'.\n", Utf8Path::text(journal.file()).c_str());
+        Catalogue::print(stdout, Text::NoEveningsRecorded, Utf8Path::text(journal.file()).c_str());
     } else {
         EveningList::printText(stdout, evenings);
     }
-    return ReportOutput::written("the list") ? ExitStatus::Done : ExitStatus::OutputFailed;
+    return ReportOutput::written(Text::CannotWriteList) ? ExitStatus::Done : ExitStatus::OutputFailed;
 }
 
 // The evening of --evening (the newest for "last"); nothing after a line on
@@ -76,10 +108,10 @@ std::optional<EveningInfo> chosenEvening(const SimOptions& options, EveningJourn
     std::optional<EveningInfo> info = id ? journal.info(*id) : std::nullopt;
     if (!info) {
         if (options.evening) {
-            std::fprintf(stderr, "tavolix-sim: no evening %lld in '%s'\n", static_cast<long long>(*options.evening),
-                         Utf8Path::text(journal.file()).c_str());
+            Catalogue::print(stderr, Text::NoSuchEvening, std::to_string(*options.evening).c_str(),
+                             Utf8Path::text(journal.file()).c_str());
         } else {
-            std::fprintf(stderr, "tavolix-sim: no evening recorded in '%s'\n", Utf8Path::text(journal.file()).c_str());
+            Catalogue::print(stderr, Text::NoEveningRecorded, Utf8Path::text(journal.file()).c_str());
         }
     }
     return info;
@@ -118,9 +150,8 @@ int runEvening(const SimOptions& options, EveningJournal& journal)
     const auto start = std::chrono::steady_clock::now();
     const EveningRun run(recorded, info->startBalance, csvTarget.writer(), info->limits);
     if (run.skipped() > 0) {
-        std::fprintf(stderr,
-                     "tavolix-sim: evening %lld: %zu of its recorded actions could not be played and were left out\n",
-                     static_cast<long long>(info->id), run.skipped());
+        Catalogue::print(stderr, Text::ActionsLeftOut, std::to_string(info->id).c_str(),
+                         std::to_string(run.skipped()).c_str());
     }
     if (csvTarget.writer()) {
         if (!csvTarget.finish()) {
@@ -151,7 +182,7 @@ int JournalCommand::run(const SimOptions& options)
         }
         return options.figures ? eveningFigures(options, *journal) : runEvening(options, *journal);
     } catch (const JournalError& e) {
-        std::fprintf(stderr, "tavolix-sim: cannot read the evening journal: %s\n", e.what());
+        Catalogue::print(stderr, Text::JournalUnreadable, reason(e.failure(), e.what()).c_str());
         return ExitStatus::BadInput;
     }
 }

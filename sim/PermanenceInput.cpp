@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "Catalogue.h"
 #include "journal/SystemErrorText.h"
+#include "platform/Terminal.h"
 #include "platform/Utf8Path.h"
 
 namespace tavolix {
@@ -121,14 +123,18 @@ void PermanenceInput::settle(const PermanenceText::Feed& feed)
 
 void PermanenceInput::report(std::FILE* errors, const std::string& shownName) const
 {
+    // In German the window's sentences, after the program's name.
+    const bool inGerman = Catalogue::language() == Catalogue::Language::German;
     if (failure_) {
-        std::fprintf(errors, "%s\n", english(*failure_, shownName).c_str());
+        Terminal::write(errors, (inGerman ? "tavolix-sim: " + german(*failure_, shownName)
+                                          : english(*failure_, shownName)) + "\n");
     } else if (systemError_ != 0) {
-        std::fprintf(errors, "tavolix-sim: cannot %s '%s': %s\n", openFailed_ ? "open" : "read", shownName.c_str(),
-                     std::strerror(systemError_));
+        Catalogue::print(errors, openFailed_ ? Text::CannotOpenFile : Text::CannotReadFile, shownName.c_str(),
+                         Catalogue::systemError(systemError_).c_str());
     } else {
         for (const PermanenceWarning& warning : warnings) {
-            std::fprintf(errors, "%s\n", english(warning, shownName).c_str());
+            Terminal::write(errors, (inGerman ? Catalogue::text(Text::WarningPrefix) + german(warning, shownName)
+                                              : english(warning, shownName)) + "\n");
         }
     }
 }

@@ -44,7 +44,8 @@ public:
     static void turnRound(std::vector<PermanenceSession>& sessions);
 
     // After read(): why the file was not read, or what it may still be
-    // wrong about, on `errors` in the command line's words.
+    // wrong about, on `errors` in the command line's words, in the
+    // program's language (Catalogue).
     void report(std::FILE* errors, const std::string& shownName) const;
 
     // The command line's line for each: "FILE:LINE:COLUMN: ..." for a

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Catalogue.h"
 #include "platform/Terminal.h"
 
 namespace tavolix {
@@ -15,15 +16,13 @@ constexpr int BarWidth = 30;
 
 std::string humanRate(double perSecond)
 {
-    char text[32];
     if (perSecond >= 1e6) {
-        std::snprintf(text, sizeof text, "%.1fM", perSecond / 1e6);
-    } else if (perSecond >= 1e3) {
-        std::snprintf(text, sizeof text, "%.1fk", perSecond / 1e3);
-    } else {
-        std::snprintf(text, sizeof text, "%.0f", perSecond);
+        return Catalogue::decimal(perSecond / 1e6, 1) + "M";
     }
-    return text;
+    if (perSecond >= 1e3) {
+        return Catalogue::decimal(perSecond / 1e3, 1) + "k";
+    }
+    return Catalogue::decimal(perSecond, 0);
 }
 }  // namespace
 
@@ -50,7 +49,7 @@ ProgressBar::~ProgressBar()
         }
     }
     const std::string held = messages_.take();
-    std::fwrite(held.data(), 1, held.size(), terminal_);
+    Terminal::write(terminal_, held);
     std::fflush(terminal_);
 }
 
@@ -64,11 +63,9 @@ std::string ProgressBar::line(double shareDone, double coupsPerSecond, double se
     bar.append(static_cast<std::size_t>(filled), '#');
     bar.append(static_cast<std::size_t>(BarWidth - filled), '.');
     bar += ']';
-    char text[128];
     const long left = static_cast<long>(secondsLeft + 0.5);
-    std::snprintf(text, sizeof text, " %3.0f %%  %s coups/s  %ld:%02ld left", shareDone * 100.0,
-                  humanRate(coupsPerSecond).c_str(), left / 60, left % 60);
-    return bar + text;
+    return bar + Catalogue::format(Text::ProgressLine, shareDone * 100.0, humanRate(coupsPerSecond).c_str(), left / 60,
+                                   left % 60);
 }
 
 void ProgressBar::draw(double seconds)

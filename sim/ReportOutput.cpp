@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportOutput.h"
 
+#include "Catalogue.h"
+#include "platform/Terminal.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,21 +14,21 @@ bool ReportOutput::print(const RunReport& report, bool json)
 {
     errno = 0;
     if (json) {
-        std::fprintf(stdout, "%s\n", report.json().c_str());
+        Terminal::write(stdout, report.json() + "\n");
     } else {
         report.printText(stdout);
     }
-    return written("the summary");
+    return written(Text::CannotWriteSummary);
 }
 
-bool ReportOutput::written(const char* what)
+bool ReportOutput::written(Text failure)
 {
     // A write that failed before the flush (a line-buffered or unbuffered
     // standard output writes as it goes) leaves only the error flag behind.
     const bool flushed = std::fflush(stdout) == 0;
     if (!flushed || std::ferror(stdout) != 0) {
         const int error = errno;
-        std::fprintf(stderr, "tavolix-sim: cannot write %s: %s\n", what, std::strerror(error != 0 ? error : EIO));
+        Catalogue::print(stderr, failure, Catalogue::systemError(error != 0 ? error : EIO).c_str());
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "Catalogue.h"
 #include "CsvForm.h"
 #include "ExitStatus.h"
 #include "OutputFile.h"
@@ -36,8 +37,7 @@ public:
     int open(std::span<const std::string> inputs)
     {
         if (const std::optional<std::string> input = inputAtCsvTarget(path_, inputs)) {
-            std::fprintf(stderr, "tavolix-sim: %s '%s' would overwrite the input '%s'\n", option_, path_.c_str(),
-                         input->c_str());
+            Catalogue::print(stderr, Text::WouldOverwriteInput, option_, path_.c_str(), input->c_str());
             return ExitStatus::BadInput;
         }
         if (path_.empty()) {
@@ -48,7 +48,7 @@ public:
             Terminal::plainLineEnds(stdout);  // the same bytes as in a file
         } else {
             if (!file_.open(path_)) {
-                std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", path_.c_str(), std::strerror(errno));
+                Catalogue::print(stderr, Text::CannotWriteFile, path_.c_str(), Catalogue::systemError(errno).c_str());
                 return ExitStatus::OutputFailed;
             }
             out_ = file_.stream();
@@ -67,8 +67,8 @@ public:
             return true;
         }
         const int error = errno;
-        std::fprintf(stderr, "tavolix-sim: cannot write '%s': %s\n", path_.c_str(),
-                     std::strerror(error != 0 ? error : EIO));
+        Catalogue::print(stderr, Text::CannotWriteFile, path_.c_str(),
+                         Catalogue::systemError(error != 0 ? error : EIO).c_str());
         return false;
     }
 

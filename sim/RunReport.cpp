@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "Catalogue.h"
+
 namespace tavolix {
 
 namespace {
@@ -127,68 +129,72 @@ std::string RunReport::json(bool withTiming) const
 
 void RunReport::printText(std::FILE* out) const
 {
+    const auto say = [out](Text id, auto... values) { Catalogue::print(out, id, values...); };
+    const auto decimal = [](double value, int digits) { return Catalogue::decimal(value, digits); };
+    const auto signedDecimal = [&decimal](double value, int digits) {
+        const std::string text = decimal(value, digits);
+        return value >= 0 && text.front() != '-' ? "+" + text : text;
+    };
     const SessionStatistics& t = totals;
     if (ends && eveningLength > 0) {
-        std::string units = std::string(unit) + "s:";
-        units[0] = static_cast<char>(units[0] - 'a' + 'A');
-        std::fprintf(out, "%-19s%llu of up to %llu coups each\n", units.c_str(), count(sessions), count(eveningLength));
+        say(ofEvenings ? Text::EveningsOfUpTo : Text::SessionsOfUpTo, count(sessions), count(eveningLength));
     } else if (sessions > 1) {
-        std::fprintf(out, "Sessions:          %llu of %llu coups each\n", count(sessions), count(t.coups() / sessions));
+        say(Text::SessionsOf, count(sessions), count(t.coups() / sessions));
     }
-    std::fprintf(out, "Coups:             %llu\n", count(t.coups()));
-    std::fprintf(out, "Bets:              %llu\n", count(t.bets()));
-    std::fprintf(out, "Hits:              %llu\n", count(t.hits()));
+    say(Text::Coups, count(t.coups()));
+    say(Text::Bets, count(t.bets()));
+    say(Text::Hits, count(t.hits()));
     for (int k = 5; k <= SessionStatistics::MaxBetSize; ++k) {
         const auto& size = t.bySize(k);
-        std::fprintf(out, "  on %d numbers:    %llu bets, %llu hits (%.2f %%, theory %.2f %%)\n", k, count(size.bets),
-                     count(size.hits), 100.0 * share(size.hits, size.bets), 100.0 * k / 37.0);
+        say(Text::OnNumbers, k, count(size.bets), count(size.hits), decimal(100.0 * share(size.hits, size.bets), 2).c_str(),
+            decimal(100.0 * k / 37.0, 2).c_str());
     }
-    std::fprintf(out, "Pieces staked:     %lld\n", whole(t.piecesStaked()));
-    std::fprintf(out, "Pieces won:        %lld\n", whole(t.piecesWon()));
-    std::fprintf(out, "Net result:        %+lld\n", whole(t.net()));
+    say(Text::PiecesStaked, whole(t.piecesStaked()));
+    say(Text::PiecesWon, whole(t.piecesWon()));
+    say(Text::NetResult, whole(t.net()));
     if (balance) {
-        std::fprintf(out, "Final balance:     %lld (start %lld)\n", whole(*balance), whole(startBalance));
+        say(Text::FinalBalance, whole(*balance), whole(startBalance));
     } else {
-        std::fprintf(out, "Start balance:     %lld in every %s\n", whole(startBalance), unit);
+        say(ofEvenings ? Text::StartBalanceEveryEvening : Text::StartBalanceEverySession, whole(startBalance));
     }
+    const std::string theory = decimal(100.0 * SessionStatistics::TheoreticalEdge, 3);
     if (t.piecesStaked() > 0) {
-        std::fprintf(out, "House edge:        %.3f %% (theory 1/37 = %.3f %%)\n", 100.0 * t.edge(),
-                     100.0 * SessionStatistics::TheoreticalEdge);
+        say(Text::HouseEdge, decimal(100.0 * t.edge(), 3).c_str(), theory.c_str());
     } else {
-        std::fprintf(out, "House edge:        - (nothing staked; theory 1/37 = %.3f %%)\n",
-                     100.0 * SessionStatistics::TheoreticalEdge);
+        say(Text::HouseEdgeNothingStaked, theory.c_str());
     }
-    std::fprintf(out, "Largest drawdown:  %lld%s\n", whole(t.maxDrawdown()), sessions > 1 ? (std::string(" (worst ") + unit + ")").c_str() : "");
-    std::fprintf(out, "Longest losing streak: %llu bets\n", count(t.longestLosingStreak()));
+    say(sessions <= 1 ? Text::LargestDrawdown
+        : ofEvenings  ? Text::LargestDrawdownWorstEvening
+                      : Text::LargestDrawdownWorstSession,
+        whole(t.maxDrawdown()));
+    say(Text::LongestLosingStreak, count(t.longestLosingStreak()));
     if (ends) {
         const EveningTally& e = *ends;
-        std::fprintf(out, "Ended by:\n");
+        say(Text::EndedBy);
         const struct {
             EveningEnd end;
-            const char* text;
-        } lines[] = {{EveningEnd::Loss, "the loss limit"},
-                     {EveningEnd::Target, "the win target"},
-                     {EveningEnd::Length, "their length"},
-                     {EveningEnd::End, "the end of the data"}};
+            Text text;
+        } lines[] = {{EveningEnd::Loss, Text::EndedByLoss},
+                     {EveningEnd::Target, Text::EndedByTarget},
+                     {EveningEnd::Length, Text::EndedByLength},
+                     {EveningEnd::End, Text::EndedByEnd}};
         for (const auto& line : lines) {
-            std::fprintf(out, "  %-20s %llu (%.2f %%)\n", line.text, count(e.ended(line.end)), 100.0 * e.share(line.end));
+            say(line.text, count(e.ended(line.end)), decimal(100.0 * e.share(line.end), 2).c_str());
         }
-        const std::string label = std::string("Coups per ") + unit + ":";
-        std::fprintf(out, "%-19s%.1f on average\n", label.c_str(), e.meanCoups());
+        say(ofEvenings ? Text::CoupsPerEvening : Text::CoupsPerSession, decimal(e.meanCoups(), 1).c_str());
     }
     if (distribution) {
         const NetDistribution& d = *distribution;
-        std::fprintf(out, "Net result per %s:\n", unit);
-        std::fprintf(out, "  mean %+.1f, standard deviation %.1f\n", d.mean(), d.stdev());
-        std::fprintf(out, "  min %+lld, 5 %% %+lld, 25 %% %+lld, median %+lld, 75 %% %+lld, 95 %% %+lld, max %+lld%s\n",
-                     whole(d.min()), whole(d.percentile(5)), whole(d.percentile(25)), whole(d.percentile(50)),
-                     whole(d.percentile(75)), whole(d.percentile(95)), whole(d.max()),
-                     d.bucketWidth() > 1 ? " (percentiles to the nearest bucket)" : "");
-        std::fprintf(out, "  ahead at the end: %.2f %% of %ss; balance below 0 at some coup: %.2f %%\n",
-                     100.0 * d.shareAhead(), unit, 100.0 * d.shareRuined());
+        say(ofEvenings ? Text::NetPerEvening : Text::NetPerSession);
+        say(Text::MeanAndDeviation, signedDecimal(d.mean(), 1).c_str(), decimal(d.stdev(), 1).c_str());
+        say(d.bucketWidth() > 1 ? Text::PercentilesToBucket : Text::Percentiles, whole(d.min()),
+            whole(d.percentile(5)), whole(d.percentile(25)), whole(d.percentile(50)), whole(d.percentile(75)),
+            whole(d.percentile(95)), whole(d.max()));
+        say(ofEvenings ? Text::AheadEvenings : Text::AheadSessions, decimal(100.0 * d.shareAhead(), 2).c_str(),
+            decimal(100.0 * d.shareRuined(), 2).c_str());
     }
-    std::fprintf(out, "Time:              %.2f s (%.1fM coups/s)\n", seconds,
-                 seconds > 0 ? static_cast<double>(t.coups()) / seconds / 1e6 : 0.0);
+    say(Text::Time, decimal(seconds, 2).c_str(),
+        decimal(seconds > 0 ? static_cast<double>(t.coups()) / seconds / 1e6 : 0.0, 1).c_str());
 }
 
 }  // namespace tavolix

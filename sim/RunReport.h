@@ -27,8 +27,9 @@ struct RunReport {
     // The coups of a session (random) or of an evening (files cut into
     // evenings); 0: not cut.
     std::uint64_t eveningLength = 0;
-    // What the units are called: "session" (random) or "evening" (files).
-    const char* unit = "session";
+    // Whether the units are evenings (files cut into evenings) rather than
+    // sessions (random).
+    bool ofEvenings = false;
 
     void printText(std::FILE* out) const;
     // Without timing, the object depends only on what was played.

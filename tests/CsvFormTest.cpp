@@ -50,8 +50,8 @@ TEST(CsvForm, FieldsReadBackAsText)
 
 TEST(CsvForm, HeaderOfEachForm)
 {
-    EXPECT_EQ(CsvForm().header("coup,number"), "coup,number\n");
-    EXPECT_EQ(CsvForm(CsvForm::Kind::Excel).header("coup,number"), "\xEF\xBB\xBF" "coup;number\r\n");
+    EXPECT_EQ(CsvForm().header("coup,number", "Coup,Zahl"), "coup,number\n");
+    EXPECT_EQ(CsvForm(CsvForm::Kind::Excel).header("coup,number", "Coup,Zahl"), "\xEF\xBB\xBF" "Coup;Zahl\r\n");
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ excel_row() {
 }
 excel_row "=HYPERLINK(1).txt"
 check "excel evenings: status" [ $? -eq 0 ]
-check "excel evenings: mark, ';' and CRLF" cmp -s <(head -1 "$work/excel.csv") \
-  <(printf '\xEF\xBB\xBFevening;file;first_coup;coups;bets;hits;pieces_staked;pieces_won;net;max_drawdown;ended_by\r\n')
+check "excel evenings: mark, German names, ';' and CRLF" cmp -s <(head -1 "$work/excel.csv") \
+  <(printf '\xEF\xBB\xBFAbend;Datei;Erster Coup;Coups;Sätze;Treffer;Gesetzte Stücke;Gewonnene Stücke;Ergebnis;Größter Rückgang;Beendet durch\r\n')
 while IFS='|' read -r name field; do
   excel_row "$name"
   check "excel evenings: the name $name" [ "$(sed -n 2p "$work/excel.csv")" = "1;$field;1;8;2;1;11;36;25;5;end"$'\r' ]
@@ -62,13 +62,20 @@ check "plain evenings: a name with ';' as it is" grep -Fqx "1,Müller; Tisch 2.t
   "$work/plain-evenings.csv"
 popd >/dev/null || exit 1
 
-# --excel for the coups: the plain rows with ";", a byte-order mark and CRLF.
+# --excel for the coups: the plain rows with ";", a byte-order mark and CRLF,
+# under German column names; read back as a permanence they play the same.
 "$sim" --excel --csv "$work/coups-excel.csv" "$data/worked_example.txt" "$data/stop_rules.txt" 2>"$work/err"
 check "excel coups: status" [ $? -eq 0 ]
 check "excel coups: byte-order mark first" [ "$(head -c 3 "$work/coups-excel.csv" | od -An -tx1 | tr -d ' ')" = efbbbf ]
 check "excel coups: every line ends in CRLF" [ "$(grep -c $'\r$' "$work/coups-excel.csv")" -eq "$(wc -l <"$work/coups-excel.csv")" ]
+check "excel coups: German column names" \
+  [ "$(head -1 "$work/coups-excel.csv")" = $'\xEF\xBB\xBF''Coup;Zahl;Einsatz;Gewinn;Netto eingesetzt;Saldo;Nächster Satz'$'\r' ]
 check "excel coups: otherwise the plain rows with ';'" \
-  cmp -s <(tail -c +4 "$work/coups-excel.csv" | tr -d '\r' | tr ';' ',') "$data/two_series.csv"
+  cmp -s <(tail -n +2 "$work/coups-excel.csv" | tr -d '\r' | tr ';' ',') <(tail -n +2 "$data/two_series.csv")
+"$sim" --excel --csv "$work/one-excel.csv" "$data/worked_example.txt" 2>"$work/err"
+"$sim" --csv "$work/one-again.csv" "$work/one-excel.csv" 2>"$work/err"
+"$sim" --csv "$work/one-plain.csv" "$data/worked_example.txt" 2>"$work/err"
+check "excel coups: read back, the same coups" cmp -s "$work/one-again.csv" "$work/one-plain.csv"
 
 # Standard input and the summary.
 "$sim" - <"$data/worked_example.txt" >"$work/out" 2>"$work/err"

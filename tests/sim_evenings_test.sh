@@ -58,6 +58,22 @@ expected_list="    id  table  start                end                    coups 
      2      1  2023-11-15 22:13:20  unfinished                 8      +25       525  2023-11-15
      1      1  2023-11-14 22:13:20  2023-11-14 23:13:20       17      +38      1038  2023-11-14"
 check "list: text" [ "$out" = "$expected_list" ]
+# (On Windows a copy in a folder without umlauts: see $gwork.)
+german_here=("${here[@]}")
+if on_windows; then
+  cp -r "$journal" "$gwork/journal"
+  german_here=(--data-dir "$gwork/journal")
+fi
+run_german "${german_here[@]}" --evenings
+german_list="   Nr.  Tisch  Beginn               Ende                   Coups    Netto     Saldo
+     3      1  2023-11-16 22:13:20  2023-11-16 22:14:20        0       +0       200
+     2      1  2023-11-15 22:13:20  nicht beendet              8      +25       525
+     1      1  2023-11-14 22:13:20  2023-11-14 23:13:20       17      +38      1038"
+if on_windows && [ "$out" = "$expected_list" ]; then
+  not_on_windows "Wine gives no German display language without a German locale on the host: no German list"
+else
+  check "list: text in German, in its columns" [ "$out" = "$german_list" ]
+fi
 TZ=XYZ-2 "$sim" "${here[@]}" --evenings >"$work/out"
 drop_cr "$work/out"
 check "list: local time" grep -q "^     1      1  2023-11-15 00:13:20  2023-11-15 01:13:20 " "$work/out"
@@ -70,6 +86,8 @@ expected_json='[{"id":3,"table":1,"start":"2023-11-16 22:13:20","end":"2023-11-1
 '{"id":2,"table":1,"start":"2023-11-15 22:13:20","end":null,"status":"unfinished","continued":0,"imported":false,"date":"2023-11-15","casino":null,"casino_table":null,"file":null,"coups":8,"bets":2,"hits":1,"pieces_staked":11,"pieces_won":36,"net":25,"final_balance":525},'\
 '{"id":1,"table":1,"start":"2023-11-14 22:13:20","end":"2023-11-14 23:13:20","status":"ended","continued":0,"imported":false,"date":"2023-11-14","casino":null,"casino_table":null,"file":null,"coups":17,"bets":6,"hits":2,"pieces_staked":34,"pieces_won":72,"net":38,"final_balance":1038}]'
 check "list json: content" [ "$out" = "$expected_json" ]
+run_german "${german_here[@]}" --evenings --json
+check "list json: the same in German" [ "$out" = "$expected_json" ]
 # An evening whose program still runs holds its lock, as this shell does now.
 if on_windows; then
   not_on_windows "the shell's flock is no Windows lock: no check of an evening whose program still runs"
@@ -80,6 +98,9 @@ else
   check "list json: open evening" grep -q '{"id":2,[^}]*"status":"open"' <<<"$out"
   run "${here[@]}" --evenings
   check "list text: open evening" grep -Eq '^     2      1  2023-11-15 22:13:20  open  ' <<<"$out"
+  run_german "${here[@]}" --evenings
+  check "list text: open evening in German, in its column" \
+    grep -q '^     2      1  2023-11-15 22:13:20  läuft                      8      +25       525$' <<<"$out"
   exec 4<&-
 fi
 
@@ -100,8 +121,9 @@ check "round trip csv: read back quietly" [ ! -s "$work/err" ]
 check "round trip csv: the same rows" cmp -s "$work/again1.csv" "$work/evening1.csv"
 run "${here[@]}" --evening 1 --csv "$work/evening1-excel.csv" --excel
 check "excel: status" [ "$status" -eq 0 ]
-check "excel: the plain rows with a mark, ';' and CRLF" \
-  cmp -s <(printf '\xEF\xBB\xBF'; sed 's/,/;/g; s/$/\r/' "$work/evening1.csv") "$work/evening1-excel.csv"
+check "excel: the plain rows with a mark, German names, ';' and CRLF" \
+  cmp -s <(printf '\xEF\xBB\xBFCoup;Zahl;Einsatz;Gewinn;Netto eingesetzt;Saldo;Nächster Satz\r\n'
+           tail -n +2 "$work/evening1.csv" | sed 's/,/;/g; s/$/\r/') "$work/evening1-excel.csv"
 "$sim" --csv - "$work/evening1-excel.csv" >"$work/again1-excel.csv" 2>"$work/err"
 drop_cr "$work/again1-excel.csv"
 check "round trip excel: read back quietly" [ ! -s "$work/err" ]
@@ -223,6 +245,15 @@ on_windows && err=${err//\\//}
 check "unknown id: message" [ "$err" = "tavolix-sim: no evening 99 in '$journal/evenings.sqlite3'" ]
 run --evenings --data-dir "$work/damaged"
 check "damaged: says so" grep -q "damaged" <<<"$err"
+[ "$gwork" = "$work" ] || cp -r "$work/damaged" "$gwork/damaged"
+run_german --evenings --data-dir "$gwork/damaged"
+on_windows && err=${err//\\//}
+if [ "$err" != "${err#*is damaged}" ] && on_windows; then
+  not_on_windows "Wine gives no German display language without a German locale on the host: no German damage"
+else
+  check "damaged: says so in German" \
+    [ "$err" = "tavolix-sim: das Abendjournal lässt sich nicht öffnen: „$gwork/damaged/evenings.sqlite3“: die Datei ist beschädigt" ]
+fi
 check "damaged: file kept as it was" cmp -s "$work/damaged/evenings.sqlite3" "$work/damaged.sqlite3"
 check "damaged: nothing beside it" [ "$(ls -A "$work/damaged")" = "evenings.sqlite3" ]
 

@@ -13,8 +13,18 @@
 # text FILE                 FILE's text; on Windows without the CR that the C
 #                           library puts before each LF of a text stream
 # drop_cr FILE...           takes those CRs out of the files (on Windows)
+# run_german ARGS...        run, with the user's language German
+# $gwork                    the folder for the files of German runs: $work,
+#                           but on Windows one without umlauts (Wine reads
+#                           the command line in ASCII under a German locale
+#                           the host has not installed)
+# The program speaks the user's language: the checks read its English, so
+# the tests run with the English "C" locale (on Windows Wine takes the
+# display language from it), and run_german sets a German one.
 # $work's name has a space and umlauts, as a player's user folder may: the
 # permanence files, --csv targets and data folders of the tests are in it.
+unset LANGUAGE LC_MESSAGES
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 work="$scratch/Jürgen Müller"
@@ -26,11 +36,19 @@ check() {
   if "$@"; then passed=$((passed + 1)); else echo "FAIL: $name"; failures=$((failures + 1)); fi
 }
 on_windows() { [ "${TAVOLIX_WINDOWS:-0}" = 1 ]; }
+gwork=$work
+if on_windows; then gwork="$scratch/plain"; mkdir "$gwork"; fi
 not_on_windows() { echo "NOT ON WINDOWS: $1"; }
 text() { if on_windows; then sed 's/\r$//' "$1"; else cat "$1"; fi; }
 drop_cr() { if on_windows; then sed -i 's/\r$//' "$@"; fi; }
 run() {
   "$sim" "$@" >"$work/out" 2>"$work/err" </dev/null
+  status=$?
+  drop_cr "$work/out" "$work/err"
+  out=$(cat "$work/out") err=$(cat "$work/err")
+}
+run_german() {
+  env LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 "$sim" "$@" >"$work/out" 2>"$work/err" </dev/null
   status=$?
   drop_cr "$work/out" "$work/err"
   out=$(cat "$work/out") err=$(cat "$work/err")

@@ -30,6 +30,13 @@ QString EveningClosing::question(std::size_t coups, const QString& reason)
         .arg(what, why);
 }
 
+QString EveningClosing::unreadable(const std::exception& error)
+{
+    const auto* journal = dynamic_cast<const JournalError*>(&error);
+    return QStringLiteral("Der Abend kann nicht gelesen werden: %1")
+        .arg(JournalMessage::german(journal != nullptr ? journal->failure() : JournalFailure{}));
+}
+
 EveningClosing::Answer EveningClosing::ask(QWidget* parent, const EveningRecorder& recorder)
 {
     const auto& pending = recorder.pending();
@@ -89,8 +96,7 @@ bool EveningClosing::savePermanence(QWidget* parent, EveningRecorder& recorder)
     try {
         text = recorder.permanenceText();
     } catch (const std::exception& error) {
-        ErrorBox::show(parent, QStringLiteral("Der Abend kann nicht gelesen werden: %1")
-                                   .arg(QString::fromLocal8Bit(error.what())));
+        ErrorBox::show(parent, unreadable(error));
         return false;
     }
     const QString suggested = SuggestedFile::named(

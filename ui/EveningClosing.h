@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <string>
 
 #include <QString>
@@ -33,6 +34,10 @@ public:
     // The question for `coups` coups (and maybe other actions) that are not
     // on disk, for `reason`.
     static QString question(std::size_t coups, const QString& reason);
+    // Why the evening could not be read to be saved as a permanence: in
+    // German, from the facts of a journal's failure; the system's own text
+    // (English) is never shown.
+    static QString unreadable(const std::exception& error);
 
 private:
     static Answer ask(QWidget* parent, const EveningRecorder& recorder);

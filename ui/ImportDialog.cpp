@@ -74,7 +74,7 @@ ImportDialog::ImportDialog(const QString& path, std::vector<PermanenceSession> s
         numbers += coupsIn(session);
     }
     auto* summary = new QLabel(
-        QStringLiteral("„%1“ hält %2 in %3. Jeder Abschnitt wird ein beendeter Abend, über den das System gespielt wird.")
+        QStringLiteral("„%1“ enthält %2 in %3. Jeder Abschnitt wird ein beendeter Abend, über den das System gespielt wird.")
             .arg(QFileInfo(path).fileName(),
                  GermanText::counted(numbers, QStringLiteral("Zahl"), QStringLiteral("Zahlen")),
                  GermanText::counted(std::ssize(sessions_), QStringLiteral("Abschnitt"), QStringLiteral("Abschnitten"))),

@@ -7,10 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "JournalMessage.h"
 #include "PermanenceSheet.h"
 #include "journal/DataDirectory.h"
 #include "journal/EveningJournal.h"
 #include "journal/EveningSheet.h"
+#include "platform/Terminal.h"
 #include "platform/Utf8Path.h"
 
 namespace tavolix {
@@ -26,6 +28,17 @@ std::optional<std::int64_t> eveningId(const char* text)
         return std::nullopt;
     }
     return value;
+}
+
+// One line on standard error, in German as every message of the program.
+void say(const QString& text)
+{
+    Terminal::write(stderr, (QStringLiteral("tavolix: ") + text + QLatin1Char('\n')).toUtf8().toStdString());
+}
+
+QString quoted(const std::filesystem::path& path)
+{
+    return QStringLiteral("„%1“").arg(QString::fromStdString(Utf8Path::text(path)));
 }
 
 }  // namespace
@@ -48,17 +61,19 @@ int SheetCommand::run(const char* evening, const char* path)
     const bool last = std::strcmp(evening, "last") == 0;
     const std::optional<std::int64_t> id = last ? std::nullopt : eveningId(evening);
     if (!last && !id) {
-        std::fprintf(stderr, "tavolix: --sheet: '%s' is no evening (a number from 1, or last)\n", evening);
+        say(QStringLiteral("--sheet: „%1“ ist kein Abend (eine Nummer ab 1 oder last)").arg(QString::fromUtf8(evening)));
         return 2;
     }
     const std::filesystem::path folder = DataDirectory::defaultFolder();
     if (folder.empty()) {
-        std::fputs("tavolix: no data folder: neither XDG_DATA_HOME nor HOME is set\n", stderr);
+        JournalFailure none;
+        none.operation = JournalFailure::Operation::NoDataFolder;
+        say(JournalMessage::german(none) + QLatin1Char('.'));
         return 1;
     }
     EveningJournal::Opened opened = EveningJournal::open(folder, EveningJournal::Mode::ReadOnly);
     if (!opened.journal) {
-        std::fprintf(stderr, "tavolix: %s\n", opened.error.c_str());
+        say(JournalMessage::german(opened.failure) + QLatin1Char('.'));
         return 1;
     }
     try {
@@ -67,9 +82,9 @@ int SheetCommand::run(const char* evening, const char* path)
         const std::optional<EveningInfo> info = chosen ? journal.info(*chosen) : std::nullopt;
         if (!info) {
             if (last) {
-                std::fprintf(stderr, "tavolix: no evening recorded in '%s'\n", Utf8Path::text(journal.file()).c_str());
+                say(QStringLiteral("In %1 ist noch kein Abend aufgezeichnet.").arg(quoted(journal.file())));
             } else {
-                std::fprintf(stderr, "tavolix: no evening %s in '%s'\n", evening, Utf8Path::text(journal.file()).c_str());
+                say(QStringLiteral("In %1 gibt es keinen Abend %2.").arg(quoted(journal.file()), QString::fromUtf8(evening)));
             }
             return 1;
         }
@@ -78,11 +93,11 @@ int SheetCommand::run(const char* evening, const char* path)
         const PermanenceSheet sheet(std::move(made));
         const QString failure = sheet.writePdf(QString::fromUtf8(path));
         if (!failure.isEmpty()) {
-            std::fprintf(stderr, "tavolix: %s\n", failure.toUtf8().constData());
+            say(failure + QLatin1Char('.'));
             return 1;
         }
     } catch (const JournalError& error) {
-        std::fprintf(stderr, "tavolix: %s\n", error.what());
+        say(JournalMessage::german(error.failure()) + QLatin1Char('.'));
         return 1;
     }
     return 0;

@@ -5,7 +5,7 @@ namespace tavolix {
 
 // `tavolix --sheet N|last FILE.pdf`: the permanence sheet of a recorded
 // evening as a PDF file, drawn by the same code as the window's, without
-// opening a window. Errors go to standard error in the command line's words.
+// opening a window. Errors go to standard error, in German.
 class SheetCommand {
 public:
     // Needs a QGuiApplication (or QApplication); `evening` and `path` in

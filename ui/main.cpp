@@ -16,6 +16,34 @@
 #include "platform/RunningMark.h"
 #include "platform/Terminal.h"
 
+namespace {
+
+constexpr const char* Usage =
+    "Aufruf: tavolix [--help] [--version] [--sheet N|last DATEI.pdf]\n"
+    "Öffnet das Fenster von Tavolix, dem Assistenten für den Plein-Spieler nach dem\n"
+    "2/3-Gesetz: jede Zahl, die der Kessel zeigt, eintippen und Enter drücken.\n"
+    "\n"
+    "  -h, --help                 diese Hilfe zeigen und beenden\n"
+    "  --version                  die Version zeigen und beenden\n"
+    "  --sheet N|last DATEI.pdf   den Permanenzbogen des aufgezeichneten Abends N\n"
+    "                             (oder des neuesten) als PDF-Datei schreiben, ohne Fenster\n"
+    "\n"
+    "Die Abende werden im Datenordner aufgezeichnet; tavolix-sim listet sie auf,\n"
+    "spielt sie noch einmal und spielt das System über Permanenzdateien.\n";
+
+// An argument the window does not know (Qt has taken its own, such as
+// -platform, out of the list by then): refused with the usage, as a
+// command-line program refuses one, rather than ignored.
+int refused(const QString& argument)
+{
+    tavolix::Terminal::useParentConsole();
+    tavolix::Terminal::print(stderr, "tavolix: unbekannte Angabe „%s“\n\n", argument.toUtf8().constData());
+    tavolix::Terminal::write(stderr, Usage);
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
     // The version and the options, also without a display; the window takes
@@ -28,18 +56,7 @@ int main(int argc, char* argv[])
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             tavolix::Terminal::useParentConsole();
-            std::fputs("Usage: tavolix [--help] [--version] [--sheet N|last FILE.pdf]\n"
-                       "Opens the window of Tavolix, the assistant for the plein player after the\n"
-                       "2/3 law: type each number the wheel shows and press Enter.\n"
-                       "\n"
-                       "  -h, --help                 print this help and exit\n"
-                       "  --version                  print the version and exit\n"
-                       "  --sheet N|last FILE.pdf    write the permanence sheet of recorded evening N\n"
-                       "                             (or the newest) as a PDF file, without a window\n"
-                       "\n"
-                       "The evenings are recorded in the data folder; tavolix-sim lists them,\n"
-                       "plays them again and plays the system over permanence files.\n",
-                       stdout);
+            tavolix::Terminal::write(stdout, Usage);
             return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
         }
     }
@@ -51,7 +68,8 @@ int main(int argc, char* argv[])
         if (tavolix::SheetCommand::wanted(arguments.count(), arguments.values(), evening, pdf, incomplete)) {
             tavolix::Terminal::useParentConsole();
             if (incomplete) {
-                std::fputs("tavolix: --sheet needs an evening (a number or last) and a file (see --help)\n", stderr);
+                tavolix::Terminal::write(stderr, "tavolix: --sheet braucht einen Abend (eine Nummer oder last) und eine "
+                                                 "Datei (siehe --help)\n");
                 return 2;
             }
 #if defined(Q_OS_UNIX)
@@ -69,8 +87,8 @@ int main(int argc, char* argv[])
     // what is missing instead.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fputs("tavolix: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                   "the window needs a desktop (X11 or Wayland).\n",
+        std::fputs("tavolix: keine Anzeige gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt); "
+                   "das Fenster braucht eine Arbeitsfläche (X11 oder Wayland).\n",
                    stderr);
         return 1;
     }
@@ -78,12 +96,15 @@ int main(int argc, char* argv[])
     // The setup program does not replace the files of a running program.
     tavolix::RunningMark::set();
     QApplication app(argc, argv);
+    if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1) {
+        return refused(arguments.at(1));
+    }
     tavolix::Appearance::applyTo(app);
     if (!tavolix::QtTranslations::install(app)) {
-        std::fprintf(stderr,
-                     "tavolix: Qt's German texts (qtbase_de.qm) are missing from %s; "
-                     "its buttons and menus stay English.\n",
-                     qPrintable(tavolix::QtTranslations::directory()));
+        tavolix::Terminal::print(stderr,
+                                 "tavolix: Qts deutsche Texte (qtbase_de.qm) fehlen in %s; "
+                                 "seine Knöpfe und Menüs bleiben englisch.\n",
+                                 tavolix::QtTranslations::directory().toUtf8().constData());
     }
 
     // The program's icon: the icon theme's, else the one built in. Looking

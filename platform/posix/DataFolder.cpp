@@ -30,4 +30,9 @@ std::filesystem::path DataFolder::forTavolix()
     return {};
 }
 
+const char* DataFolder::described()
+{
+    return "$XDG_DATA_HOME/tavolix";
+}
+
 }  // namespace tavolix

@@ -28,6 +28,11 @@ bool Terminal::sameTerminal(std::FILE* a, std::FILE* b)
 
 void Terminal::useUtf8() {}
 
+bool Terminal::write(std::FILE* stream, std::string_view text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
 bool Terminal::erasesToLineEnd(std::FILE*)
 {
     return true;

@@ -24,4 +24,9 @@ std::filesystem::path DataFolder::forTavolix()
     return folder;
 }
 
+const char* DataFolder::described()
+{
+    return "%LOCALAPPDATA%\\Tavolix";
+}
+
 }  // namespace tavolix

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -137,6 +138,20 @@ private Q_SLOTS:
         QTest::newRow("three") << 3 << QStringLiteral("Der Abend ist nicht vollständig gespeichert: 3 Coups sind nur");
         QTest::newRow("thousands") << 1500
                                    << QStringLiteral("Der Abend ist nicht vollständig gespeichert: 1.500 Coups sind");
+    }
+
+    // The reason a read of the evening failed is said in German, never in
+    // the system's English.
+    void unreadableInGerman()
+    {
+        const JournalError damaged("database disk image is malformed",
+                                   {JournalFailure::Operation::Damaged, "/home/j/evenings.sqlite3", 0});
+        QCOMPARE(EveningClosing::unreadable(damaged),
+                 QStringLiteral("Der Abend kann nicht gelesen werden: Die Datei „%1“ ist beschädigt")
+                     .arg(QDir::toNativeSeparators(QStringLiteral("/home/j/evenings.sqlite3"))));
+        const QString other = EveningClosing::unreadable(std::runtime_error("out of memory"));
+        QVERIFY2(other.startsWith(QStringLiteral("Der Abend kann nicht gelesen werden: Ein unerwarteter Fehler")),
+                 qPrintable(other));
     }
 
     void question()

@@ -383,10 +383,13 @@ private Q_SLOTS:
         QVERIFY(!rows.contains('\r'));
 
         QByteArray forExcel = contents(excel);
-        QVERIFY(forExcel.startsWith("\xEF\xBB\xBF" "coup;number;stake;win;net_staked;balance;next_bet\r\n"));
+        const QByteArray germanHeader = "\xEF\xBB\xBF" "Coup;Zahl;Einsatz;Gewinn;Netto eingesetzt;Saldo;N\xC3\xA4" "chster Satz\r\n";
+        QVERIFY2(forExcel.startsWith(germanHeader), forExcel.left(80).constData());
         QCOMPARE(forExcel.count("\r\n"), forExcel.count('\n'));
         QVERIFY(!forExcel.contains(','));  // whole numbers only: no decimal comma either
-        QCOMPARE(forExcel.mid(3).replace("\r\n", "\n").replace(';', ','), rows);
+        // Under the German column names the plain rows.
+        QCOMPARE(forExcel.mid(germanHeader.size()).replace("\r\n", "\n").replace(';', ','),
+                 rows.mid(rows.indexOf('\n') + 1));
 
         for (const QString& path : {text, plain, excel}) {
             QCOMPARE(playedRows(path), rows);

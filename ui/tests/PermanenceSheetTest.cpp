@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -272,7 +273,8 @@ private Q_SLOTS:
         tavolix.start(QStringLiteral(TAVOLIX_PROGRAM), {QStringLiteral("--sheet"), QStringLiteral("99"), fromCommand});
         QVERIFY(tavolix.waitForFinished(30000));
         QCOMPARE(tavolix.exitCode(), 1);
-        QVERIFY(tavolix.readAllStandardError().contains("no evening 99"));
+        const QString said = QString::fromUtf8(tavolix.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("gibt es keinen Abend 99.")), qPrintable(said));
 #endif
     }
 
@@ -330,6 +332,14 @@ private Q_SLOTS:
             QVERIFY(dialog != nullptr);
             QTableWidget* sessions = dialog->sessionTable();
             QCOMPARE(sessions->rowCount(), 2);
+            QStringList labels;
+            for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                labels << label->text();
+            }
+            QVERIFY2(labels.contains(QStringLiteral("„Wiesbaden März.txt“ enthält 25 Zahlen in 2 Abschnitten. Jeder "
+                                                    "Abschnitt wird ein beendeter Abend, über den das System gespielt "
+                                                    "wird.")),
+                     qPrintable(labels.join(QLatin1Char('|'))));
             QCOMPARE(sessions->item(0, ImportDialog::Casino)->text(), QStringLiteral("Spielbank Wiesbaden"));
             QCOMPARE(sessions->item(0, ImportDialog::First)->text(), QStringLiteral("1 2 3 4 5"));
             QCOMPARE(sessions->item(1, ImportDialog::Last)->text(), QStringLiteral("28 27 26 25 24"));

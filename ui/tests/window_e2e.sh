@@ -26,7 +26,7 @@ set +e
 message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$binary" </dev/null 2>&1)
 status=$?
 set -e
-if [ "$status" -eq 1 ] && [ "$(printf '%s\n' "$message" | wc -l)" -eq 1 ] && [[ $message == *"no display"* ]]; then
+if [ "$status" -eq 1 ] && [ "$(printf '%s\n' "$message" | wc -l)" -eq 1 ] && [[ $message == *"keine Anzeige"* ]]; then
   pass "no display: $message"
 else
   fail "without a display: status $status, output: $message"
