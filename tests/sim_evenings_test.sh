@@ -65,10 +65,10 @@ if on_windows; then
   german_here=(--data-dir "$gwork/journal")
 fi
 run_german "${german_here[@]}" --evenings
-german_list="   Nr.  Tisch  Beginn               Ende                   Coups    Netto     Saldo
-     3      1  2023-11-16 22:13:20  2023-11-16 22:14:20        0       +0       200
-     2      1  2023-11-15 22:13:20  nicht beendet              8      +25       525
-     1      1  2023-11-14 22:13:20  2023-11-14 23:13:20       17      +38      1038"
+german_list="   Nr.  Tisch  Beginn               Ende                   Coups    Netto     Saldo  Datum       Spielbank
+     3      1  2023-11-16 22:13:20  2023-11-16 22:14:20        0       +0       200  2023-11-16
+     2      1  2023-11-15 22:13:20  nicht beendet              8      +25       525  2023-11-15
+     1      1  2023-11-14 22:13:20  2023-11-14 23:13:20       17      +38      1038  2023-11-14"
 if on_windows && [ "$out" = "$expected_list" ]; then
   not_on_windows "Wine gives no German display language without a German locale on the host: no German list"
 else
@@ -100,7 +100,7 @@ else
   check "list text: open evening" grep -Eq '^     2      1  2023-11-15 22:13:20  open  ' <<<"$out"
   run_german "${here[@]}" --evenings
   check "list text: open evening in German, in its column" \
-    grep -q '^     2      1  2023-11-15 22:13:20  läuft                      8      +25       525$' <<<"$out"
+    grep -q '^     2      1  2023-11-15 22:13:20  läuft                      8      +25       525  2023-11-15$' <<<"$out"
   exec 4<&-
 fi
 
@@ -198,6 +198,10 @@ check "figures of an evening: as of its numbers in a file" [ "$out" = "$(text "$
   1 2 3 R 4 >/dev/null
 run --evenings --data-dir "$work/imported"
 check "imported: text list" grep -Eq '^     1  Tisch 5  2023-11-14 22:13:20  imported +4 +[+-][0-9]+ +[0-9]+  2024-04-19  Spielbank "Wiesbaden"$' <<<"$out"
+if ! on_windows; then
+  run_german --evenings --data-dir "$work/imported"
+  check "imported: text list in German" grep -Eq '^     1  Tisch 5  2023-11-14 22:13:20  importiert +4 ' <<<"$out"
+fi
 run --evenings --data-dir "$work/imported" --json
 check "imported: json" grep -q '"continued":0,"imported":true,"date":"2024-04-19","casino":"Spielbank \\"Wiesbaden\\"","casino_table":"Tisch 5","file":"wies.txt","coups":4,' <<<"$out"
 
