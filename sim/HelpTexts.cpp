@@ -121,13 +121,16 @@ constexpr Catalogue::Entry Entries[] = {
     {Text::OptionQuiet, "No progress bar", "Keine Fortschrittsanzeige"},
     {Text::OptionFiles,
      "Permanence files: numbers 0-36 separated by commas, semicolons, blanks or line breaks ('#' starts a "
-     "comment), one number a line, CSV with a number column (Number, Winning Number, Zahl, Coup), JSON, or blocks "
-     "under casino, table and date; UTF-8, UTF-16 or Latin-1; '-' reads standard input. Each file is a series of "
-     "its own, its sessions one after the other.",
+     "comment), one number a line (its chances' words may follow: '28 schwarz'), CSV with a number column "
+     "(Number, Winning Number, Zahl, Coup) and a date column (Datum, Date), JSON, or blocks under casino, table "
+     "and date, holding a list or a table as copied from a casino's page (Uhrzeit, Zahl, Farbe); UTF-8, UTF-16 or "
+     "Latin-1; '-' reads standard input. Each file is a series of its own, its sessions one after the other.",
      "Permanenzdateien: Zahlen 0–36, getrennt durch Kommas, Semikolons, Leerzeichen oder Zeilenwechsel ('#' "
-     "beginnt einen Kommentar), eine Zahl je Zeile, CSV mit einer Zahlenspalte (Number, Winning Number, Zahl, "
-     "Coup), JSON oder Blöcke unter Spielbank, Tisch und Datum; UTF-8, UTF-16 oder Latin-1; '-' liest die "
-     "Standardeingabe. Jede Datei ist eine Reihe für sich, ihre Abschnitte einer nach dem anderen."},
+     "beginnt einen Kommentar), eine Zahl je Zeile (die Wörter ihrer Chancen dürfen folgen: „28 schwarz“), CSV mit "
+     "einer Zahlenspalte (Number, Winning Number, Zahl, Coup) und einer Datumsspalte (Datum, Date), JSON oder "
+     "Blöcke unter Spielbank, Tisch und Datum mit einer Liste oder einer Tabelle, wie sie von der Seite einer "
+     "Spielbank kopiert wird (Uhrzeit, Zahl, Farbe); UTF-8, UTF-16 oder Latin-1; '-' liest die Standardeingabe. "
+     "Jede Datei ist eine Reihe für sich, ihre Abschnitte einer nach dem anderen."},
     {Text::OptionNewestFirst, "The files list their newest number first (default: oldest first)",
      "Die Dateien nennen ihre neueste Zahl zuerst (sonst die älteste zuerst)"},
 };
