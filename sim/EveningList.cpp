@@ -2,6 +2,7 @@
 #include "EveningList.h"
 
 #include "Catalogue.h"
+#include "JsonString.h"
 #include "journal/LocalTime.h"
 #include "journal/PlayedDay.h"
 #include "platform/Terminal.h"
@@ -18,28 +19,9 @@ std::string localTime(std::int64_t ms)
     return LocalTime::text(ms, "%Y-%m-%d %H:%M:%S");
 }
 
-// A text as a JSON string.
-std::string quoted(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
-
 std::string quotedOrNull(const std::string& text)
 {
-    return text.empty() ? std::string("null") : quoted(text);
+    return text.empty() ? std::string("null") : JsonString::quoted(text);
 }
 
 // The day as the list of the window shows it: an imported evening's as

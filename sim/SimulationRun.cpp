@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "Backtest.h"
+#include "JsonString.h"
 #include "PermanenceInput.h"
 #include "PermanenceReader.h"
 #include "RandomRun.h"
@@ -262,24 +263,6 @@ SimulationRun::Outcome runFiles(const SimulationRun::Inputs& inputs, std::atomic
     return {std::move(result), {}};
 }
 
-std::string quoted(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
-
 std::string numberOrNull(const std::optional<std::int64_t>& value)
 {
     return value ? std::to_string(*value) : "null";
@@ -363,7 +346,7 @@ std::string SimulationRun::json(const Result& result, const Inputs& inputs)
             if (files.size() > 1) {
                 files += ',';
             }
-            files += quoted(file);
+            files += JsonString::quoted(file);
         }
         files += ']';
         field("files", files);

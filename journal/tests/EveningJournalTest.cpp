@@ -43,27 +43,8 @@ std::optional<UnfinishedEvening> newestUnfinished(EveningJournal& journal)
     return std::move(all.back());
 }
 
-class EveningJournalTest : public test::TempFolderTest {
+class EveningJournalTest : public test::JournalFolderTest {
 protected:
-    std::unique_ptr<EveningJournal> openJournal(EveningJournal::Mode mode = EveningJournal::Mode::ReadWrite)
-    {
-        EveningJournal::Opened opened = EveningJournal::open(folder(), mode);
-        EXPECT_TRUE(opened.journal) << opened.error;
-        EXPECT_FALSE(opened.damaged);
-        return std::move(opened.journal);
-    }
-
-    // Runs SQL on the file directly.
-    void sql(const std::string& statements)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(Utf8Path::text(folder() / EveningJournal::FileName).c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
-
     std::vector<std::string> filesInFolder() const
     {
         std::vector<std::string> names;

@@ -17,25 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ImportedEveningsTest : public test::TempFolderTest {
-protected:
-    std::unique_ptr<EveningJournal> openJournal()
-    {
-        EveningJournal::Opened opened = EveningJournal::open(folder());
-        EXPECT_TRUE(opened.journal) << opened.error;
-        return std::move(opened.journal);
-    }
-
-    void sql(const std::string& statements)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(Utf8Path::text(folder() / EveningJournal::FileName).c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
-};
+class ImportedEveningsTest : public test::JournalFolderTest {};
 
 ImportedEvening importedOf(std::vector<Number> numbers, std::string file = "wiesbaden.txt")
 {

@@ -18,25 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using Result = EveningJournal::ContinueResult;
 
-class SeveralTablesTest : public test::TempFolderTest {
+class SeveralTablesTest : public test::JournalFolderTest {
 protected:
-    std::unique_ptr<EveningJournal> openJournal(EveningJournal::Mode mode = EveningJournal::Mode::ReadWrite)
-    {
-        EveningJournal::Opened opened = EveningJournal::open(folder(), mode);
-        EXPECT_TRUE(opened.journal) << opened.error;
-        return std::move(opened.journal);
-    }
-
-    void sql(const std::string& statements)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(Utf8Path::text(folder() / EveningJournal::FileName).c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
-
     static std::vector<std::int64_t> idsOf(const std::vector<UnfinishedEvening>& evenings)
     {
         std::vector<std::int64_t> ids;
