@@ -58,6 +58,7 @@
 
 #include "EveningResumption.h"
 #include "EveningsWindow.h"
+#include "FilledJournal.h"
 #include "QuietSizeHints.h"
 #include "StatisticsWindow.h"
 #include "TForm1.h"
@@ -84,39 +85,24 @@ double median(std::vector<double> values)
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void check(int rc, sqlite3* db, const char* what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-    }
-}
+using bench::FilledJournal;
 
 // A journal in `folder` holding one unfinished evening of `coups` random
-// numbers, as a program that died leaves it: made by EveningJournal (its
-// schema), then filled with plain SQLite in one transaction. Through
-// EveningJournal::append() each coup would be a transaction of its own.
+// numbers, as a program that died leaves it.
 void prepareJournal(const fs::path& folder, int coups)
 {
-    {
-        EveningJournal::Opened opened = EveningJournal::open(folder);
-        if (!opened.journal) {
-            throw std::runtime_error("cannot open the journal in " + folder.string() + ": " + opened.error);
-        }
-    }
-    sqlite3* db = nullptr;
-    const std::string file = (folder / EveningJournal::FileName).string();
-    check(sqlite3_open(file.c_str(), &db), db, "open");
+    sqlite3* db = FilledJournal::open(folder);
     sqlite3_stmt* action = nullptr;
     try {
         const std::int64_t day = 1'700'000'000'000;
-        check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-        check(sqlite3_exec(db,
+        FilledJournal::check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+        FilledJournal::check(sqlite3_exec(db,
                            ("INSERT INTO evenings (id, started_at, start_balance, table_number) VALUES (1, "
                             + std::to_string(day) + ", 1000, 1)")
                                .c_str(),
                            nullptr, nullptr, nullptr),
               db, "evening");
-        check(sqlite3_prepare_v2(db, "INSERT INTO actions (evening, seq, code, at) VALUES (1, ?, ?, ?)", -1, &action,
+        FilledJournal::check(sqlite3_prepare_v2(db, "INSERT INTO actions (evening, seq, code, at) VALUES (1, ?, ?, ?)", -1, &action,
                                  nullptr),
               db, "prepare");
         std::mt19937 wheel(20270105);
@@ -126,10 +112,10 @@ void prepareJournal(const fs::path& folder, int coups)
             sqlite3_bind_int64(action, 1, c);
             sqlite3_bind_int64(action, 2, ActionCode::encode(JournalAction::numberPlayed(number(wheel), at)));
             sqlite3_bind_int64(action, 3, at);
-            check(sqlite3_step(action), db, "action");
+            FilledJournal::check(sqlite3_step(action), db, "action");
             sqlite3_reset(action);
         }
-        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+        FilledJournal::check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     } catch (...) {
         sqlite3_finalize(action);
         sqlite3_close(db);

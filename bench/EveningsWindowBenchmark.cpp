@@ -43,6 +43,7 @@
 #include <QWindow>
 
 #include "EveningsWindow.h"
+#include "FilledJournal.h"
 #include "QuietSizeHints.h"
 #include "TForm1.h"
 #include "TableWindows.h"
@@ -62,38 +63,22 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void check(int rc, sqlite3* db, const char* what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
-    }
-}
+using bench::FilledJournal;
 
-// The journal in `folder`: made by EveningJournal (its schema), then filled
-// with plain SQLite in one transaction. Through EveningJournal::append()
-// each coup would be a transaction of its own, and millions of them would
-// take hours to write.
+// The journal in `folder` with `evenings` evenings of `coups` coups each.
 void writeJournal(const fs::path& folder, long evenings, long coups)
 {
-    {
-        EveningJournal::Opened opened = EveningJournal::open(folder);
-        if (!opened.journal) {
-            throw std::runtime_error("cannot open the journal in " + folder.string() + ": " + opened.error);
-        }
-    }
-    sqlite3* db = nullptr;
-    const std::string file = (folder / EveningJournal::FileName).string();
-    check(sqlite3_open(file.c_str(), &db), db, "open");
+    sqlite3* db = FilledJournal::open(folder);
     sqlite3_stmt* evening = nullptr;
     sqlite3_stmt* action = nullptr;
     try {
-        check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-        check(sqlite3_prepare_v2(db,
+        FilledJournal::check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+        FilledJournal::check(sqlite3_prepare_v2(db,
                                  "INSERT INTO evenings (id, started_at, ended_at, start_balance, table_number) "
                                  "VALUES (?, ?, ?, 1000, 1)",
                                  -1, &evening, nullptr),
               db, "prepare");
-        check(sqlite3_prepare_v2(db, "INSERT INTO actions (evening, seq, code, at) VALUES (?, ?, ?, ?)", -1, &action,
+        FilledJournal::check(sqlite3_prepare_v2(db, "INSERT INTO actions (evening, seq, code, at) VALUES (?, ?, ?, ?)", -1, &action,
                                  nullptr),
               db, "prepare");
         std::uint32_t x = 12345;
@@ -102,7 +87,7 @@ void writeJournal(const fs::path& folder, long evenings, long coups)
             sqlite3_bind_int64(evening, 1, e);
             sqlite3_bind_int64(evening, 2, day);
             sqlite3_bind_int64(evening, 3, day + 1000 * (coups + 1));
-            check(sqlite3_step(evening), db, "evening");
+            FilledJournal::check(sqlite3_step(evening), db, "evening");
             sqlite3_reset(evening);
             for (long c = 0; c < coups; ++c) {
                 x = x * 1103515245u + 12345u;
@@ -112,11 +97,11 @@ void writeJournal(const fs::path& folder, long evenings, long coups)
                 sqlite3_bind_int64(
                     action, 3, ActionCode::encode(JournalAction::numberPlayed(static_cast<Number>((x >> 16) % 37), at)));
                 sqlite3_bind_int64(action, 4, at);
-                check(sqlite3_step(action), db, "action");
+                FilledJournal::check(sqlite3_step(action), db, "action");
                 sqlite3_reset(action);
             }
         }
-        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+        FilledJournal::check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     } catch (...) {
         sqlite3_finalize(evening);
         sqlite3_finalize(action);
