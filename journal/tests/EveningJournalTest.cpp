@@ -16,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "JournalFolderTest.h"
 #include "JournalTestSupport.h"
 #include "journal/DataDirectory.h"
 #include "journal/EveningJournal.h"

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include "JournalFolderTest.h"
 #include "JournalTestSupport.h"
 #include "journal/EveningJournal.h"
 #include "journal/ImportedNumbers.h"

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include "JournalFolderTest.h"
 #include "JournalTestSupport.h"
 #include "journal/EveningJournal.h"
 #include "journal/EveningRecorder.h"
