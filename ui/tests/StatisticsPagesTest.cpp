@@ -71,6 +71,21 @@ QStringList longLines(const QString& tooltip)
     return lines;
 }
 
+// The number tables of the pages, row by row, whatever order they are
+// sorted in: each number's count and gap as `f` gives them.
+void compareNumberTables(const QObject* statistics, const SpanFigures& f)
+{
+    const auto* counts = WindowProbe::child<QTableWidget>(statistics, "NumberCounts");
+    const auto* gaps = WindowProbe::child<QTableWidget>(statistics, "Gaps");
+    for (int row = 0; row < WheelNumbers; ++row) {
+        const auto n = static_cast<std::size_t>(counts->item(row, 0)->text().toInt());
+        QCOMPARE(counts->item(row, 1)->text().toULongLong(), f.counts[n]);
+        const auto m = static_cast<std::size_t>(gaps->item(row, 0)->text().toInt());
+        QCOMPARE(gaps->item(row, 1)->text(),
+                 f.gaps[m] ? QString::number(*f.gaps[m]) : QStringLiteral("nicht gekommen"));
+    }
+}
+
 }  // namespace
 
 class StatisticsPagesTest : public MainWindowFixture {
@@ -107,15 +122,9 @@ private Q_SLOTS:
         QCOMPARE(WindowProbe::text(statistics, "SpanCoups"),
                  QStringLiteral("%1 von 140 Coups").arg(f.coups));
 
-        // The tables, row by row, whatever order they are sorted in.
-        const auto* counts = WindowProbe::child<QTableWidget>(statistics, "NumberCounts");
-        const auto* gaps = WindowProbe::child<QTableWidget>(statistics, "Gaps");
-        for (int row = 0; row < WheelNumbers; ++row) {
-            const auto n = static_cast<std::size_t>(counts->item(row, 0)->text().toInt());
-            QCOMPARE(counts->item(row, 1)->text().toULongLong(), f.counts[n]);
-            const auto m = static_cast<std::size_t>(gaps->item(row, 0)->text().toInt());
-            QCOMPARE(gaps->item(row, 1)->text(),
-                     f.gaps[m] ? QString::number(*f.gaps[m]) : QStringLiteral("nicht gekommen"));
+        compareNumberTables(statistics, f);
+        if (QTest::currentTestFailed()) {
+            return;
         }
         const auto* chances = WindowProbe::child<QTableWidget>(statistics, "ChanceCounts");
         for (std::size_t c = 0; c < SpanFigures::Chances.size(); ++c) {
@@ -254,14 +263,9 @@ private Q_SLOTS:
             const SpanFigures f = SpanFigures::of(numbers, SpanFigures::WholeEvening);
             QCOMPARE(WindowProbe::text(statistics, "SpanCoups"),
                      QStringLiteral("%1 von %1 Coups").arg(numbers.size()));
-            const auto* counts = WindowProbe::child<QTableWidget>(statistics, "NumberCounts");
-            const auto* gaps = WindowProbe::child<QTableWidget>(statistics, "Gaps");
-            for (int row = 0; row < WheelNumbers; ++row) {
-                const auto n = static_cast<std::size_t>(counts->item(row, 0)->text().toInt());
-                QCOMPARE(counts->item(row, 1)->text().toULongLong(), f.counts[n]);
-                const auto m = static_cast<std::size_t>(gaps->item(row, 0)->text().toInt());
-                QCOMPARE(gaps->item(row, 1)->text(),
-                         f.gaps[m] ? QString::number(*f.gaps[m]) : QStringLiteral("nicht gekommen"));
+            compareNumberTables(statistics, f);
+            if (QTest::currentTestFailed()) {
+                return;
             }
             QVERIFY(WindowProbe::text(statistics, "Distinct")
                         .contains(QStringLiteral("%1 in %2 Coups").arg(f.distinct.value).arg(f.coups)));
