@@ -6,11 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <vector>
 
 #include "Catalogue.h"
 #include "platform/Terminal.h"
+#include "stats/FairWheel.h"
 
 namespace tavolix {
 
@@ -74,7 +74,7 @@ std::string percent(double p, bool below = false)
 {
     // Below a double's range a chance is given as the smallest double, an
     // upper bound.
-    below = below || (p > 0 && p <= std::numeric_limits<double>::min());
+    below = below || FairWheel::belowRange(p);
     if (!below && !(p > 0 && p < 0.00005)) {
         return fixed(100 * p) + " %";
     }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,9 @@ namespace tavolix {
 // which no double holds, it is given as that, an upper bound.
 class FairWheel {
 public:
+    // A chance below the range of a double, given as the smallest normal
+    // double: only its upper bound is known.
+    static bool belowRange(double p) { return p > 0 && p <= std::numeric_limits<double>::min(); }
     // P(D = d) for d = 0..37: how many different numbers came in `coups`
     // coups.
     static std::vector<double> distinct(std::size_t coups);

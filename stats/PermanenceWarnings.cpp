@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
-#include <limits>
 
 #include <boost/math/distributions/binomial.hpp>
 
@@ -235,7 +234,7 @@ std::vector<PermanenceWarning> PermanenceWarnings::of(const std::vector<Permanen
         // Below a double's range the chance is only bounded: 0 here, as the
         // other chances of these warnings are.
         const double bounded = FairWheel::chiSquareAtLeast(chi, WheelNumbers - 1);
-        const double p = bounded > std::numeric_limits<double>::min() ? bounded : 0.0;
+        const double p = FairWheel::belowRange(bounded) ? 0.0 : bounded;
         if (p < Rare) {
             PermanenceWarning w;
             w.kind = Kind::ChiSquare;

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <QStringList>
 
 #include "GermanText.h"
+#include "stats/FairWheel.h"
 
 namespace tavolix {
 
@@ -25,7 +25,7 @@ QString FigureText::decimal(double value, int digits)
 
 QString FigureText::chance(double p, bool below)
 {
-    below = below || (p > 0 && p <= std::numeric_limits<double>::min());
+    below = below || FairWheel::belowRange(p);
     if (!below && !(p > 0 && p < SmallestPercent)) {
         return decimal(100.0 * p) + QStringLiteral(" %");
     }
