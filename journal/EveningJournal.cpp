@@ -4,10 +4,11 @@
 #include <sqlite3.h>
 #include <stdexcept>
 
-#include "ActionCode.h"
+#include "ActionInsert.h"
 #include "DataDirectory.h"
 #include "EveningReplay.h"
 #include "EveningRows.h"
+#include "ImportedEveningRows.h"
 #include "JournalCheck.h"
 #include "JournalCheckMark.h"
 #include "JournalCompaction.h"
@@ -219,68 +220,15 @@ std::int64_t EveningJournal::begin(std::int32_t startBalance, const EveningLimit
 void EveningJournal::append(std::int64_t evening, const JournalAction& action)
 {
     OpenEvening& here = openHere(evening);
-    SqliteStatement insert(db_, "INSERT INTO actions (evening, seq, code, at, text) VALUES (?, ?, ?, ?, ?)");
-    insertAction(insert, evening, here.nextSeq, action);
+    ActionInsert(db_).run(evening, here.nextSeq, action);
     ++here.nextSeq;
-}
-
-void EveningJournal::insertAction(SqliteStatement& insert, std::int64_t evening, std::int64_t seq,
-                                  const JournalAction& action)
-{
-    insert.reset();
-    insert.bind(1, evening).bind(2, seq).bind(3, ActionCode::encode(action)).bind(4, action.timeMs);
-    if (action.kind == JournalAction::Kind::StartBalance) {
-        insert.bind(5, action.text);
-    } else {
-        insert.bindNull(5);
-    }
-    insert.step();
 }
 
 std::vector<std::int64_t> EveningJournal::importEvenings(std::span<const ImportedEvening> evenings,
                                                          std::int64_t atMs)
 {
     requireWritable();
-    for (const ImportedEvening& evening : evenings) {
-        for (const JournalAction& action : evening.actions) {
-            if (!action.recordable()) {
-                throw std::invalid_argument("not an action of the game: number " + std::to_string(action.number));
-            }
-        }
-    }
-    const auto textOrNull = [](SqliteStatement& statement, int index, const std::string& text) {
-        if (text.empty()) {
-            statement.bindNull(index);
-        } else {
-            statement.bind(index, text);
-        }
-    };
-    // One transaction: a file is imported whole or not at all. Ended at
-    // once, an imported evening is never open, so it needs no lock.
-    SqliteTransaction transaction(db_);
-    SqliteStatement evening(db_,
-                            "INSERT INTO evenings (started_at, ended_at, start_balance, imported, casino, "
-                            "casino_table, played_on, source_file, numbers_count, numbers_digest) "
-                            "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?)");
-    SqliteStatement action(db_, "INSERT INTO actions (evening, seq, code, at, text) VALUES (?, ?, ?, ?, ?)");
-    std::vector<std::int64_t> ids;
-    for (const ImportedEvening& imported : evenings) {
-        evening.reset();
-        evening.bind(1, atMs).bind(2, atMs).bind(3, static_cast<std::int64_t>(imported.startBalance));
-        textOrNull(evening, 4, imported.casino);
-        textOrNull(evening, 5, imported.casinoTable);
-        textOrNull(evening, 6, imported.playedOn);
-        textOrNull(evening, 7, imported.sourceFile);
-        const ImportedNumbers numbers = ImportedNumbers::of(imported.actions);
-        evening.bind(8, numbers.count).bind(9, numbers.digest);
-        evening.step();
-        ids.push_back(sqlite3_last_insert_rowid(db_));
-        for (std::size_t seq = 0; seq < imported.actions.size(); ++seq) {
-            insertAction(action, ids.back(), static_cast<std::int64_t>(seq), imported.actions[seq]);
-        }
-    }
-    transaction.commit();
-    return ids;
+    return ImportedEveningRows::write(db_, evenings, atMs);
 }
 
 std::vector<EveningInfo> EveningJournal::sameNumbers(const ImportedEvening& evening)

@@ -102,7 +102,6 @@ class EveningRows;
 class JournalCheck;
 class JournalCompaction;
 class JournalFolderLock;
-class SqliteStatement;
 
 class EveningJournal {
 public:
@@ -292,10 +291,6 @@ private:
                              bool keepPlayed = false);
     std::filesystem::path lockFile(std::int64_t evening) const;
     void requireWritable() const;
-    // Runs `insert` ("INSERT INTO actions ..." with five parameters) for
-    // one action.
-    static void insertAction(SqliteStatement& insert, std::int64_t evening, std::int64_t seq,
-                             const JournalAction& action);
     // A table number, when given, is 1 to EveningInfo::MaxTable; else
     // std::invalid_argument.
     static void requireTable(std::optional<int> table);

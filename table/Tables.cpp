@@ -47,11 +47,10 @@ void Tables::startJournalCheck()
     }
 }
 
-bool Tables::isFree(int number, const Table* except) const
+bool Tables::isFree(int number) const
 {
-    return std::none_of(tables_.begin(), tables_.end(), [number, except](const std::unique_ptr<Table>& table) {
-        return table.get() != except && table->number() == number;
-    });
+    return std::none_of(tables_.begin(), tables_.end(),
+                        [number](const std::unique_ptr<Table>& table) { return table->number() == number; });
 }
 
 bool Tables::claim(int number, std::optional<TableNumberLock>& lock, bool& locks) const

@@ -120,8 +120,8 @@ public:
     Continued continueEvening(std::int64_t evening, Table* from);
 
 private:
-    // Whether no open table but `except` has `number`.
-    bool isFree(int number, const Table* except = nullptr) const;
+    // Whether no open table has `number`.
+    bool isFree(int number) const;
     // Whether `number` is free for a new table of this program; its lock
     // in `lock` when the folder takes locks. `locks` false: only this
     // program's tables count (set so when the folder takes no lock file).

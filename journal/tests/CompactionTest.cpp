@@ -6,7 +6,7 @@
 
 #include <sqlite3.h>
 
-#include "JournalTestSupport.h"
+#include "JournalFolderTest.h"
 #include "journal/EveningJournal.h"
 #include "journal/JournalCompaction.h"
 #include "platform/Utf8Path.h"
@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CompactionTest : public test::TempFolderTest {
+class CompactionTest : public test::JournalFolderTest {
 protected:
     fs::path file() const { return folder() / EveningJournal::FileName; }
 
@@ -98,12 +98,7 @@ TEST_F(CompactionTest, AnOlderFileIsRewrittenOnceBesideAReader)
         ASSERT_TRUE(opened.journal) << opened.error;
         large = fill(*opened.journal, 100'000);
     }
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(Utf8Path::text(file()).c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "PRAGMA auto_vacuum = NONE; VACUUM", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    sql("PRAGMA auto_vacuum = NONE; VACUUM");
     ASSERT_EQ(pragma("auto_vacuum"), 0);
     EveningJournal::Opened opened = EveningJournal::open(folder());
     ASSERT_TRUE(opened.journal) << opened.error;
@@ -146,14 +141,7 @@ TEST_F(CompactionTest, TheCloseStopsItAndLosesNothing)
     EXPECT_TRUE(opened.journal->actions(large).empty());
 
     // As a program that died while deleting leaves them, in any case.
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(Utf8Path::text(file()).c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO actions VALUES (9999, 0, 5, 0, NULL), (9999, 1, 6, 0, NULL)", nullptr,
-                               nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    sql("INSERT INTO actions VALUES (9999, 0, 5, 0, NULL), (9999, 1, 6, 0, NULL)");
     ASSERT_EQ(opened.journal->actions(9999).size(), 2U);
     const std::int64_t small = opened.journal->begin(1000);
     opened.journal->append(small, JournalAction::numberPlayed(3));
