@@ -35,11 +35,6 @@ namespace tavolix {
 
 namespace {
 
-QDateTime localTime(std::int64_t ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(ms);
-}
-
 // Replayed at once when the list is read: the evenings of a few screens
 // (a few milliseconds); the figures of the others, new to this journal
 // object or changed, follow in slices (fillSome()), so that a journal of
@@ -342,7 +337,7 @@ void EveningsWindow::exportClicked()
     if (chosen == nullptr) {
         return;
     }
-    const QDateTime start = localTime(chosen->info.startedAtMs);
+    const QDateTime start = GermanText::localTime(chosen->info.startedAtMs);
     const QString suggested =
         SuggestedFile::named(QStringLiteral("abend-%1.txt").arg(start.toString(QStringLiteral("yyyy-MM-dd-HHmm"))));
     const QStringList filters = exportFilters();
@@ -420,8 +415,9 @@ void EveningsWindow::savePdfClicked()
     if (chosen == nullptr) {
         return;
     }
-    const QString suggested = SuggestedFile::named(
-        QStringLiteral("abend-%1.pdf").arg(localTime(chosen->info.startedAtMs).toString(QStringLiteral("yyyy-MM-dd-HHmm"))));
+    const QDateTime start = GermanText::localTime(chosen->info.startedAtMs);
+    const QString suggested =
+        SuggestedFile::named(QStringLiteral("abend-%1.pdf").arg(start.toString(QStringLiteral("yyyy-MM-dd-HHmm"))));
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Als PDF speichern"), suggested,
                                                       QStringLiteral("PDF (*.pdf);;Alle Dateien (*)"));
     if (!path.isEmpty()) {
