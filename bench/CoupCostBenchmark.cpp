@@ -60,6 +60,7 @@
 #include "EveningsWindow.h"
 #include "FilledJournal.h"
 #include "QuietSizeHints.h"
+#include "ScratchFolder.h"
 #include "StatisticsWindow.h"
 #include "TForm1.h"
 #include "TableWindows.h"
@@ -260,13 +261,10 @@ int main(int argc, char* argv[])
     if (settings.empty()) {
         settings.assign(std::begin(Settings), std::end(Settings));
     }
-    std::string pattern = (fs::temp_directory_path() / "tavolix-coup-cost-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
+    const fs::path base = tavolix::bench::scratchFolder("coup-cost");
+    if (base.empty()) {
         return 1;
     }
-    const fs::path base = pattern;
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((base / "config").string()));
 
     int status = 0;
     tavolix::bench::quietSizeHints();

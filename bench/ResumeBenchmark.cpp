@@ -32,6 +32,7 @@
 
 #include "EveningResumption.h"
 #include "QuietSizeHints.h"
+#include "ScratchFolder.h"
 #include "TForm1.h"
 #include "TableWindows.h"
 #include "journal/EveningJournal.h"
@@ -136,14 +137,10 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    std::string pattern = (fs::temp_directory_path() / "tavolix-resume-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
+    const fs::path base = tavolix::bench::scratchFolder("resume");
+    if (base.empty()) {
         return 1;
     }
-    const fs::path base = pattern;
-    // Nothing of the player's: the settings go to the scratch folder too.
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((base / "config").string()));
 
     int status = 0;
     tavolix::bench::quietSizeHints();

@@ -43,8 +43,8 @@ public:
     // windows where it can, narrowed down to its minimum size where that
     // makes it fit beside; where neither is possible, clear of the other
     // tables' windows, else of every table's main window, and else at least
-    // clear of the main window and of every table's entry row and balance. A window larger than the screen's free
-    // area is made to fit it first.
+    // clear of the main window and of every table's entry row and balance.
+    // A window larger than the screen's free area is made to fit it first.
     static void place(QWidget* window, const QWidget* mainWindow);
 
     // The table whose window `window` is or belongs to (its statistics, its

@@ -10,9 +10,45 @@
 #include "JournalMessage.h"
 #include "PermanenceSheet.h"
 #include "journal/JournalError.h"
+#include "journal/PermanenceExport.h"
+#include "sim/EveningRun.h"
 #include "sim/PermanenceInput.h"
 
 namespace tavolix {
+
+bool EveningFiles::exportTo(QWidget* parent, EveningJournal& journal, std::int64_t evening, const QString& path,
+                            ExportForm form)
+{
+    QString failure;
+    try {
+        const std::optional<EveningInfo> info = journal.info(evening);
+        if (!info) {
+            failure = QStringLiteral("Der Abend ist nicht mehr aufgezeichnet");
+        } else {
+            const std::vector<JournalAction> actions = journal.actions(evening);
+            std::string text;
+            switch (form) {
+            case ExportForm::Permanence:
+                text = PermanenceExport::text(*info, actions);
+                break;
+            case ExportForm::Csv:
+                text = EveningRun::csv(actions, info->startBalance, CsvForm(CsvForm::Kind::Plain));
+                break;
+            case ExportForm::ExcelCsv:
+                text = EveningRun::csv(actions, info->startBalance, CsvForm(CsvForm::Kind::Excel));
+                break;
+            }
+            failure = JournalMessage::writeChosenFile(path, text);
+        }
+    } catch (const JournalError& error) {
+        failure = QStringLiteral("Der Abend kann nicht gelesen werden: %1").arg(JournalMessage::german(error.failure()));
+    }
+    if (!failure.isEmpty()) {
+        ErrorBox::show(parent, failure);
+        return false;
+    }
+    return true;
+}
 
 std::optional<EveningSheet> EveningFiles::sheet(QWidget* parent, EveningJournal& journal, std::int64_t evening)
 {

@@ -13,11 +13,6 @@ namespace tavolix {
 
 namespace {
 
-QDateTime localTime(std::int64_t ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(ms);
-}
-
 // The end, or why there is none; a continued evening ends with its last
 // end, which may fall on a later day than its start.
 QString endText(const EveningSummary& evening)
@@ -25,8 +20,8 @@ QString endText(const EveningSummary& evening)
     QString text;
     switch (evening.status) {
     case EveningStatus::Ended: {
-        const QDateTime end = localTime(*evening.info.endedAtMs);
-        const bool sameDay = end.date() == localTime(evening.info.startedAtMs).date();
+        const QDateTime end = GermanText::localTime(*evening.info.endedAtMs);
+        const bool sameDay = end.date() == GermanText::localTime(evening.info.startedAtMs).date();
         text = end.toString(sameDay ? QStringLiteral("HH:mm") : QStringLiteral("dd.MM.yyyy HH:mm"));
         break;
     }
@@ -49,9 +44,9 @@ QString continuedTip(const EveningInfo& info)
     if (!info.continuedAtMs) {
         return QStringLiteral("%1 fortgesetzt").arg(times);
     }
-    const QDateTime at = localTime(*info.continuedAtMs);
+    const QDateTime at = GermanText::localTime(*info.continuedAtMs);
     return QStringLiteral("%1 fortgesetzt, zuletzt am %2 um %3")
-        .arg(times, at.toString(QStringLiteral("dd.MM.yyyy")), at.toString(QStringLiteral("HH:mm")));
+        .arg(times, GermanText::date(at), GermanText::clock(at));
 }
 
 // An imported evening shows where and when the file says it was played
@@ -77,9 +72,9 @@ QString importedText(const EveningSummary& evening, int column)
 
 QString importedTip(const EveningInfo& info)
 {
-    const QDateTime at = localTime(info.startedAtMs);
+    const QDateTime at = GermanText::localTime(info.startedAtMs);
     QString tip = QStringLiteral("Importiert am %1 um %2")
-                      .arg(at.toString(QStringLiteral("dd.MM.yyyy")), at.toString(QStringLiteral("HH:mm")));
+                      .arg(GermanText::date(at), GermanText::clock(at));
     if (!info.sourceFile.empty()) {
         tip += QStringLiteral(" aus „%1“").arg(QString::fromStdString(info.sourceFile));
     }
@@ -104,7 +99,8 @@ QVariant sortValue(const EveningSummary& evening, int column, std::int64_t dateK
     case EveningListModel::Date:
         return QVariant::fromValue<qint64>(dateKey);
     case EveningListModel::Start:
-        return QVariant::fromValue<qint64>(info.imported ? -1 : localTime(info.startedAtMs).time().msecsSinceStartOfDay());
+        return QVariant::fromValue<qint64>(
+            info.imported ? -1 : GermanText::localTime(info.startedAtMs).time().msecsSinceStartOfDay());
     case EveningListModel::End:
         // Running and unfinished evenings after every ended one.
         return QVariant::fromValue<qint64>(evening.status == EveningStatus::Open       ? INT64_MAX
@@ -139,9 +135,9 @@ QString cellText(const EveningSummary& evening, int column)
     case EveningListModel::Table:
         return GermanText::whole(evening.info.table);
     case EveningListModel::Date:
-        return localTime(evening.info.startedAtMs).toString(QStringLiteral("dd.MM.yyyy"));
+        return GermanText::date(GermanText::localTime(evening.info.startedAtMs));
     case EveningListModel::Start:
-        return localTime(evening.info.startedAtMs).toString(QStringLiteral("HH:mm"));
+        return GermanText::clock(GermanText::localTime(evening.info.startedAtMs));
     case EveningListModel::End:
         return endText(evening);
     case EveningListModel::Coups:

@@ -12,11 +12,6 @@ namespace tavolix {
 
 namespace {
 
-QDateTime localTime(std::int64_t ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(ms);
-}
-
 // An imported evening as the player finds it in the list: by its date, or
 // by the moment of its import, and the file it came from.
 QString importedName(const EveningInfo& info)
@@ -25,9 +20,9 @@ QString importedName(const EveningInfo& info)
     if (const std::optional<int> day = PlayedDay::parse(info.playedOn)) {
         name = QStringLiteral("der Abend vom %1").arg(QString::fromStdString(PlayedDay::german(*day)));
     } else {
-        const QDateTime at = localTime(info.startedAtMs);
+        const QDateTime at = GermanText::localTime(info.startedAtMs);
         name = QStringLiteral("der am %1 um %2 importierte Abend")
-                   .arg(at.toString(QStringLiteral("dd.MM.yyyy")), at.toString(QStringLiteral("HH:mm")));
+                   .arg(GermanText::date(at), GermanText::clock(at));
     }
     if (!info.sourceFile.empty()) {
         name += QStringLiteral(" aus „%1“").arg(QString::fromStdString(info.sourceFile));
@@ -40,13 +35,13 @@ QString importedName(const EveningInfo& info)
 QString EveningQuestions::deleteText(const QDateTime& start, std::uint64_t coups)
 {
     return QStringLiteral("Den Abend vom %1 um %2 (%3) löschen? Das kann nicht zurückgenommen werden.")
-        .arg(start.toString(QStringLiteral("dd.MM.yyyy")), start.toString(QStringLiteral("HH:mm")),
+        .arg(GermanText::date(start), GermanText::clock(start),
              GermanText::counted(static_cast<std::int64_t>(coups), QStringLiteral("Coup"), QStringLiteral("Coups")));
 }
 
 QString EveningQuestions::deleteText(const EveningInfo& info, std::uint64_t coups)
 {
-    const QDateTime start = localTime(info.startedAtMs);
+    const QDateTime start = GermanText::localTime(info.startedAtMs);
     if (!info.imported) {
         return deleteText(start, coups);
     }
@@ -59,7 +54,7 @@ QString EveningQuestions::deleteText(const EveningInfo& info, std::uint64_t coup
                irrevocable;
     }
     return QStringLiteral("Den am %1 um %2 importierten Abend (%3) löschen?")
-               .arg(start.toString(QStringLiteral("dd.MM.yyyy")), start.toString(QStringLiteral("HH:mm")), counted) +
+               .arg(GermanText::date(start), GermanText::clock(start), counted) +
            irrevocable;
 }
 

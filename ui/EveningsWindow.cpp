@@ -28,16 +28,18 @@
 #include "PathText.h"
 #include "SuggestedFile.h"
 #include "journal/JournalError.h"
-#include "journal/PermanenceExport.h"
-#include "sim/EveningRun.h"
 
 namespace tavolix {
 
 namespace {
 
-QDateTime localTime(std::int64_t ms)
+// The name the file dialogs suggest for an evening, by its start:
+// "abend-2027-01-05-2130.pdf".
+QString fileName(const EveningInfo& info, const char* ending)
 {
-    return QDateTime::fromMSecsSinceEpoch(ms);
+    return QStringLiteral("abend-%1.%2")
+        .arg(GermanText::localTime(info.startedAtMs).toString(QStringLiteral("yyyy-MM-dd-HHmm")),
+             QLatin1String(ending));
 }
 
 // Replayed at once when the list is read: the evenings of a few screens
@@ -342,9 +344,7 @@ void EveningsWindow::exportClicked()
     if (chosen == nullptr) {
         return;
     }
-    const QDateTime start = localTime(chosen->info.startedAtMs);
-    const QString suggested =
-        SuggestedFile::named(QStringLiteral("abend-%1.txt").arg(start.toString(QStringLiteral("yyyy-MM-dd-HHmm"))));
+    const QString suggested = SuggestedFile::named(fileName(chosen->info, "txt"));
     const QStringList filters = exportFilters();
     QFileDialog dialog(this, QStringLiteral("Abend exportieren"), suggested);
     dialog.setObjectName(QStringLiteral("ExportEveningDialog"));
@@ -371,35 +371,7 @@ bool EveningsWindow::exportChosen(const QString& path, ExportForm form)
     if (!evening || journal == nullptr) {
         return false;
     }
-    QString failure;
-    try {
-        const std::optional<EveningInfo> info = journal->info(*evening);
-        if (!info) {
-            failure = QStringLiteral("Der Abend ist nicht mehr aufgezeichnet");
-        } else {
-            const std::vector<JournalAction> actions = journal->actions(*evening);
-            std::string text;
-            switch (form) {
-            case ExportForm::Permanence:
-                text = PermanenceExport::text(*info, actions);
-                break;
-            case ExportForm::Csv:
-                text = EveningRun::csv(actions, info->startBalance, CsvForm(CsvForm::Kind::Plain));
-                break;
-            case ExportForm::ExcelCsv:
-                text = EveningRun::csv(actions, info->startBalance, CsvForm(CsvForm::Kind::Excel));
-                break;
-            }
-            failure = JournalMessage::writeChosenFile(path, text);
-        }
-    } catch (const JournalError& error) {
-        failure = QStringLiteral("Der Abend kann nicht gelesen werden: %1").arg(JournalMessage::german(error.failure()));
-    }
-    if (!failure.isEmpty()) {
-        ErrorBox::show(this, failure);
-        return false;
-    }
-    return true;
+    return EveningFiles::exportTo(this, *journal, *evening, path, form);
 }
 
 void EveningsWindow::printClicked()
@@ -420,8 +392,7 @@ void EveningsWindow::savePdfClicked()
     if (chosen == nullptr) {
         return;
     }
-    const QString suggested = SuggestedFile::named(
-        QStringLiteral("abend-%1.pdf").arg(localTime(chosen->info.startedAtMs).toString(QStringLiteral("yyyy-MM-dd-HHmm"))));
+    const QString suggested = SuggestedFile::named(fileName(chosen->info, "pdf"));
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Als PDF speichern"), suggested,
                                                       QStringLiteral("PDF (*.pdf);;Alle Dateien (*)"));
     if (!path.isEmpty()) {

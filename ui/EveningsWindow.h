@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include "EveningFiles.h"
 #include "journal/EveningJournal.h"
 
 class QLabel;
@@ -55,12 +56,8 @@ public:
 
     // The evening chosen in the list, if any.
     std::optional<std::int64_t> chosenEvening() const;
-    // What "Exportieren…" writes, chosen by the file type of its dialog:
-    // the evening as a permanence text (PermanenceExport), or one row per
-    // coup as `tavolix-sim --evening ID --csv` writes it, plain or with
-    // `--excel` (CsvForm). Each of them read as a permanence plays the
-    // evening coup for coup.
-    enum class ExportForm { Permanence, Csv, ExcelCsv };
+    // What "Exportieren…" writes (EveningFiles::ExportForm).
+    using ExportForm = EveningFiles::ExportForm;
     // The file types of the dialog, in its order.
     static QStringList exportFilters();
 

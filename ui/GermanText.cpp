@@ -25,4 +25,19 @@ QString GermanText::counted(std::int64_t count, const QString& singular, const Q
     return whole(count) + QLatin1Char(' ') + (one ? singular : plural);
 }
 
+QDateTime GermanText::localTime(std::int64_t ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms);
+}
+
+QString GermanText::date(const QDateTime& at)
+{
+    return at.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString GermanText::clock(const QDateTime& at)
+{
+    return at.toString(QStringLiteral("HH:mm"));
+}
+
 }  // namespace tavolix

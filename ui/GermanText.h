@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -21,6 +22,11 @@ public:
     // minus one): counted(1, "Stück", "Stücke") is "1 Stück", counted(0, …)
     // "0 Stücke", counted(2000, …) "2.000 Stücke".
     static QString counted(std::int64_t count, const QString& singular, const QString& plural);
+    // A moment of the journal (milliseconds since the epoch) on the player's clock.
+    static QDateTime localTime(std::int64_t ms);
+    // Its day, "05.01.2027", and its time of day, "21:30".
+    static QString date(const QDateTime& at);
+    static QString clock(const QDateTime& at);
 };
 
 }  // namespace tavolix

@@ -75,7 +75,7 @@ ImportDialog::ImportDialog(const QString& path, std::vector<PermanenceSession> s
     }
     auto* summary = new QLabel(
         QStringLiteral("„%1“ enthält %2 in %3. Jeder Abschnitt wird ein beendeter Abend, über den das System gespielt wird.")
-            .arg(QFileInfo(path).fileName(),
+            .arg(fileName_,
                  GermanText::counted(numbers, QStringLiteral("Zahl"), QStringLiteral("Zahlen")),
                  GermanText::counted(std::ssize(sessions_), QStringLiteral("Abschnitt"), QStringLiteral("Abschnitten"))),
         this);

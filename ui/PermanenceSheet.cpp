@@ -219,10 +219,14 @@ PermanenceSheet::Columns PermanenceSheet::columns(QPaintDevice* device, const QF
         chances << chanceMarks(n);
     }
     const auto figures = [&](int i) { return QStringList{GermanText::whole(least[i]), GermanText::whole(most[i])}; };
-    const double needed[std::size(Fields)] = {
+    const double values[std::size(Fields)] = {
         widest(body, device, {GermanText::whole(static_cast<std::int64_t>(sheet_.coups.size()))}),
         widest(bold, device, numbers), widest(body, device, chances), widest(body, device, figures(0)),
         widest(body, device, figures(1)), widest(body, device, figures(2))};
+    double needed[std::size(Fields)];
+    for (std::size_t f = 0; f < std::size(Fields); ++f) {
+        needed[f] = std::max(values[f], widest(head, device, {QString::fromLatin1(Fields[f].title)}));
+    }
 
     Columns columns;
     for (int blocks = Blocks; blocks >= 1; --blocks) {
@@ -232,11 +236,9 @@ PermanenceSheet::Columns PermanenceSheet::columns(QPaintDevice* device, const QF
         bool designedFits = true;
         double total = 0;
         for (std::size_t f = 0; f < std::size(Fields); ++f) {
-            const double title = widest(head, device, {QString::fromLatin1(Fields[f].title)});
             const double share = (Fields[f].to - Fields[f].from) * columns.blockWidth;
-            const double text = std::max(needed[f], title);
-            designedFits = designedFits && text <= share;
-            total += text;
+            designedFits = designedFits && needed[f] <= share;
+            total += needed[f];
         }
         if (designedFits) {
             for (std::size_t f = 0; f < std::size(Fields); ++f) {
@@ -252,8 +254,7 @@ PermanenceSheet::Columns PermanenceSheet::columns(QPaintDevice* device, const QF
         if (spare >= 0 || blocks == 1) {
             double left = 0;
             for (std::size_t f = 0; f < std::size(Fields); ++f) {
-                const double title = widest(head, device, {QString::fromLatin1(Fields[f].title)});
-                const double fieldWidth = std::max(needed[f], title) + std::max(spare, 0.0) * (Fields[f].to - Fields[f].from);
+                const double fieldWidth = needed[f] + std::max(spare, 0.0) * (Fields[f].to - Fields[f].from);
                 if (f > 0) {
                     left += space;
                 }

@@ -10,8 +10,6 @@
 #include <QWidget>
 
 #include "BesidePlacement.h"
-#include <QApplication>
-namespace tavolix { inline std::vector<QRect> dummy() { return {}; } }
 
 namespace tavolix {
 

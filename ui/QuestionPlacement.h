@@ -12,8 +12,9 @@ namespace tavolix {
 // it is unless it would leave the screen or cover another table's window or
 // any table's entry row or balance; then it moves beside the window it
 // belongs to (its table, or the list of the evenings, the simulation), as
-// BesidePlacement places windows, made smaller where the screen is. With two tables a question of table 2 so stands beside table 2,
-// and not over table 1, whose first click would hide it behind table 1.
+// BesidePlacement places windows, made smaller where the screen is. With
+// two tables a question of table 2 so stands beside table 2, and not over
+// table 1, whose first click would hide it behind table 1.
 class QuestionPlacement : public QObject {
     Q_OBJECT
 

@@ -100,11 +100,16 @@ void TForm1::setSeveralTables(bool several)
     retitle();
 }
 
-QString TForm1::named(const QString& title) const
+bool TForm1::numbered() const
 {
     // Named as the table's window is: table 1 only beside others; table 2
     // also when it is the only one here, since another program plays at 1.
-    return severalTables_ || number() != 1 ? title + QStringLiteral(" \u2013 Tisch %1").arg(number()) : title;
+    return severalTables_ || number() != 1;
+}
+
+QString TForm1::named(const QString& title) const
+{
+    return numbered() ? title + QStringLiteral(" \u2013 Tisch %1").arg(number()) : title;
 }
 
 void TForm1::retitle()
@@ -115,8 +120,7 @@ void TForm1::retitle()
     }
     if (form4_ != nullptr) {
         form4_->setWindowTitle(named(QStringLiteral("Beenden?")));
-        const bool numbered = severalTables_ || number() != 1;
-        form4_->nameTable(numbered ? std::optional<int>(number()) : std::nullopt);
+        form4_->nameTable(numbered() ? std::optional<int>(number()) : std::nullopt);
     }
     if (statistics_ != nullptr) {
         statistics_->setWindowTitle(named(QStringLiteral("Tavolix \u2013 Statistik")));

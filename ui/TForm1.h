@@ -123,6 +123,8 @@ private:
     // The titles of this table's windows and questions, for its number and
     // whether other tables of this program are open.
     void retitle();
+    // Whether they name the table's number.
+    bool numbered() const;
     QString named(const QString& title) const;
     void buildMenu();
 
