@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ChanceWords.h"
 #include "PermanenceTokens.h"
 #include "RouletteTable.h"
 
@@ -88,27 +89,30 @@ Kind kindOf(const std::string& header)
 }
 
 // Whether `value` in a column of `kind` contradicts `n`: only values the
-// column is known to use count; others are passed over.
+// column is known to use count (the chances' words, and the column's
+// letters); others are passed over.
 bool contradicts(Kind kind, const std::string& value, Number n)
 {
+    using Chance = ChanceWords::Chance;
+    const Chance chance = ChanceWords::named(value);
     switch (kind) {
     case Kind::Colour: {
-        const bool red = among(value, std::array{"rot", "red", "r", "rouge"});
-        const bool black = among(value, std::array{"schwarz", "black", "s", "b", "noir"});
-        const bool green = among(value, std::array{"grün", "gruen", "green", "g", "zero", "vert"});
+        const bool red = chance == Chance::Red || value == "r";
+        const bool black = chance == Chance::Black || among(value, std::array{"s", "b"});
+        const bool green = chance == Chance::Green || value == "g";
         if (n == 0) {
             return red || black;
         }
         return (red && !RouletteTable::isRed(n)) || (black && RouletteTable::isRed(n)) || green;
     }
     case Kind::Parity: {
-        const bool even = among(value, std::array{"gerade", "even", "g", "e", "pair"});
-        const bool odd = among(value, std::array{"ungerade", "odd", "u", "o", "impair"});
+        const bool even = chance == Chance::Even || among(value, std::array{"g", "e"});
+        const bool odd = chance == Chance::Odd || among(value, std::array{"u", "o"});
         return n != 0 && ((even && n % 2 != 0) || (odd && n % 2 == 0));
     }
     case Kind::HighLow: {
-        const bool low = among(value, std::array{"manque", "low", "m", "tief", "niedrig", "1-18"});
-        const bool high = among(value, std::array{"passe", "high", "p", "hoch", "19-36"});
+        const bool low = chance == Chance::Low || among(value, std::array{"m", "1-18"});
+        const bool high = chance == Chance::High || among(value, std::array{"p", "19-36"});
         return n != 0 && ((low && n > 18) || (high && n <= 18));
     }
     case Kind::Dozen: {
