@@ -67,6 +67,12 @@ bool among(const std::string& word, const std::array<const char*, N>& words)
     return std::any_of(words.begin(), words.end(), [&word](const char* w) { return word == w; });
 }
 
+// A column named for the number; "Coup" may be it too (CsvPermanence::read).
+bool numberName(const std::string& header)
+{
+    return among(header, std::array{"number", "winning number", "zahl", "nummer"});
+}
+
 // What a column of chances says about its number.
 enum class Kind { None, Colour, Parity, HighLow, Dozen };
 
@@ -140,7 +146,7 @@ bool CsvPermanence::namesNumberColumn(std::string_view header)
     const std::vector<Field> names = fields(header, separator);
     return std::any_of(names.begin(), names.end(), [](const Field& f) {
         const std::string n = name(f.text);
-        return among(n, std::array{"number", "winning number", "zahl", "nummer", "coup"});
+        return numberName(n) || n == "coup";
     });
 }
 
@@ -171,7 +177,7 @@ std::optional<PermanenceFailure> CsvPermanence::read(const std::vector<Line>& li
     std::vector<Kind> kinds;
     for (std::size_t c = 0; c < names.size(); ++c) {
         const std::string n = name(names[c].text);
-        if (!numberColumn && among(n, std::array{"number", "winning number", "zahl", "nummer"})) {
+        if (!numberColumn && numberName(n)) {
             numberColumn = c;
         } else if (!coupColumn && n == "coup") {
             coupColumn = c;
