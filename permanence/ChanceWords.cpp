@@ -20,25 +20,58 @@ bool among(const std::string& word, const std::array<const char*, N>& words)
 
 }  // namespace
 
+ChanceWords::Chance ChanceWords::named(const std::string& word)
+{
+    if (among(word, std::array{"rot", "red", "rouge"})) {
+        return Chance::Red;
+    }
+    if (among(word, std::array{"schwarz", "black", "noir"})) {
+        return Chance::Black;
+    }
+    if (among(word, std::array{"grün", "gruen", "green", "vert", "zero"})) {
+        return Chance::Green;
+    }
+    if (among(word, std::array{"gerade", "even", "pair"})) {
+        return Chance::Even;
+    }
+    if (among(word, std::array{"ungerade", "odd", "impair"})) {
+        return Chance::Odd;
+    }
+    if (among(word, std::array{"manque", "low", "tief", "niedrig"})) {
+        return Chance::Low;
+    }
+    if (among(word, std::array{"passe", "high", "hoch"})) {
+        return Chance::High;
+    }
+    return Chance::None;
+}
+
 ChanceWords::Verdict ChanceWords::of(std::string_view word, Number n)
 {
-    const std::string w = PermanenceTokens::lower(word);
     bool has = false;
-    if (among(w, std::array{"rot", "red", "rouge"})) {
+    switch (named(PermanenceTokens::lower(word))) {
+    case Chance::Red:
         has = n != 0 && RouletteTable::isRed(n);
-    } else if (among(w, std::array{"schwarz", "black", "noir"})) {
+        break;
+    case Chance::Black:
         has = n != 0 && !RouletteTable::isRed(n);
-    } else if (among(w, std::array{"grün", "gruen", "green", "vert", "zero"})) {
+        break;
+    case Chance::Green:
         has = n == 0;
-    } else if (among(w, std::array{"gerade", "even", "pair"})) {
+        break;
+    case Chance::Even:
         has = n == 0 || n % 2 == 0;
-    } else if (among(w, std::array{"ungerade", "odd", "impair"})) {
+        break;
+    case Chance::Odd:
         has = n == 0 || n % 2 != 0;
-    } else if (among(w, std::array{"manque", "low", "tief", "niedrig"})) {
+        break;
+    case Chance::Low:
         has = n <= 18;
-    } else if (among(w, std::array{"passe", "high", "hoch"})) {
+        break;
+    case Chance::High:
         has = n == 0 || n > 18;
-    } else {
+        break;
+    case Chance::None:
         return Verdict::NoChance;
     }
     return has ? Verdict::Agrees : Verdict::Contradicts;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "Number.h"
@@ -13,7 +14,11 @@ namespace tavolix {
 // "R" and "S" stand for other things in a list.
 class ChanceWords {
 public:
+    enum class Chance { None, Red, Black, Green, Even, Odd, Low, High };
     enum class Verdict { NoChance, Agrees, Contradicts };
+    // The chance a word in lower case names, or None; a CSV's chance
+    // columns read the same words (CsvPermanence).
+    static Chance named(const std::string& word);
     // Whether `word` names a chance, and whether `n` has it. Zero is green
     // and none of the even chances: a word of those is passed over there.
     static Verdict of(std::string_view word, Number n);

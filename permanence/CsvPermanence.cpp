@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ChanceWords.h"
 #include "PermanenceTokens.h"
 #include "RouletteTable.h"
 
@@ -66,6 +67,12 @@ bool among(const std::string& word, const std::array<const char*, N>& words)
     return std::any_of(words.begin(), words.end(), [&word](const char* w) { return word == w; });
 }
 
+// A column named for the number; "Coup" may be it too (CsvPermanence::read).
+bool numberName(const std::string& header)
+{
+    return among(header, std::array{"number", "winning number", "zahl", "nummer"});
+}
+
 // What a column of chances says about its number.
 enum class Kind { None, Colour, Parity, HighLow, Dozen };
 
@@ -88,27 +95,30 @@ Kind kindOf(const std::string& header)
 }
 
 // Whether `value` in a column of `kind` contradicts `n`: only values the
-// column is known to use count; others are passed over.
+// column is known to use count (the chances' words, and the column's
+// letters); others are passed over.
 bool contradicts(Kind kind, const std::string& value, Number n)
 {
+    using Chance = ChanceWords::Chance;
+    const Chance chance = ChanceWords::named(value);
     switch (kind) {
     case Kind::Colour: {
-        const bool red = among(value, std::array{"rot", "red", "r", "rouge"});
-        const bool black = among(value, std::array{"schwarz", "black", "s", "b", "noir"});
-        const bool green = among(value, std::array{"grün", "gruen", "green", "g", "zero", "vert"});
+        const bool red = chance == Chance::Red || value == "r";
+        const bool black = chance == Chance::Black || among(value, std::array{"s", "b"});
+        const bool green = chance == Chance::Green || value == "g";
         if (n == 0) {
             return red || black;
         }
         return (red && !RouletteTable::isRed(n)) || (black && RouletteTable::isRed(n)) || green;
     }
     case Kind::Parity: {
-        const bool even = among(value, std::array{"gerade", "even", "g", "e", "pair"});
-        const bool odd = among(value, std::array{"ungerade", "odd", "u", "o", "impair"});
+        const bool even = chance == Chance::Even || among(value, std::array{"g", "e"});
+        const bool odd = chance == Chance::Odd || among(value, std::array{"u", "o"});
         return n != 0 && ((even && n % 2 != 0) || (odd && n % 2 == 0));
     }
     case Kind::HighLow: {
-        const bool low = among(value, std::array{"manque", "low", "m", "tief", "niedrig", "1-18"});
-        const bool high = among(value, std::array{"passe", "high", "p", "hoch", "19-36"});
+        const bool low = chance == Chance::Low || among(value, std::array{"m", "1-18"});
+        const bool high = chance == Chance::High || among(value, std::array{"p", "19-36"});
         return n != 0 && ((low && n > 18) || (high && n <= 18));
     }
     case Kind::Dozen: {
@@ -136,7 +146,7 @@ bool CsvPermanence::namesNumberColumn(std::string_view header)
     const std::vector<Field> names = fields(header, separator);
     return std::any_of(names.begin(), names.end(), [](const Field& f) {
         const std::string n = name(f.text);
-        return among(n, std::array{"number", "winning number", "zahl", "nummer", "coup"});
+        return numberName(n) || n == "coup";
     });
 }
 
@@ -167,7 +177,7 @@ std::optional<PermanenceFailure> CsvPermanence::read(const std::vector<Line>& li
     std::vector<Kind> kinds;
     for (std::size_t c = 0; c < names.size(); ++c) {
         const std::string n = name(names[c].text);
-        if (!numberColumn && among(n, std::array{"number", "winning number", "zahl", "nummer"})) {
+        if (!numberColumn && numberName(n)) {
             numberColumn = c;
         } else if (!coupColumn && n == "coup") {
             coupColumn = c;
