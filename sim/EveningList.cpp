@@ -5,6 +5,7 @@
 #include "JsonString.h"
 #include "journal/LocalTime.h"
 #include "journal/PlayedDay.h"
+#include "permanence/TextDecoding.h"
 #include "platform/Terminal.h"
 
 namespace tavolix {
@@ -39,10 +40,7 @@ std::string dayText(const EveningInfo& info)
 // on the right or, for a column of numbers, on the left.
 std::string padded(std::string text, std::size_t width, bool onTheLeft = false)
 {
-    std::size_t characters = 0;
-    for (const char c : text) {
-        characters += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U ? 1 : 0;
-    }
+    const std::size_t characters = TextDecoding::characters(text);
     const std::size_t blanks = width > characters ? width - characters : 0;
     text.insert(onTheLeft ? 0 : text.size(), blanks, ' ');
     return text;

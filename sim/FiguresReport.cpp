@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Catalogue.h"
+#include "permanence/TextDecoding.h"
 #include "platform/Terminal.h"
 #include "stats/FairWheel.h"
 
@@ -161,10 +162,7 @@ void FiguresReport::printText(std::FILE* out, const SpanFigures& f)
     const auto name = [](Text id) {
         std::string text = Catalogue::text(id);
         const std::size_t width = Catalogue::language() == Catalogue::Language::German ? 20 : 18;
-        std::size_t characters = 0;
-        for (const char c : text) {
-            characters += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U ? 1 : 0;
-        }
+        const std::size_t characters = TextDecoding::characters(text);
         return text + std::string(width > characters ? width - characters : 0, ' ');
     };
     constexpr std::array<Text, SpanFigures::Chances.size()> ChanceNames = {
